@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs every test, then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer.
+# FW_FAST=1 skips the sanitizer pass.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc)
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build && ctest --output-on-failure -j "$jobs")
+if [ "${FW_FAST:-0}" != 1 ]; then
+    scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DFW_SANITIZE=ON -DFW_BUILD_BENCH=OFF
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build-asan && ctest --output-on-failure -j "$jobs")
+fi
+echo "All tests passed."
