@@ -1,0 +1,6 @@
+#include "platform/engine.h"
+
+int main() {
+    fw::platform::Engine engine;
+    return 0;
+}

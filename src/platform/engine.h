@@ -1,0 +1,95 @@
+#pragma once
+// The engine: owns the scene, the template library, the clock, the task scheduler and the
+// systems (physics, renderer, audio …) and runs the frame:
+//   input → Start → fixed steps (FixedUpdate, then each system's fixed step with its contacts)
+//   → Start → Update → timed tasks → LateUpdate → systems' late frame (render) → scene load
+//   → deferred frees.
+// Game code reaches the running engine through the free functions of scene.h and Time.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/task.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace fw::platform {
+
+class Engine;
+class SceneManager;
+class Input;
+class Application;
+
+/// A subsystem driven by the frame loop. Lower `Order` runs first.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int Order() const { return 0; }
+    virtual void BeginFrame(Engine&) {}
+    virtual void FixedStep(Engine&, float /*dt*/) {}
+    virtual void BeforeUpdate(Engine&) {}
+    virtual void LateFrame(Engine&) {}
+    virtual void SceneUnloading(Engine&) {}
+    virtual void SceneLoaded(Engine&) {}
+};
+
+struct EngineOptions {
+    bool headless = true;
+    std::uint32_t randomSeed = 12345;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    /// The running engine; programmer error when there is none.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    World& scene() { return *scene_; }
+    World& templates() { return *templates_; }
+    TimeState& time() { return time_; }
+    TaskScheduler& tasks() { return tasks_; }
+    SceneManager& scenes() { return *scenes_; }
+    Input& input() { return *input_; }
+    Application& app() { return *app_; }
+    const EngineOptions& options() const { return options_; }
+
+    /// Runs one frame of `realSeconds`.
+    void Step(float realSeconds);
+    /// Quits through the normal handlers: OnApplicationQuit, then the scene is torn down.
+    void Quit();
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // Frame phases, for the scene manager.
+    void NotifySceneUnloading();
+    void NotifySceneLoaded();
+
+private:
+    EngineOptions options_;
+    TimeState time_;
+    TaskScheduler tasks_;
+    std::unique_ptr<World> templates_;
+    std::unique_ptr<World> scene_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Application> app_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    double fixedAccumulator_ = 0;
+    bool shutDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace fw::platform
