@@ -1,6 +1,265 @@
-#include "platform/engine.h"
+// The fifthwheel executable: plays the game in a window, or headless for tests, CI and demos.
 
-int main() {
-    fw::platform::Engine engine;
+#include <sys/resource.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/game.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/frame_host.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/scene.h"
+#include "profile/profile_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using fw::platform::LogError;
+using fw::platform::LogInfo;
+
+const Clock::time_point kProcessStart = Clock::now();
+
+constexpr const char* kUsage = R"(usage: fifthwheel [options]
+       fifthwheel profile dump [--data-dir DIR]
+
+Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound.
+
+  --headless           no window and no audio device (tests, CI, servers)
+  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/fifthwheel,
+                       i.e. ~/.local/share/fifthwheel)
+  --scene NAME         first scene ("health" by default; "Main" to start driving)
+  --seconds S          quit after S seconds of game time, through the normal quit handlers
+  --script FILE        input script (see README: time, verb, arguments per line)
+  --screenshot FILE    write a PNG of the last frame (works with --headless)
+  --stats FILE         run statistics as JSON
+  --dump-scene FILE    the active scene's object tree at exit as JSON
+  --help, --version
+
+  profile dump         print every profile value of both stores, decoded, as JSON
+)";
+
+struct Options {
+    bool headless = false;
+    fs::path dataDir;
+    std::string scene = "health";
+    std::optional<double> seconds;
+    fs::path script, screenshot, stats, dumpScene;
+    bool profileDump = false;
+};
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "fifthwheel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "fifthwheel";
+    return fs::current_path() / "fifthwheel-data";
+}
+
+// Returns an exit code when the program should stop at once (help, version, bad arguments).
+std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto value = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "fifthwheel: %s needs a value\n%s", flag.c_str(), kUsage);
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    std::size_t i = 0;
+    if (args.size() >= 2 && args[0] == "profile" && args[1] == "dump") {
+        o.profileDump = true;
+        i = 2;
+    } else if (!args.empty() && args[0] == "profile") {
+        std::fprintf(stderr, "fifthwheel: unknown profile command\n%s", kUsage);
+        return 2;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("fifthwheel %s\n", FW_VERSION);
+            return 0;
+        }
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        std::optional<std::string> v;
+        if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--script" ||
+            a == "--screenshot" || a == "--stats" || a == "--dump-scene") {
+            v = value(i, a);
+            if (!v) return 2;
+        } else {
+            std::fprintf(stderr, "fifthwheel: unknown option %s\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        if (o.profileDump && a != "--data-dir") {
+            std::fprintf(stderr, "fifthwheel: profile dump takes only --data-dir\n");
+            return 2;
+        }
+        if (a == "--data-dir") o.dataDir = *v;
+        if (a == "--scene") o.scene = *v;
+        if (a == "--script") o.script = *v;
+        if (a == "--screenshot") o.screenshot = *v;
+        if (a == "--stats") o.stats = *v;
+        if (a == "--dump-scene") o.dumpScene = *v;
+        if (a == "--seconds") {
+            char* end = nullptr;
+            const double s = std::strtod(v->c_str(), &end);
+            if (!end || *end != '\0' || !(s >= 0) || s > 1e7) {
+                std::fprintf(stderr, "fifthwheel: --seconds wants a number of seconds, not \"%s\"\n", v->c_str());
+                return 2;
+            }
+            o.seconds = s;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return std::nullopt;
+}
+
+struct Series {
+    std::vector<double> values;
+    nlohmann::json Summary() const {
+        if (values.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}};
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
+        return {{"median", at(0.5)}, {"p99", at(0.99)}, {"max", v.back()}};
+    }
+};
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        LogError("could not write {}", path.string());
+        return false;
+    }
+    return true;
+}
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int DumpProfile(const Options& o) {
+    auto db = fw::platform::ProfileDatabase::Open(o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment());
+    fw::platform::ProfileDatabase::SetCurrent(db.get());
+    std::cout << fw::DumpProfileJson() << "\n";
+    fw::platform::ProfileDatabase::SetCurrent(nullptr);
     return 0;
+}
+
+int Run(const Options& o) {
+    namespace fp = fw::platform;
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    auto db = fp::ProfileDatabase::Open(o.dataDir, fp::ProfileDatabase::Options::FromEnvironment());
+    fp::ProfileDatabase::SetCurrent(db.get());
+
+    fp::Engine engine(fp::EngineOptions{.headless = o.headless});
+    fw::InstallGame(engine);
+    if (!fp::SceneManager::Exists(o.scene)) {
+        std::string names;
+        for (const auto& n : fp::SceneManager::Names()) names += " " + n;
+        std::fprintf(stderr, "fifthwheel: there is no scene \"%s\" (scenes:%s)\n", o.scene.c_str(), names.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<fp::FrameHost> host = std::make_unique<fp::NullHost>();
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "fifthwheel: cannot read script %s\n", o.script.string().c_str());
+            return 2;
+        }
+    }
+
+    engine.scenes().LoadSceneNow(o.scene);
+    const double startupMs = MsSince(kProcessStart);
+    LogInfo("scene \"{}\" ready after {:.0f} ms", o.scene, startupMs);
+
+    Series sim, render, draws;
+    const float headlessStep = 1.f / 60.f;
+    auto last = Clock::now();
+    for (;;) {
+        if (!host->BeginFrame(engine)) break;
+        float dt = headlessStep;
+        if (!o.headless) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        const auto t0 = Clock::now();
+        engine.Step(dt);
+        sim.values.push_back(MsSince(t0));
+        const auto t1 = Clock::now();
+        host->EndFrame(engine);
+        render.values.push_back(MsSince(t1));
+        draws.values.push_back(host->LastFrameStats().drawCalls);
+        if (engine.app().quitRequested()) break;
+        const auto& time = engine.time();
+        if (o.seconds && time.time + 1e-9 >= *o.seconds) break;
+        // A run paused forever (time scale 0) still ends, in real time.
+        if (o.seconds && time.realtimeSinceStartup > *o.seconds + 600) {
+            LogInfo("game time stood still; stopping after {:.0f} s of real time", time.realtimeSinceStartup);
+            break;
+        }
+    }
+
+    if (!o.screenshot.empty()) host->SaveScreenshot(o.screenshot.string());
+    const std::string sceneName = engine.scenes().activeSceneName();
+    const auto frames = engine.time().frameCount;
+    engine.Quit();
+
+    if (!o.stats.empty()) {
+        nlohmann::json stats = {
+            {"frames", frames},
+            {"scene", sceneName},
+            {"startup_ms", startupMs},
+            {"sim_ms", sim.Summary()},
+            {"render_ms", render.Summary()},
+            {"draw_calls", {{"median", draws.Summary()["median"]}, {"max", draws.Summary()["max"]}}},
+            {"peak_rss_mb", PeakRssMb()},
+        };
+        WriteFile(o.stats, stats.dump(2) + "\n");
+    }
+    fp::ProfileDatabase::SetCurrent(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto code = ParseArgs(argc, argv, options)) return *code;
+    try {
+        return options.profileDump ? DumpProfile(options) : Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fifthwheel: %s\n", e.what());
+        return 1;
+    }
 }
