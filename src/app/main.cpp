@@ -22,6 +22,7 @@
 #include "platform/frame_host.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "profile/profile_dump.h"
 
@@ -180,6 +181,8 @@ int Run(const Options& o) {
     auto db = fp::ProfileDatabase::Open(o.dataDir, fp::ProfileDatabase::Options::FromEnvironment());
     fp::ProfileDatabase::SetCurrent(db.get());
 
+    // Headless runs repeat exactly; a player's runs do not.
+    fp::GlobalRandom().Seed(o.headless ? fp::Random::kDefaultSeed : fp::Random::EntropySeed());
     fp::Engine engine(fp::EngineOptions{.headless = o.headless});
     fw::InstallGame(engine);
     if (!fp::SceneManager::Exists(o.scene)) {
