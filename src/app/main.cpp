@@ -24,6 +24,7 @@
 #include "platform/prefs_store.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/scene_dump.h"
 #include "profile/profile_dump.h"
 
 namespace {
@@ -168,6 +169,12 @@ double MsSince(Clock::time_point start) {
 
 int DumpProfile(const Options& o) {
     auto db = fw::platform::ProfileDatabase::Open(o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment());
+    if (db->File().empty()) {
+        // The game holds the profile while it runs; a dump now would show defaults, not the profile.
+        std::fprintf(stderr, "fifthwheel: the profile in %s cannot be opened (is the game running?)\n",
+                     o.dataDir.string().c_str());
+        return 1;
+    }
     fw::platform::ProfileDatabase::SetCurrent(db.get());
     std::cout << fw::DumpProfileJson() << "\n";
     fw::platform::ProfileDatabase::SetCurrent(nullptr);
@@ -234,6 +241,7 @@ int Run(const Options& o) {
     }
 
     if (!o.screenshot.empty()) host->SaveScreenshot(o.screenshot.string());
+    if (!o.dumpScene.empty()) WriteFile(o.dumpScene, fp::DumpSceneJson(engine.scene()) + "\n");
     const std::string sceneName = engine.scenes().activeSceneName();
     const auto frames = engine.time().frameCount;
     engine.Quit();

@@ -1,0 +1,95 @@
+#include "profile/profile_dump.h"
+
+#include "platform/prefs_store.h"
+#include "profile/prefs.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+
+namespace fw {
+namespace {
+
+// Ordered, so that properties keep their declaration order.
+using json = nlohmann::ordered_json;
+using platform::PrefValue;
+
+// JSON numbers are doubles: going through the float's shortest text shows 0.1f as 0.1 rather
+// than 0.10000000149011612. NaN and infinities are written as null.
+json FloatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    const std::string text = fmt::format("{}", value);
+    double shortest = value;
+    std::from_chars(text.data(), text.data() + text.size(), shortest);
+    return shortest;
+}
+
+json ValueJson(const PrefValue& value) {
+    switch (platform::TypeOf(value)) {
+        case platform::PrefType::String:
+            return std::get<std::string>(value);
+        case platform::PrefType::Int:
+            return std::get<std::int32_t>(value);
+        case platform::PrefType::Float:
+            return FloatJson(std::get<float>(value));
+        case platform::PrefType::Long:
+            return std::get<std::int64_t>(value);
+        case platform::PrefType::Bool:
+            return std::get<bool>(value);
+        case platform::PrefType::Vec3: {
+            const platform::Vec3& v = std::get<platform::Vec3>(value);
+            return {{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}};
+        }
+        case platform::PrefType::Quat: {
+            const platform::Quat& q = std::get<platform::Quat>(value);
+            return {{"x", FloatJson(q.x)},
+                    {"y", FloatJson(q.y)},
+                    {"z", FloatJson(q.z)},
+                    {"w", FloatJson(q.w)}};
+        }
+    }
+    return nullptr;
+}
+
+// Adds one stored row under its property name, or under its key when the key is unknown or the
+// name is already taken by another row.
+void AddEntry(json& section, Prefs::Store store, const platform::PrefEntry& entry) {
+    std::string name = Prefs::DescribeKey(store, entry.key);
+    if (name.empty() || section.contains(name)) name = entry.key;
+    section[name] = entry.value ? ValueJson(*entry.value) : json(nullptr);
+}
+
+}  // namespace
+
+std::string DumpProfileJson() {
+    platform::ProfileDatabase& db = platform::ProfileDatabase::Current();
+    json dump = json::object();
+
+    json plain = json::object();
+    for (const platform::PrefEntry& entry : db.ListPlain())
+        AddEntry(plain, Prefs::Store::Plain, entry);
+    dump["plain"] = std::move(plain);
+
+    json obscured = json::object();
+    json unreadable = json::array();
+    for (const platform::PrefEntry& entry : db.ListObscured()) {
+        if (entry.keyReadable) {
+            AddEntry(obscured, Prefs::Store::Obscured, entry);
+        } else {
+            unreadable.push_back(entry.key);
+        }
+    }
+    dump["obscured"] = std::move(obscured);
+    dump["unreadable"] = std::move(unreadable);
+
+    json properties = json::object();
+    for (const Prefs::Property& property : Prefs::Properties()) {
+        properties[std::string(property.name)] = ValueJson(Prefs::Read(property));
+    }
+    dump["properties"] = std::move(properties);
+    return dump.dump(2);
+}
+
+}  // namespace fw
