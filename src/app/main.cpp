@@ -20,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/frame_host.h"
+#include "platform/input_script.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/random.h"
@@ -201,11 +202,10 @@ int Run(const Options& o) {
 
     std::unique_ptr<fp::FrameHost> host = std::make_unique<fp::NullHost>();
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "fifthwheel: cannot read script %s\n", o.script.string().c_str());
-            return 2;
-        }
+        auto parsed = fp::LoadScriptFile(o.script);
+        for (const auto& error : parsed.errors) std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
+        if (!parsed.ok()) return 2;
+        engine.AddSystem(fp::MakeScriptPlayer(std::move(parsed.script)));
     }
 
     engine.scenes().LoadSceneNow(o.scene);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/application.h"
+#include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineOptions options)
     SetCurrentScheduler(&tasks_);
     app_->headless = options_.headless;
     app_->pauseHandler = [this](bool paused) { scene_->BroadcastApplicationPause(paused); };
+    InstallUiSystem(*this);
 }
 
 Engine::~Engine() {
@@ -89,6 +91,7 @@ void Engine::Step(float realSeconds) {
     tasks_.realTime = t.realtimeSinceStartup;
     tasks_.frame = t.frameCount;
 
+    for (auto& s : systems_) Guarded("input", [&] { s->BeforeInput(*this); });
     input_->BeginFrame();
     for (auto& s : systems_) Guarded("frame start", [&] { s->BeginFrame(*this); });
     scene_->RunStarts();

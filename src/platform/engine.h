@@ -26,6 +26,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual int Order() const { return 0; }
+    /// Before the frame's input is read: feed input events here to have them seen this frame.
+    virtual void BeforeInput(Engine&) {}
     virtual void BeginFrame(Engine&) {}
     virtual void FixedStep(Engine&, float /*dt*/) {}
     virtual void BeforeUpdate(Engine&) {}

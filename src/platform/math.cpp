@@ -26,7 +26,7 @@ Vec3 EulerAngles(const Quat& q) {
     // m[c][r]: column c, row r. For R = Ry*Rx*Rz: m(1,2) = -sin(pitch).
     const float sinPitch = -m[2][1];
     float pitch, yaw, roll;
-    if (std::fabs(sinPitch) >= 0.99999f) {
+    if (std::fabs(sinPitch) >= 0.9999999f) {
         pitch = std::copysign(glm::half_pi<float>(), sinPitch);
         yaw = std::atan2(-m[0][2], m[0][0]);
         roll = 0;

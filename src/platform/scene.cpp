@@ -73,13 +73,14 @@ void SceneManager::ProcessPending() {
     }
     if (!async_) return;
     // One stage a frame: build the templates the scene uses, one after another, then switch.
+    // The last stage holds at 0.9 for a frame, so whoever polls the load sees it ready.
     AsyncLoad& load = *async_;
     const auto& templates = Registry().find(load.scene)->second.templates;
-    const int total = static_cast<int>(templates.size()) + 1;
-    if (load.stage < static_cast<int>(templates.size())) {
-        Resources::Load(templates[static_cast<std::size_t>(load.stage)]);
+    const int count = static_cast<int>(templates.size());
+    if (load.stage <= count) {
+        if (load.stage < count) Resources::Load(templates[static_cast<std::size_t>(load.stage)]);
         ++load.stage;
-        load.progress = 0.9f * static_cast<float>(load.stage) / static_cast<float>(total);
+        load.progress = 0.9f * static_cast<float>(load.stage) / static_cast<float>(count + 1);
         return;
     }
     auto keep = std::move(async_);

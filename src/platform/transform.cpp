@@ -113,8 +113,9 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_ || owner_.IsDestroyed()) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+    if (parent && parent->gameObject().IsDestroyed()) return;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();

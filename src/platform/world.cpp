@@ -11,7 +11,10 @@ namespace fw::platform {
 bool ConsumeBaseCallbackFlag();
 
 namespace {
-enum Callback { kAwake, kOnEnable, kStart, kUpdate, kLateUpdate, kFixedUpdate, kOnDisable, kOnDestroy, kOther };
+constexpr int kAwake = callback::Awake, kOnEnable = callback::OnEnable, kStart = callback::Start,
+              kUpdate = callback::Update, kLateUpdate = callback::LateUpdate,
+              kFixedUpdate = callback::FixedUpdate, kOnDisable = callback::OnDisable,
+              kOnDestroy = callback::OnDestroy;
 
 bool ComesFirst(const Component* a, const Component* b) {
     const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
@@ -72,6 +75,7 @@ GameObject& World::Create(std::string name, Transform* parent) {
     }
     IndexName(o, true);
     IndexTag(o, true);
+    if (parent && parent->gameObject().IsDestroyed()) Destroy(o);  // goes with its parent
     return o;
 }
 
@@ -98,6 +102,10 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
     c.owner_ = &object;
     c.sequence_ = nextSequence_++;
     object.components_.push_back(std::move(component));
+    if (object.IsDestroyed()) {
+        c.MarkDestroyed();  // never runs; freed with its object
+        return;
+    }
     if (kind_ == Kind::Templates) return;
     if (loading_) {
         loadPending_.push_back(&c);
@@ -250,7 +258,7 @@ void World::OnActiveChanged(GameObject& object) {
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
     std::vector<GameObject*> changed;
     RefreshActive(object, parentActive, changed);
-    if (kind_ != Kind::Scene || loading_) return;
+    if (kind_ != Kind::Scene) return;
     for (GameObject* o : changed) {
         if (o->IsDestroyed()) continue;
         if (o->activeInHierarchy_) {
@@ -263,7 +271,16 @@ void World::OnActiveChanged(GameObject& object) {
                 else if (c.enabled_)
                     Enable(c);
             }
-            if (!asleep.empty()) Awaken(asleep);
+            // While a scene is being built its components wake together at the end.
+            if (!asleep.empty()) {
+                if (loading_) {
+                    for (Component* c : asleep)
+                        if (std::find(loadPending_.begin(), loadPending_.end(), c) == loadPending_.end())
+                            loadPending_.push_back(c);
+                } else {
+                    Awaken(asleep);
+                }
+            }
         } else {
             for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
         }
@@ -317,9 +334,9 @@ void World::Destroy(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.IsDestroyed()) continue;
             Disable(c);
-            if (kind_ == Kind::Scene) c.StopAllTasks();
             if (c.awoken_) Guard(c, kOnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
             c.MarkDestroyed();
+            if (kind_ == Kind::Scene) c.StopAllTasks();  // after OnDestroy: its tasks end too
         }
     }
     for (GameObject* o : subtree) {
@@ -337,9 +354,9 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& c) {
     if (c.IsDestroyed()) return;
     Disable(c);
-    if (kind_ == Kind::Scene) c.StopAllTasks();
     if (c.awoken_) Guard(c, kOnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
     c.MarkDestroyed();
+    if (kind_ == Kind::Scene) c.StopAllTasks();
     componentOwners_.push_back(c.owner_);
 }
 
@@ -365,30 +382,50 @@ void World::DestroyNonPersistent() {
         if (!r->gameObject().persistent_) Destroy(r->gameObject());
 }
 
-GameObject& World::CloneTree(const GameObject& source, Transform* parent, CloneMap& map,
+namespace {
+// The source tree as it stands before copying, so a copy placed inside its own source is not
+// copied again.
+struct SourceNode {
+    const GameObject* object;
+    std::vector<SourceNode> children;
+};
+SourceNode Snapshot(const GameObject& o) {
+    SourceNode node{&o, {}};
+    for (const Transform* c : o.transform().children()) node.children.push_back(Snapshot(c->gameObject()));
+    return node;
+}
+}  // namespace
+
+GameObject& World::CloneTree(const GameObject& root, Transform* parent, CloneMap& map,
                              std::vector<Component*>& made) {
-    GameObject& copy = Create(source.name_, parent);
-    copy.SetTag(source.tag_);
-    copy.layer_ = source.layer_;
-    copy.activeSelf_ = source.activeSelf_;
-    copy.activeInHierarchy_ = copy.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-    copy.transform_.localPosition_ = source.transform_.localPosition_;
-    copy.transform_.localRotation_ = source.transform_.localRotation_;
-    copy.transform_.localScale_ = source.transform_.localScale_;
-    map.Add(static_cast<const Object*>(&source), static_cast<Object*>(&copy));
-    map.Add(&source.transform_, &copy.transform_);
-    for (const auto& c : source.components_) {
-        if (c->IsDestroyed()) continue;
-        std::unique_ptr<Component> clone = c->Clone();
-        clone->owner_ = &copy;
-        clone->sequence_ = nextSequence_++;
-        map.Add(static_cast<const Object*>(c.get()), static_cast<Object*>(clone.get()));
-        made.push_back(clone.get());
-        copy.components_.push_back(std::move(clone));
-    }
-    for (const Transform* child : source.transform_.children())
-        CloneTree(child->gameObject(), &copy.transform_, map, made);
-    return copy;
+    const SourceNode tree = Snapshot(root);
+    GameObject* top = nullptr;
+    std::function<void(const SourceNode&, Transform*)> copyNode = [&](const SourceNode& node, Transform* under) {
+        const GameObject& source = *node.object;
+        GameObject& copy = Create(source.name_, under);
+        if (!top) top = &copy;
+        copy.SetTag(source.tag_);
+        copy.layer_ = source.layer_;
+        copy.activeSelf_ = source.activeSelf_;
+        copy.activeInHierarchy_ = copy.activeSelf_ && (!under || under->gameObject().activeInHierarchy_);
+        copy.transform_.localPosition_ = source.transform_.localPosition_;
+        copy.transform_.localRotation_ = source.transform_.localRotation_;
+        copy.transform_.localScale_ = source.transform_.localScale_;
+        map.Add(static_cast<const Object*>(&source), static_cast<Object*>(&copy));
+        map.Add(&source.transform_, &copy.transform_);
+        for (const auto& c : source.components_) {
+            if (c->IsDestroyed()) continue;
+            std::unique_ptr<Component> clone = c->Clone();
+            clone->owner_ = &copy;
+            clone->sequence_ = nextSequence_++;
+            map.Add(static_cast<const Object*>(c.get()), static_cast<Object*>(clone.get()));
+            made.push_back(clone.get());
+            copy.components_.push_back(std::move(clone));
+        }
+        for (const SourceNode& child : node.children) copyNode(child, &copy.transform_);
+    };
+    copyNode(tree, parent);
+    return *top;
 }
 
 GameObject& World::Instantiate(const GameObject& source, Transform* parent) {
@@ -517,7 +554,7 @@ void World::BroadcastApplicationPause(bool paused) {
         return true;
     });
     for (Component* c : targets)
-        if (!c->IsDestroyed()) Guard(*c, kOther, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        if (!c->IsDestroyed()) Guard(*c, callback::OnApplicationPause, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
@@ -528,7 +565,7 @@ void World::BroadcastApplicationQuit() {
         return true;
     });
     for (Component* c : targets)
-        if (!c->IsDestroyed()) Guard(*c, kOther, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        if (!c->IsDestroyed()) Guard(*c, callback::OnApplicationQuit, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 
 }  // namespace fw::platform

@@ -21,6 +21,13 @@
 
 namespace fw::platform {
 
+/// Which callback failed, for World::Guard's log-once bookkeeping (one slot each).
+namespace callback {
+inline constexpr int Awake = 0, OnEnable = 1, Start = 2, Update = 3, LateUpdate = 4, FixedUpdate = 5,
+                     OnDisable = 6, OnDestroy = 7, Contact = 8, Pointer = 9, OnApplicationPause = 10,
+                     OnApplicationQuit = 11, OnMessage = 12, Other = 13;
+}  // namespace callback
+
 class World {
 public:
     enum class Kind {
@@ -94,7 +101,7 @@ public:
     void DestroyNonPersistent();
     /// Frees what Destroy detached.
     void FreeDestroyed();
-    /// Runs `call` on `c`, logging (once per component and callback) anything it throws.
+    /// Runs `call` on `c`, logging (once per component and `callback` slot) anything it throws.
     void Guard(Component& c, int callback, const char* what, const std::function<void()>& call);
 
 private:
