@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/game.h"
+#include "content/health_scene.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/frame_host.h"
@@ -60,6 +61,7 @@ struct Options {
     bool headless = false;
     fs::path dataDir;
     std::string scene = "health";
+    bool sceneChosen = false;
     std::optional<double> seconds;
     fs::path script, screenshot, stats, dumpScene;
     bool profileDump = false;
@@ -118,7 +120,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             return 2;
         }
         if (a == "--data-dir") o.dataDir = *v;
-        if (a == "--scene") o.scene = *v;
+        if (a == "--scene") {
+            o.scene = *v;
+            o.sceneChosen = true;
+        }
         if (a == "--script") o.script = *v;
         if (a == "--screenshot") o.screenshot = *v;
         if (a == "--stats") o.stats = *v;
@@ -208,6 +213,8 @@ int Run(const Options& o) {
         engine.AddSystem(fp::MakeScriptPlayer(std::move(parsed.script)));
     }
 
+    // Launching plainly goes through the splash; a scene asked for by name is kept.
+    if (!o.sceneChosen) fw::InstallBootHook(engine);
     engine.scenes().LoadSceneNow(o.scene);
     const double startupMs = MsSince(kProcessStart);
     LogInfo("scene \"{}\" ready after {:.0f} ms", o.scene, startupMs);

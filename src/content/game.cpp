@@ -1,6 +1,14 @@
 #include "content/game.h"
 
+#include "content/health_scene.h"
+#include "content/interim_welcome_scene.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/event_system.h"
+#include "platform/host_activity.h"
+#include "platform/physics.h"
+#include "platform/traffic.h"
 
 namespace fw {
 namespace {
@@ -8,12 +16,19 @@ void RegisterContentOnce() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterHealthScene();
+    RegisterInterimWelcomeScene();
 }
 }  // namespace
 
 void InstallGame(platform::Engine& engine) {
     RegisterContentOnce();
-    (void)engine;
+    platform::InstallUiSystem(engine);
+    platform::InstallPhysics(engine);
+    platform::InstallTraffic(engine);
+    platform::InstallAudioModel(engine);
+    platform::InstallAnimation(engine);
+    platform::InstallHostActivity(engine, platform::DesktopHostActivity::FromEnvironment());
 }
 
 }  // namespace fw

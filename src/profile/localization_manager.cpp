@@ -1,0 +1,95 @@
+#include "profile/localization_manager.h"
+
+#include <memory>
+
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/resources.h"
+#include "platform/strings.h"
+#include "profile/prefs.h"
+#include "services/constant.h"
+
+namespace fw {
+namespace {
+std::unique_ptr<LocalizationManager> g_manager;
+
+LocalizationManager::Dictionary Load(std::string_view resource) {
+    const auto text = platform::Resources::LoadText(resource);
+    if (!text) {
+        platform::LogError("dictionary \"{}\" is missing: its labels stay empty", resource);
+        return {};
+    }
+    return LocalizationManager::Parse(*text, resource);
+}
+}  // namespace
+
+LocalizationManager& LocalizationManager::GetInstance() {
+    if (!g_manager) {
+        g_manager.reset(new LocalizationManager());
+        if (!platform::PlainPrefs::HasKey(Prefs::kLang))
+            platform::PlainPrefs::SetString(
+                Prefs::kLang, Constant::instance().getChannel() == "overseas" ? english : chinese);
+        g_manager->setLang(platform::PlainPrefs::GetString(Prefs::kLang));
+    }
+    return *g_manager;
+}
+
+void LocalizationManager::Release() {
+    g_manager.reset();
+}
+
+LocalizationManager::LocalizationManager() : dic1_(Load("lang/zh")), dic2_(Load("lang/en")) {}
+
+void LocalizationManager::setLang(std::string_view lan) {
+    language_ = lan;
+    platform::PlainPrefs::SetString(Prefs::kLang, lan);
+}
+
+const std::string& LocalizationManager::GetValue(std::string_view key) {
+    static const std::string kNone;
+    const Dictionary& dic = language_ == chinese ? dic1_ : dic2_;
+    if (auto it = dic.find(key); it != dic.end()) return it->second;
+    if (reportedMissing_.insert(fmt::format("{}:{}", language_, key)).second)
+        platform::LogWarning("no \"{}\" text for key \"{}\"", language_, key);
+    return kNone;
+}
+
+void LocalizationManager::ToggleLanguage() {
+    const std::string next =
+        platform::PlainPrefs::GetString(Prefs::kLang) == chinese ? english : chinese;
+    setLang(next);
+}
+
+LocalizationManager::Dictionary LocalizationManager::Parse(std::string_view text,
+                                                           std::string_view source) {
+    Dictionary dic;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);  // a byte-order mark from an editor
+    int lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNo;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (platform::Trim(line).empty()) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            platform::LogWarning("{}:{}: no \"=\" in \"{}\"; line skipped", source, lineNo, line);
+            continue;
+        }
+        if (eq == 0) {
+            platform::LogWarning("{}:{}: no key before \"=\"; line skipped", source, lineNo);
+            continue;
+        }
+        std::string_view value = line.substr(eq + 1);
+        value = value.substr(0, value.find('='));
+        auto [it, added] = dic.try_emplace(std::string(line.substr(0, eq)), value);
+        if (!added)
+            platform::LogWarning("{}:{}: key \"{}\" repeated; the first entry is kept", source,
+                                 lineNo, it->first);
+    }
+    return dic;
+}
+
+}  // namespace fw

@@ -1,0 +1,28 @@
+#include "services/banner_ad.h"
+
+#include <exception>
+
+#include "platform/log.h"
+
+namespace fw {
+
+void BannerAd::OnAdLoaded() {
+    if (isCorotineActive) return;
+    RestartCycle();
+}
+
+void BannerAd::OnAdFailed() {
+    if (isCorotineActive) return;
+    try {
+        RestartCycle();
+    } catch (const std::exception& e) {
+        platform::LogWarning("banner cycle restart failed: {}", e.what());
+    }
+}
+
+void BannerAd::RestartCycle() {
+    StopAllTasks();
+    isCorotineActive = true;
+}
+
+}  // namespace fw
