@@ -78,6 +78,7 @@ void Engine::NotifySceneLoaded() {
 
 void Engine::Step(float realSeconds) {
     if (shutDown_) return;
+    inStep_ = true;
     TimeState& t = time_;
     if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
     t.unscaledDeltaTime = std::min(realSeconds, t.maximumDeltaTime);
@@ -127,10 +128,16 @@ void Engine::Step(float realSeconds) {
     tasks_.Sweep();
     scene_->FreeDestroyed();
     templates_->FreeDestroyed();
+    inStep_ = false;
+    if (quitAfterStep_) Quit();
 }
 
 void Engine::Quit() {
     if (shutDown_) return;
+    if (inStep_) {
+        quitAfterStep_ = true;
+        return;
+    }
     scene_->BroadcastApplicationQuit();
     NotifySceneUnloading();
     const auto roots = scene_->roots();

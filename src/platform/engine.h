@@ -63,8 +63,10 @@ public:
 
     /// Runs one frame of `realSeconds`.
     void Step(float realSeconds);
-    /// Quits through the normal handlers: OnApplicationQuit, then the scene is torn down.
+    /// Quits through the normal handlers: OnApplicationQuit, then the scene is torn down. Called
+    /// from inside a frame, it happens when that frame ends.
     void Quit();
+    bool hasQuit() const { return shutDown_; }
 
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <typename T>
@@ -91,6 +93,8 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     double fixedAccumulator_ = 0;
     bool shutDown_ = false;
+    bool inStep_ = false;
+    bool quitAfterStep_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -41,7 +41,9 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 void Input::SetKey(Key key, bool down) {
-    if (key != Key::Count) pending_[Index(key)] = down;
+    if (key == Key::Count) return;
+    pending_[Index(key)] = down;
+    if (down) latched_[Index(key)] = true;  // a tap between two frames is still seen for a frame
 }
 void Input::SetMousePosition(Vec2 position) { pendingMouse_ = position; }
 void Input::SetMouseButton(int button, bool down) {
@@ -68,7 +70,8 @@ void Input::TouchUp(int fingerId) {
 
 void Input::BeginFrame() {
     prevHeld_ = held_;
-    held_ = pending_;
+    for (std::size_t i = 0; i < held_.size(); ++i) held_[i] = pending_[i] || latched_[i];
+    latched_ = {};
     prevButtons_ = buttons_;
     buttons_ = pendingButtons_;
     mouseDelta_ = pendingMouse_ - mouse_;

@@ -71,7 +71,7 @@ private:
         Vec2 position;
         bool down;
     };
-    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, prevHeld_{}, pending_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, prevHeld_{}, pending_{}, latched_{};
     std::array<bool, 3> buttons_{}, prevButtons_{}, pendingButtons_{};
     Vec2 mouse_{0, 0}, pendingMouse_{0, 0}, mouseDelta_{0, 0};
     float scrollPending_ = 0, scrollFrame_ = 0;

@@ -68,11 +68,11 @@ std::coroutine_handle<> Task::Awaiter::await_suspend(Handle parent) noexcept {
 
 void WaitForSeconds::await_suspend(Task::Handle h) const noexcept {
     Suspend(h, TaskState::Wait::GameTime);
-    h.promise().state->wakeAt = CurrentScheduler().gameTime + seconds;
+    h.promise().state->wakeAt = CurrentScheduler().gameTime + (seconds > 0 ? seconds : 0);  // NaN: next frame
 }
 void WaitForRealSeconds::await_suspend(Task::Handle h) const noexcept {
     Suspend(h, TaskState::Wait::RealTime);
-    h.promise().state->wakeAt = CurrentScheduler().realTime + seconds;
+    h.promise().state->wakeAt = CurrentScheduler().realTime + (seconds > 0 ? seconds : 0);
 }
 void NextFrame::await_suspend(Task::Handle h) const noexcept { Suspend(h, TaskState::Wait::NextFrame); }
 void WaitUntil::await_suspend(Task::Handle h) noexcept {
