@@ -1,0 +1,537 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <numeric>
+
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/desktop/openal_audio.h"
+#include "platform/engine_fixture.h"
+#include "platform/resources.h"
+#include "platform/sound_synth.h"
+
+namespace fw::platform {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::shared_ptr<const AudioClip> Tone(float seconds, float hz = 440, int rate = 44100) {
+    std::vector<float> s(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * static_cast<float>(std::sin(2 * kPi * hz * i / rate));
+    return std::make_shared<AudioClip>("Tone", std::move(s), rate);
+}
+
+class AudioModelTest : public test::EngineTest {
+  protected:
+    AudioModelTest() : audio(InstallAudioModel(engine)) {}
+
+    AudioSource& Source(const char* name, std::shared_ptr<const AudioClip> clip,
+                        bool loop = false) {
+        AudioSource& s = NewObject(name).AddComponent<AudioSource>();
+        s.playOnAwake = false;
+        s.SetClip(std::move(clip));
+        s.SetLoop(loop);
+        return s;
+    }
+    NullAudioBackend& heard() { return *audio.nullBackend(); }
+
+    AudioSystem& audio;
+};
+
+TEST_F(AudioModelTest, AOneShotEndsAfterItsLengthInRealTimeALoopDoesNot) {
+    struct Case {
+        const char* what;
+        bool loop;
+        float pitch;
+        float timeScale;
+        int framesPlaying;  // still playing after this many frames
+        int framesEnded;    // and ended (or not, for a loop) after this many
+    };
+    const Case cases[] = {
+        {"one second at pitch 1", false, 1.f, 1.f, 58, 62},
+        {"pitch 2 plays it in half the time", false, 2.f, 1.f, 28, 32},
+        {"game time paused: sound still runs on real time", false, 1.f, 0.f, 58, 62},
+        {"looping", true, 1.f, 1.f, 58, 200},
+    };
+    for (const Case& c : cases) {
+        engine.time().timeScale = c.timeScale;
+        AudioSource& s = Source(c.what, Tone(1.f), c.loop);
+        s.SetPitch(c.pitch);
+        s.Play();
+        Frames(c.framesPlaying);
+        EXPECT_TRUE(s.isPlaying()) << c.what;
+        ASSERT_NE(heard().VoiceOf(s), nullptr) << c.what;
+        EXPECT_TRUE(heard().VoiceOf(s)->playing) << c.what;
+        Frames(c.framesEnded - c.framesPlaying);
+        EXPECT_EQ(s.isPlaying(), c.loop) << c.what;
+        EXPECT_EQ(heard().VoiceOf(s)->playing, c.loop) << c.what;
+        EXPECT_EQ(heard().StartsOf(s), 1) << c.what;
+        if (!c.loop) {
+            EXPECT_EQ(s.time(), 0.f) << c.what;
+        }
+        Destroy(&s.gameObject());
+    }
+}
+
+TEST_F(AudioModelTest, PlayRestartsPauseHoldsAndStopSilences) {
+    AudioSource& s = Source("Horn", Tone(1.f));
+    s.Play();
+    Frames(30);
+    s.Pause();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(s.isPaused());
+    const float at = s.time();
+    Frames(60);
+    EXPECT_FLOAT_EQ(s.time(), at);
+    EXPECT_TRUE(heard().VoiceOf(s)->paused);
+    s.UnPause();
+    Frames(25);  // 0.5 s played before the pause + 25 frames: not yet at the end
+    EXPECT_TRUE(s.isPlaying());
+    s.Play();  // from the start again
+    Frames(1);
+    EXPECT_EQ(heard().StartsOf(s), 2);
+    EXPECT_LT(s.time(), 0.05f);
+    s.Stop();
+    Frames(1);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(heard().VoiceOf(s)->playing);
+}
+
+TEST_F(AudioModelTest, HidingTheObjectOrDisablingTheSourceStopsIt) {
+    struct Case {
+        const char* what;
+        bool hideObject;
+        bool playOnAwake;
+        int startsAfterShowing;
+    };
+    const Case cases[] = {
+        {"hidden and shown, played by code", true, false, 1},
+        {"hidden and shown, plays on awake", true, true, 2},
+        {"disabled and enabled, plays on awake", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        AudioSource& s = Source(c.what, Tone(1.f), true);
+        s.playOnAwake = c.playOnAwake;
+        s.Play();
+        Frames(1);
+        if (c.hideObject)
+            s.gameObject().SetActive(false);
+        else
+            s.SetEnabled(false);
+        EXPECT_FALSE(s.isPlaying()) << c.what;
+        Frames(1);
+        EXPECT_FALSE(heard().VoiceOf(s)->playing) << c.what;
+        if (c.hideObject)
+            s.gameObject().SetActive(true);
+        else
+            s.SetEnabled(true);
+        Frames(1);
+        EXPECT_EQ(s.isPlaying(), c.startsAfterShowing == 2) << c.what;
+        EXPECT_EQ(heard().StartsOf(s), c.startsAfterShowing) << c.what;
+    }
+}
+
+TEST_F(AudioModelTest, VolumePitchAndMuteReachTheBackendClamped) {
+    AudioSource& s = Source("Retarder", Tone(1.f), true);
+    s.SetVolume(0.4f);
+    s.SetPitch(1.5f);
+    s.Play();
+    Frames(1);
+    const VoiceState* v = heard().VoiceOf(s);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v->gain, 0.4f);
+    EXPECT_FLOAT_EQ(v->pitch, 1.5f);
+    EXPECT_TRUE(v->loop);
+    EXPECT_EQ(heard().Audible().size(), 1u);
+
+    s.SetMute(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(s)->gain, 0.f);
+    EXPECT_TRUE(s.isPlaying());  // a muted sound goes on, unheard
+    EXPECT_TRUE(heard().Audible().empty());
+    s.SetMute(false);
+
+    struct Clamp {
+        float volume, pitch;
+        float gain, rate;
+    };
+    const Clamp clamps[] = {
+        {2.f, 5.f, 1.f, 3.f},
+        {-1.f, -2.f, 0.f, 0.f},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.f,
+         0.f},
+    };
+    for (const Clamp& c : clamps) {
+        s.SetVolume(c.volume);
+        s.SetPitch(c.pitch);
+        Frames(1);
+        EXPECT_FLOAT_EQ(heard().VoiceOf(s)->gain, c.gain) << c.volume;
+        EXPECT_FLOAT_EQ(heard().VoiceOf(s)->pitch, c.rate) << c.pitch;
+    }
+    // Pitch 0 holds the sound where it is: the device is told to pause, the clip does not move on.
+    const float held = s.time();
+    Frames(30);
+    EXPECT_FLOAT_EQ(s.time(), held);
+    EXPECT_TRUE(heard().VoiceOf(s)->paused);
+}
+
+TEST_F(AudioModelTest, TheListenerGivesTheMasterVolumeAndWhereTheEarsAre) {
+    GameObject& camera = NewObject("Main Camera");
+    camera.AddComponent<AudioListener>();
+    camera.transform().SetPosition({1, 2, 3});
+    camera.transform().SetEulerAngles({0, 90, 0});
+    AudioSource& s = Source("Horn", Tone(1.f), true);
+    s.SetSpatialBlend(1);
+    s.transform().SetPosition({5, 0, 0});
+    s.Play();
+
+    AudioListener::SetVolume(0.25f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
+    const ListenerState& l = heard().listener();
+    EXPECT_FLOAT_EQ(l.gain, 0.25f);
+    EXPECT_NEAR(glm::distance(l.position, Vec3(1, 2, 3)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(l.forward, Vec3(1, 0, 0)), 0.f, 1e-5f);  // yaw 90 faces +x
+    EXPECT_TRUE(heard().VoiceOf(s)->spatial);
+    EXPECT_NEAR(glm::distance(heard().VoiceOf(s)->position, Vec3(5, 0, 0)), 0.f, 1e-5f);
+
+    for (float bad : {-3.f, std::numeric_limits<float>::quiet_NaN()}) {
+        AudioListener::SetVolume(bad);
+        Frames(1);
+        EXPECT_FLOAT_EQ(heard().listener().gain, 0.f) << bad;
+    }
+    AudioListener::SetVolume(7.f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.f);
+
+    engine.app().SetPaused(true);  // the app goes to the background
+    Frames(1);
+    EXPECT_FLOAT_EQ(heard().listener().gain, 0.f);
+    engine.app().SetPaused(false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(heard().listener().gain, 1.f);
+}
+
+// The pause menu mutes everything and unmutes it again; the rain that was muted outside the cab on
+// purpose must stay muted, and the menu's own music must be heard.
+TEST_F(AudioModelTest, TheMenuMuteLayerRestoresEachSourcesOwnMute) {
+    AudioSource& rain = Source("Weather", Tone(1.f), true);
+    rain.SetMute(true);
+    AudioSource& engineSound = Source("Engine", Tone(1.f), true);
+    AudioSource& horn = Source("Horn", Tone(1.f), true);
+    horn.gameObject().SetActive(false);
+    rain.Play();
+    engineSound.Play();
+    Frames(1);
+
+    MuteAllSources();
+    AudioSource& music = Source("Pause", Tone(1.f), true);
+    music.Play();
+    horn.gameObject().SetActive(true);
+    horn.Play();
+    Frames(1);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(engineSound)->gain, 0.f);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(horn)->gain, 0.f);  // it was hidden when the menu muted
+    EXPECT_FLOAT_EQ(heard().VoiceOf(music)->gain, 1.f);
+    EXPECT_TRUE(rain.mute());
+
+    UnmuteAllSources();
+    Frames(1);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(rain)->gain, 0.f);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(engineSound)->gain, 1.f);
+    EXPECT_FLOAT_EQ(heard().VoiceOf(horn)->gain, 1.f);
+    EXPECT_EQ(AllAudioSources().size(), 4u);
+    horn.gameObject().SetActive(false);
+    EXPECT_EQ(AllAudioSources().size(), 3u);
+    EXPECT_EQ(AllAudioSources(true).size(), 4u);
+}
+
+TEST_F(AudioModelTest, AHiddenOrClipLessSourceStaysSilentAndSaysSoOnce) {
+    AudioSource& noClip = Source("Stick", nullptr);
+    noClip.Play();
+    noClip.Play();
+    AudioSource& hidden = Source("Reverse", Tone(1.f));
+    hidden.gameObject().SetActive(false);
+    hidden.Play();
+    hidden.Play();
+    Frames(1);
+    EXPECT_FALSE(noClip.isPlaying());
+    EXPECT_FALSE(hidden.isPlaying());
+    EXPECT_TRUE(heard().starts().empty());
+    EXPECT_EQ(LoggedWith({"Stick", "cannot play", "no clip"}), 1);
+    EXPECT_EQ(LoggedWith({"Reverse", "cannot play", "hidden"}), 1);
+    EXPECT_FALSE(hidden.SetClip("Sounds/NoSuchSound"));
+    EXPECT_EQ(hidden.clip()->name(), "Tone");
+}
+
+TEST_F(AudioModelTest, ADestroyedSourceLeavesTheBackendAndACopyStartsSilent) {
+    AudioSource& s = Source("Blinker", Tone(1.f), true);
+    s.SetVolume(0.3f);
+    s.Play();
+    Frames(1);
+    AudioSource& copy = Instantiate(s.gameObject()).RequireComponent<AudioSource>();
+    EXPECT_FALSE(copy.isPlaying());
+    EXPECT_FLOAT_EQ(copy.volume(), 0.3f);
+    EXPECT_NE(copy.voiceId(), s.voiceId());
+    const std::uint64_t id = s.voiceId();
+    Destroy(&s.gameObject());
+    Frames(1);
+    const auto audible = heard().Audible();
+    EXPECT_TRUE(std::none_of(audible.begin(), audible.end(),
+                             [&](const VoiceState* v) { return v->id == id; }));
+    EXPECT_EQ(heard().VoiceOf(copy), nullptr);  // never played: the backend never heard of it
+}
+
+// --- the synthesised sounds ---
+
+struct Shape {
+    float peak = 0, rms = 0;
+};
+Shape Measure(const std::vector<float>& s) {
+    Shape m;
+    double sum = 0;
+    for (float x : s) {
+        m.peak = std::max(m.peak, std::abs(x));
+        sum += double(x) * x;
+    }
+    m.rms = static_cast<float>(std::sqrt(sum / s.size()));
+    return m;
+}
+
+// How unexpected the loop's first samples are when it comes round from its end: a linear predictor
+// fitted to the whole clip forecasts each sample from the ones before (wrapping round), and the
+// worst miss just after the wrap is measured against the clip's own 99.9th-percentile miss. A
+// seamless loop scores well below 1; a seam (a jump, a broken cycle) scores several times that.
+double SeamScore(const std::vector<float>& s) {
+    constexpr int kOrder = 24;
+    const std::size_t n = s.size();
+    // The clip with its last kOrder samples in front, so every sample has its history in line.
+    std::vector<double> x(n + kOrder);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = s[(i + n - kOrder) % n];
+    const double* at = x.data() + kOrder;  // at[i] = s[i], at[-k] wraps round
+    std::vector<double> r(kOrder + 1, 0.0);
+    for (int k = 0; k <= kOrder; ++k)
+        for (std::size_t i = 0; i < n; ++i) r[k] += at[i] * at[static_cast<long>(i) - k];
+    // Levinson-Durbin: predictor a[1..p] with s[i] + sum a[k] s[i-k] as small as can be.
+    std::vector<double> a(kOrder + 1, 0.0), prev;
+    a[0] = 1;
+    double error = r[0] * (1 + 1e-9);
+    for (int i = 1; i <= kOrder; ++i) {
+        double acc = r[i];
+        for (int j = 1; j < i; ++j) acc += a[j] * r[i - j];
+        const double k = -acc / error;
+        prev = a;
+        for (int j = 1; j < i; ++j) a[j] = prev[j] + k * prev[i - j];
+        a[i] = k;
+        error *= 1 - k * k;
+    }
+    std::vector<double> miss(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = at[i];
+        for (int k = 1; k <= kOrder; ++k) v += a[k] * at[static_cast<long>(i) - k];
+        miss[i] = std::abs(v);
+    }
+    const double atSeam = *std::max_element(miss.begin(), miss.begin() + 8);
+    auto q = miss.begin() + static_cast<long>(n * 999 / 1000);
+    std::nth_element(miss.begin(), q, miss.end());
+    return *q > 0 ? atSeam / *q : (atSeam > 0 ? 1e9 : 0.0);
+}
+
+class SoundSynthTest : public test::EngineTest, public ::testing::WithParamInterface<SoundInfo> {
+  protected:
+    SoundSynthTest() { InstallAudioModel(engine); }
+};
+
+TEST_P(SoundSynthTest, IsAudibleUnclippedAndLoopsWithoutASeam) {
+    const SoundInfo info = GetParam();
+    auto clip = Resources::LoadAsset<AudioClip>(info.path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frequency(), kSynthSampleRate);
+    EXPECT_GT(clip->length(), 0.03f);
+    const Shape m = Measure(clip->samples());
+    EXPECT_LE(m.peak, 0.95f);  // headroom: never at full scale
+    EXPECT_GT(m.peak, 0.5f);
+    EXPECT_GT(m.rms, 0.02f);
+    if (info.loops) {
+        EXPECT_LT(SeamScore(clip->samples()), 1.0);
+    } else {
+        EXPECT_LT(std::abs(clip->samples().front()), 1e-3f);
+        EXPECT_LT(std::abs(clip->samples().back()), 1e-3f);
+    }
+    EXPECT_EQ(Resources::LoadAsset<AudioClip>(info.path), clip);  // made once, then shared
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySound, SoundSynthTest, ::testing::ValuesIn(kSounds),
+                         [](const ::testing::TestParamInfo<SoundInfo>& p) {
+                             return std::string(p.param.path.substr(p.param.path.find('/') + 1));
+                         });
+
+// The seam score does catch a loop cut short, whether its sound is tonal, pulsed or noise.
+TEST(SoundSynth, ALoopCutShortShowsItsSeam) {
+    for (std::string_view path :
+         {sounds::kEngine, sounds::kEngineLoad, sounds::kHorn, sounds::kRetarder, sounds::kRain})
+        for (std::size_t cut : {37u, 150u, 600u}) {
+            std::vector<float> s = SynthesizeSound(path)->samples();
+            s.resize(s.size() - cut);
+            EXPECT_GT(SeamScore(s), 2.5) << path << " cut by " << cut;
+        }
+}
+
+// Normalised autocorrelation of `s` at `lag`.
+double Correlation(const std::vector<float>& s, std::size_t lag) {
+    double r0 = 0, r = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        r0 += double(s[i]) * s[i];
+        r += double(s[i]) * s[(i + lag) % s.size()];
+    }
+    return r / r0;
+}
+
+// The vehicle code sets pitch = rpm / kEngineClipRpm; that only sounds right if the clip fires like
+// a six-cylinder four-stroke at that speed. It must also not be a pure buzz.
+TEST(EngineSound, FiresAtTheClipsEngineSpeedWithCylinderToCylinderLife) {
+    const auto clip = SynthesizeSound(sounds::kEngine);
+    ASSERT_NE(clip, nullptr);
+    const double firingHz = kEngineClipRpm / 60.0 * 6 / 2;
+    const auto firing = static_cast<std::size_t>(std::lround(kSynthSampleRate / firingHz));
+    const double atFiring = Correlation(clip->samples(), firing);
+    EXPECT_GT(atFiring, 0.5);
+    EXPECT_LT(atFiring, 0.98);
+    EXPECT_GT(atFiring, Correlation(clip->samples(), firing / 2) + 0.3);
+}
+
+// --- OpenAL ---
+
+class OpenALTest : public test::EngineTest {
+  protected:
+    // OpenAL Soft reads its driver list once, at its first call in the process.
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+};
+
+TEST_F(OpenALTest, InstallAudioOpensTheDeviceAndPlaysAClipToItsEnd) {
+    desktop::InstallAudio(engine, true);
+    auto* device = dynamic_cast<desktop::OpenALAudio*>(&Audio()->backend());
+    if (!device) GTEST_SKIP() << "no OpenAL device, not even the null driver";
+    AudioSource& s = NewObject("Horn").AddComponent<AudioSource>();
+    s.SetClip(Tone(0.25f));
+    s.Play();
+    Frames(1);
+    EXPECT_EQ(device->PlayingSources(), 1);
+    EXPECT_EQ(device->BufferCount(), 1);
+    Frames(20);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(device->PlayingSources(), 0);
+}
+
+TEST_F(OpenALTest, HeadlessInstallNeverOpensADevice) {
+    desktop::InstallAudio(engine, false);
+    EXPECT_NE(Audio()->nullBackend(), nullptr);
+}
+
+// A loopback device mixes on demand, so the test hears exactly what the player would.
+class OpenALLoopbackTest : public OpenALTest {
+  protected:
+    void SetUp() override {
+        auto loopback = desktop::OpenALAudio::OpenLoopback(kRate);
+        if (!loopback) GTEST_SKIP() << "OpenAL without loopback support";
+        device = loopback.get();
+        InstallAudioModel(engine).SetBackend(std::move(loopback));
+        listener = &NewObject("Main Camera").AddComponent<AudioListener>();
+    }
+    struct Heard {
+        double left = 0, right = 0;
+        double crossingsPerSecond = 0;
+        double rms() const { return std::sqrt((left * left + right * right) / 2); }
+    };
+    // Sends the model's state, lets the mixer settle, then listens for a tenth of a second.
+    Heard Listen() {
+        Frames(1);
+        std::vector<float> out;
+        device->Render(out, 2048);
+        device->Render(out, kRate / 10);
+        Heard h;
+        int crossings = 0;
+        const std::size_t frames = out.size() / 2;
+        for (std::size_t i = 0; i < frames; ++i) {
+            h.left += double(out[2 * i]) * out[2 * i];
+            h.right += double(out[2 * i + 1]) * out[2 * i + 1];
+            const float mono = out[2 * i] + out[2 * i + 1];
+            if (i && (mono >= 0) != (out[2 * i - 2] + out[2 * i - 1] >= 0)) ++crossings;
+        }
+        h.left = std::sqrt(h.left / frames);
+        h.right = std::sqrt(h.right / frames);
+        h.crossingsPerSecond = crossings * double(kRate) / frames;
+        return h;
+    }
+    static constexpr int kRate = 44100;
+    desktop::OpenALAudio* device = nullptr;
+    AudioListener* listener = nullptr;
+};
+
+TEST_F(OpenALLoopbackTest, GainPitchMuteAndMasterVolumeReachTheMix) {
+    AudioSource& s = NewObject("Tone").AddComponent<AudioSource>();
+    s.SetClip(Tone(2.f, 440));
+    s.SetLoop(true);
+    s.Play();
+    const Heard full = Listen();
+    EXPECT_GT(full.rms(), 0.05);
+    EXPECT_NEAR(full.crossingsPerSecond, 880, 60);  // two per cycle of 440 Hz
+
+    s.SetPitch(2);
+    EXPECT_NEAR(Listen().crossingsPerSecond, 1760, 100);
+    s.SetPitch(1);
+
+    s.SetVolume(0.5f);
+    EXPECT_NEAR(Listen().rms() / full.rms(), 0.5, 0.05);
+    s.SetVolume(1);
+
+    s.SetMute(true);
+    EXPECT_LT(Listen().rms(), 1e-3);
+    s.SetMute(false);
+
+    AudioListener::SetVolume(0);
+    EXPECT_LT(Listen().rms(), 1e-3);
+    AudioListener::SetVolume(1);
+    EXPECT_GT(Listen().rms(), 0.05);
+
+    s.Stop();
+    EXPECT_LT(Listen().rms(), 1e-3);
+    EXPECT_EQ(device->PlayingSources(), 0);
+}
+
+TEST_F(OpenALLoopbackTest, SpatialSoundsComeFromTheirSideAndFadeWithDistance) {
+    AudioSource& s = NewObject("Horn").AddComponent<AudioSource>();
+    s.SetClip(Tone(2.f, 300));
+    s.SetLoop(true);
+    s.SetSpatialBlend(1);
+    s.Play();
+    struct Case {
+        float listenerYaw;
+        Vec3 source;
+        bool rightLouder;
+    };
+    // +x is the listener's right when facing +z; turned round, it is the left.
+    const Case cases[] = {{0, {3, 0, 0}, true},
+                          {0, {-3, 0, 0}, false},
+                          {180, {3, 0, 0}, false},
+                          {90, {0, 0, -3}, true}};
+    for (const Case& c : cases) {
+        listener->transform().SetEulerAngles({0, c.listenerYaw, 0});
+        s.transform().SetPosition(c.source);
+        const Heard h = Listen();
+        const double louder = c.rightLouder ? h.right : h.left,
+                     softer = c.rightLouder ? h.left : h.right;
+        EXPECT_GT(louder, 1.3 * softer)
+            << "yaw " << c.listenerYaw << " source x " << c.source.x << " z " << c.source.z;
+    }
+    listener->transform().SetEulerAngles({0, 0, 0});
+    s.transform().SetPosition({0, 0, 2});
+    const double near = Listen().rms();
+    s.transform().SetPosition({0, 0, 30});
+    EXPECT_LT(Listen().rms(), near / 5);
+}
+
+}  // namespace
+}  // namespace fw::platform
