@@ -50,6 +50,7 @@ Engine::~Engine() {
         scene_->FreeDestroyed();
     }
     systems_.clear();
+    addedDuringStep_.clear();
     scene_.reset();
     Resources::ClearCaches();
     templates_.reset();
@@ -64,6 +65,10 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    if (inStep_) {
+        addedDuringStep_.push_back(std::move(system));
+        return;
+    }
     systems_.push_back(std::move(system));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -129,6 +134,8 @@ void Engine::Step(float realSeconds) {
     scene_->FreeDestroyed();
     templates_->FreeDestroyed();
     inStep_ = false;
+    for (auto& added : addedDuringStep_) AddSystem(std::move(added));
+    addedDuringStep_.clear();
     if (quitAfterStep_) Quit();
 }
 

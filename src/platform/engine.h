@@ -68,11 +68,13 @@ public:
     void Quit();
     bool hasQuit() const { return shutDown_; }
 
+    /// Adds a system; one added during a frame joins the loop when that frame ends.
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <typename T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (const auto* list : {&systems_, &addedDuringStep_})
+            for (const auto& s : *list)
+                if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<Application> app_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> addedDuringStep_;
     double fixedAccumulator_ = 0;
     bool shutDown_ = false;
     bool inStep_ = false;

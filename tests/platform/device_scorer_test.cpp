@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/device_scorer.h"
+
+namespace fw::platform {
+namespace {
+
+struct DeviceScorerTest : ::testing::Test {
+    ~DeviceScorerTest() override { DeviceScorer::ClearFake(); }
+};
+
+TEST_F(DeviceScorerTest, ScoresGrowByThreeForEveryDoubling) {
+    const double ref = DeviceScorer::kReferenceRate;
+    struct Case {
+        double rate;
+        float score;
+    };
+    const Case cases[] = {
+        {ref, 20.f},
+        {2 * ref, 23.f},
+        {ref / 8, 11.f},
+        {ref / 4, 14.f},
+        {ref / 2, 17.f},
+        {0, 0.f},
+        {-5, 0.f},
+        {std::numeric_limits<double>::quiet_NaN(), 0.f},
+        {std::numeric_limits<double>::infinity(), 0.f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DeviceScorer::ScoreFromRate(c.rate), c.score, 1e-4f) << c.rate;
+}
+
+TEST_F(DeviceScorerTest, MeasuresThisMachine) {
+    ASSERT_FALSE(DeviceScorer::HasFake());
+    const std::optional<float> score = DeviceScorer::Score();
+    ASSERT_TRUE(score.has_value());
+    EXPECT_TRUE(std::isfinite(*score));
+    EXPECT_GT(*score, 0.f);
+}
+
+TEST_F(DeviceScorerTest, AFakeAnswersInsteadOfMeasuring) {
+    DeviceScorer::SetFake(12.f);
+    EXPECT_EQ(DeviceScorer::Score(), 12.f);
+    DeviceScorer::SetFake(std::nullopt);  // a failed measurement
+    EXPECT_TRUE(DeviceScorer::HasFake());
+    EXPECT_FALSE(DeviceScorer::Score().has_value());
+    DeviceScorer::ClearFake();
+    EXPECT_FALSE(DeviceScorer::HasFake());
+}
+
+}  // namespace
+}  // namespace fw::platform
