@@ -18,6 +18,8 @@
 
 #include "content/game.h"
 #include "content/health_scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/openal_audio.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/frame_host.h"
@@ -205,7 +207,22 @@ int Run(const Options& o) {
         return 2;
     }
 
-    std::unique_ptr<fp::FrameHost> host = std::make_unique<fp::NullHost>();
+    // A window when playing; headless runs draw only when a screenshot is wanted.
+    std::unique_ptr<fp::FrameHost> host;
+    if (!o.headless || !o.screenshot.empty()) {
+        fp::HostOptions hostOptions;
+        hostOptions.headless = o.headless;
+        hostOptions.render = true;
+        hostOptions.audio = !o.headless;
+        if (const char* font = std::getenv("FIFTHWHEEL_FONT"); font && *font) hostOptions.fontPath = font;
+        host = fp::desktop::CreateDesktopHost(hostOptions);
+        if (!host && !o.headless) {
+            std::fprintf(stderr, "fifthwheel: no window could be opened (try --headless)\n");
+            return 1;
+        }
+    }
+    if (!host) host = std::make_unique<fp::NullHost>();
+    fp::desktop::InstallAudio(engine, !o.headless);
     if (!o.script.empty()) {
         auto parsed = fp::LoadScriptFile(o.script);
         for (const auto& error : parsed.errors) std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());

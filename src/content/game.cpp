@@ -1,5 +1,6 @@
 #include "content/game.h"
 
+#include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "platform/animation.h"
@@ -18,6 +19,7 @@ void RegisterContentOnce() {
     done = true;
     RegisterHealthScene();
     RegisterInterimWelcomeScene();
+    RegisterDemoScene();
 }
 }  // namespace
 

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the canvases over the 3D frame: images (textures and shapes made in code, with
+// horizontal, vertical and radial fills), raw images (render textures) and text (FreeType, rich
+// colour runs, line breaks, wrapping, alignment), clipped by masks, in as few draws as the
+// textures allow.
+
+#include <memory>
+#include <vector>
+
+#include "platform/desktop/font_cache.h"
+#include "platform/desktop/gl_resources.h"
+
+namespace fw::platform {
+class Engine;
+class Text;
+struct UiDrawItem;
+}  // namespace fw::platform
+
+namespace fw::platform::desktop {
+
+class UiRenderer {
+public:
+    UiRenderer(GpuResources& gpu, const std::string& fontPath);
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    /// Draws every canvas of the scene into the bound framebuffer (`width`×`height` pixels);
+    /// `scale` turns the app's screen pixels into these. Returns the draw calls made.
+    int Render(Engine& engine, int width, int height, float scale);
+    bool hasFont() const { return font_.valid(); }
+
+private:
+    struct Vertex {
+        float x, y;        // output pixels
+        float u, v;        // texture
+        float lx, ly;      // 0..1 across the shape's rect
+        float sx, sy;      // shape rect size in pixels
+        std::uint8_t color[4];
+        float shape, param;
+        float fill[4];     // method, amount, origin, clockwise
+        float clip[4];
+    };
+    struct Batch {
+        GLuint texture;
+        std::size_t first, count;
+    };
+    bool Build(Engine& engine, float scale);
+    void AddImage(const UiDrawItem& item, float scale);
+    void AddRaw(const UiDrawItem& item, float scale);
+    void AddText(const UiDrawItem& item, const Text& text, float scale);
+    void Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
+              Vec2 size, const float fill[4]);
+
+    GpuResources& gpu_;
+    FontCache font_;
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+};
+
+}  // namespace fw::platform::desktop

@@ -1,0 +1,540 @@
+// What a person checks on a rendered frame: the sky at noon and midnight, text in both
+// languages, a gauge's radial fill, fog swallowing far objects, batching, cameras and their
+// targets. Frames are drawn headless through an EGL surfaceless context.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/desktop_host.h"
+#include "platform/engine.h"
+#include "platform/mathf.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/sky_controller.h"
+#include "platform/ui.h"
+
+namespace fw::platform {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+
+    Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+    }
+    static float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+    /// Mean luminance over the pixel rows [y0, y1).
+    float MeanLuminance(int y0, int y1) const {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x) sum += Luminance(At(x, y));
+        return static_cast<float>(sum / ((y1 - y0) * width));
+    }
+    /// Share of the pixels inside `r` (screen pixels, origin bottom-left) for which `test` holds.
+    float Share(const Rect& r, const std::function<bool(const Color&)>& test) const {
+        int hits = 0, total = 0;
+        for (int y = RoundToInt(r.y); y < RoundToInt(r.y + r.height); ++y)
+            for (int x = RoundToInt(r.x); x < RoundToInt(r.x + r.width); ++x) {
+                ++total;
+                hits += test(At(x, y)) ? 1 : 0;
+            }
+        return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.f;
+    }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostOptions options;
+        options.headless = true;
+        options.render = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        host = desktop::CreateDesktopHost(options);
+        if (!host) GTEST_SKIP() << "no EGL device for an offscreen GL context";
+    }
+
+    Frame Draw(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host->BeginFrame(engine);
+            engine.Step(1.f / 60);
+            host->EndFrame(engine);
+        }
+        Frame f;
+        EXPECT_TRUE(host->ReadFrame(f.rgba, f.width, f.height));
+        return f;
+    }
+
+    Camera& MakeCamera(Vec3 position, Vec3 lookAt) {
+        GameObject& o = NewObject("Main Camera");
+        o.SetTag("MainCamera");
+        o.transform().SetPosition(position);
+        o.transform().LookAt(lookAt);
+        Camera& c = o.AddComponent<Camera>();
+        c.farClipPlane = 2000;
+        return c;
+    }
+
+    static std::shared_ptr<Material> Paint(Color c, const char* shader = "Standard") {
+        auto m = std::make_shared<Material>(Shader::Find(shader));
+        m->color = c;
+        return m;
+    }
+
+    GameObject& Box(Vec3 at, Vec3 size, std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh = nullptr) {
+        GameObject& o = NewObject("Box");
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshFilter>(mesh ? mesh : Mesh::Box(size));
+        o.AddComponent<MeshRenderer>(std::move(m));
+        return o;
+    }
+
+    GameObject& Canvas() {
+        GameObject& ui = NewObject("UI");
+        ui.AddComponent<RectTransform>();
+        ui.AddComponent<fw::platform::Canvas>();
+        return ui;
+    }
+
+    Engine engine;
+    std::unique_ptr<desktop::DesktopHost> host;
+};
+
+// --- the sky ---
+
+struct SkyCase {
+    float hour;
+    bool light;
+};
+
+class SkyRenderTest : public RenderTest, public ::testing::WithParamInterface<SkyCase> {};
+
+TEST_P(SkyRenderTest, FollowsTheClock) {
+    GameObject& dome = NewObject("Sky Dome");
+    GameObject& sun = NewObject("Light", &dome.transform());
+    sun.AddComponent<Light>().type = LightType::Directional;
+    SkyController& sky = dome.AddComponent<SkyController>();
+    sky.minutesPerSecond = 0;
+    sky.cloudCoverage = 0;
+    sky.SetHour(GetParam().hour);
+    MakeCamera({0, 2, 0}, {0, 12, 40});  // looking up at the sky above the horizon
+    const Frame f = Draw(2);
+    const float sky_ = f.MeanLuminance(kHeight / 2, kHeight);
+    if (GetParam().light)
+        EXPECT_GT(sky_, 0.45f) << "hour " << GetParam().hour;
+    else
+        EXPECT_LT(sky_, 0.12f) << "hour " << GetParam().hour;
+}
+
+INSTANTIATE_TEST_SUITE_P(NoonAndMidnight, SkyRenderTest, ::testing::Values(SkyCase{12.f, true}, SkyCase{0.f, false}));
+
+TEST_F(RenderTest, StarsShineOnlyAtNight) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = false;
+    rs.sky.topColor = rs.sky.horizonColor = {0.01f, 0.01f, 0.03f, 1};
+    rs.sky.sunSize = 0;
+    MakeCamera({0, 0, 0}, {0, 30, 10});
+    const auto bright = [](const Color& c) { return Frame::Luminance(c) > 0.35f; };
+    const Rect all{0, 0, kWidth, kHeight};
+    rs.sky.starVisibility = 0;
+    EXPECT_EQ(Draw().Share(all, bright), 0.f);
+    rs.sky.starVisibility = 1;
+    EXPECT_GT(Draw().Share(all, bright), 0.f);
+}
+
+// --- text and images ---
+
+TEST_F(RenderTest, TextPixelsAppearForBothLanguages) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    const auto label = [&](const char* name, const char* text, Vec2 at) -> Text& {
+        RectTransform& rt = CreateUiObject(engine.scene(), name, &ui.transform());
+        rt.anchoredPosition = at;
+        rt.sizeDelta = {800, 300};
+        Text& t = rt.gameObject().AddComponent<Text>();
+        t.text = text;
+        t.fontSize = 110;
+        t.alignment = TextAnchor::MiddleCenter;
+        return t;
+    };
+    Text& english = label("English", "Low fuel!", {-480, 0});
+    Text& chinese = label("Chinese", "燃油不足", {480, 0});
+    const Frame f = Draw();
+    const auto lit = [](const Color& c) { return Frame::Luminance(c) > 0.5f; };
+    const Rect en = english.rectTransform()->ScreenRect(), zh = chinese.rectTransform()->ScreenRect();
+    EXPECT_GT(f.Share(en, lit), 0.04f);
+    EXPECT_GT(f.Share(zh, lit), 0.04f);
+    // The Chinese glyphs are real characters, not one box drawn four times: the four
+    // quarters of the label differ.
+    std::vector<float> quarters;
+    for (int i = 0; i < 4; ++i) {
+        const Rect q{zh.x + zh.width * 0.25f * static_cast<float>(i), zh.y, zh.width * 0.25f, zh.height};
+        quarters.push_back(f.Share(q, lit));
+    }
+    EXPECT_GT(*std::max_element(quarters.begin(), quarters.end()) - *std::min_element(quarters.begin(), quarters.end()),
+              0.005f);
+}
+
+TEST_F(RenderTest, RichTextColoursItsRuns) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "Label", &ui.transform());
+    rt.sizeDelta = {1800, 400};
+    Text& t = rt.gameObject().AddComponent<Text>();
+    t.text = "<color=#ff0000ff>RRRR</color><color=#0000ffff>BBBB</color>";
+    t.fontSize = 150;
+    t.alignment = TextAnchor::MiddleCenter;
+    const Frame f = Draw();
+    const Rect r = rt.ScreenRect();
+    const Rect left{r.x, r.y, r.width * 0.5f, r.height}, right{r.x + r.width * 0.5f, r.y, r.width * 0.5f, r.height};
+    const auto red = [](const Color& c) { return c.r > 0.5f && c.b < 0.3f; };
+    const auto blue = [](const Color& c) { return c.b > 0.5f && c.r < 0.3f; };
+    EXPECT_GT(f.Share(left, red), 0.02f);
+    EXPECT_EQ(f.Share(left, blue), 0.f);
+    EXPECT_GT(f.Share(right, blue), 0.02f);
+    EXPECT_EQ(f.Share(right, red), 0.f);
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    bool wrap;
+};
+
+class TextWrapTest : public RenderTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(TextWrapTest, WrappedTextStaysInsideItsBox) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "Label", &ui.transform());
+    rt.sizeDelta = {500, 700};
+    Text& t = rt.gameObject().AddComponent<Text>();
+    t.text = GetParam().text;
+    t.fontSize = 60;
+    t.wrap = GetParam().wrap;
+    t.alignment = TextAnchor::MiddleCenter;
+    const Frame f = Draw();
+    const Rect box = rt.ScreenRect();
+    const auto lit = [](const Color& c) { return Frame::Luminance(c) > 0.3f; };
+    const Rect left{0, 0, box.x - 1, kHeight}, right{box.x + box.width + 1, 0, kWidth - box.x - box.width - 1, kHeight};
+    const float outside = f.Share(left, lit) + f.Share(right, lit);
+    EXPECT_GT(f.Share(box, lit), 0.01f);
+    if (GetParam().wrap)
+        EXPECT_EQ(outside, 0.f);
+    else
+        EXPECT_GT(outside, 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TextWrapTest,
+    ::testing::Values(WrapCase{"English", "The trailer is coupled and the route is laid out", true},
+                      WrapCase{"Chinese", "挂车已连接，路线已经规划好了，请沿着路线行驶", true},
+                      WrapCase{"Mixed", "Low fuel! 燃油不足，请尽快加油 Low fuel!", true},
+                      WrapCase{"EnglishUnwrapped", "The trailer is coupled and the route is laid out", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, MaskClipsWhatLiesOutsideIt) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& view = CreateUiObject(engine.scene(), "Viewport", &ui.transform());
+    view.sizeDelta = {600, 300};
+    view.gameObject().AddComponent<RectMask>();
+    RectTransform& content = CreateUiObject(engine.scene(), "Content", &view.transform());
+    content.sizeDelta = {1200, 900};
+    content.gameObject().AddComponent<Image>().color = {1, 1, 1, 1};
+    const Frame f = Draw();
+    const auto white = [](const Color& c) { return c.r > 0.5f; };
+    const Rect inside = view.ScreenRect();
+    EXPECT_GT(f.Share(inside, white), 0.97f);
+    EXPECT_EQ(f.Share({0, 0, inside.x - 1, kHeight}, white), 0.f);
+    EXPECT_EQ(f.Share({0, inside.y + inside.height + 1, kWidth, kHeight - inside.y - inside.height - 1}, white), 0.f);
+}
+
+struct FillCase {
+    FillMethod method;
+    float amount;
+};
+
+class GaugeFillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(GaugeFillTest, CoversItsShareOfTheRect) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "Gauge", &ui.transform());
+    rt.sizeDelta = {600, 600};
+    Image& image = rt.gameObject().AddComponent<Image>();
+    image.color = {1, 1, 1, 1};
+    image.type = ImageType::Filled;
+    image.fillMethod = GetParam().method;
+    image.SetFillAmount(GetParam().amount);
+    const Frame f = Draw();
+    const float covered = f.Share(rt.ScreenRect(), [](const Color& c) { return c.r > 0.5f; });
+    EXPECT_NEAR(covered, GetParam().amount, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, GaugeFillTest,
+                         ::testing::Values(FillCase{FillMethod::Radial360, 0.25f}, FillCase{FillMethod::Radial360, 0.6f},
+                                           FillCase{FillMethod::Radial360, 1.f},
+                                           FillCase{FillMethod::Horizontal, 0.25f}));
+
+TEST_F(RenderTest, RawImageShowsWhatItsCameraSees) {
+    auto target = std::make_shared<RenderTexture>("view", 128, 128);
+    GameObject& eye = NewObject("Eye");
+    eye.transform().SetPosition({0, 0, 100});
+    Camera& offscreen = eye.AddComponent<Camera>();
+    offscreen.clearFlags = CameraClear::SolidColor;
+    offscreen.backgroundColor = {0, 1, 0, 1};
+    offscreen.targetTexture = target;
+    offscreen.SetEnabled(false);
+    offscreen.Render();
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "View", &ui.transform());
+    rt.sizeDelta = {600, 600};
+    rt.gameObject().AddComponent<RawImage>().texture = target;
+    const Frame f = Draw();
+    EXPECT_GT(f.Share(rt.ScreenRect(), [](const Color& c) { return c.g > 0.9f && c.r < 0.1f; }), 0.95f);
+}
+
+// --- the 3D scene ---
+
+struct FogCase {
+    bool fog;
+    float distance;
+    bool red;  // whether the box still shows its own colour
+};
+
+class FogRenderTest : public RenderTest, public ::testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogRenderTest, HidesFarObjects) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = GetParam().fog;
+    rs.fogColor = {0.6f, 0.6f, 0.6f, 1};
+    rs.fogStartDistance = 20;
+    rs.fogEndDistance = 150;
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    const float d = GetParam().distance;
+    Box({0, 0, d}, Vec3(d * 0.2f), Paint({1, 0, 0, 1}, "Unlit"));
+    const Frame f = Draw();
+    const Color c = f.At(kWidth / 2, kHeight / 2);
+    if (GetParam().red) {
+        EXPECT_GT(c.r, 0.8f);
+        EXPECT_LT(c.g, 0.2f);
+    } else {
+        EXPECT_NEAR(c.r, 0.6f, 0.05f);
+        EXPECT_NEAR(c.g, 0.6f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FogRenderTest,
+                         ::testing::Values(FogCase{true, 10.f, true}, FogCase{true, 400.f, false},
+                                           FogCase{false, 400.f, true}));
+
+TEST_F(RenderTest, CullingMaskAndFarClipHideObjects) {
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    RenderSettings::Current().fog = false;
+    GameObject& box = Box({0, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 1}, "Unlit"));
+    box.SetLayer(layer::Props);
+    const auto centre = [&] { return Draw().At(kWidth / 2, kHeight / 2).r; };
+    EXPECT_GT(centre(), 0.9f);
+    cam.cullingMask = kAllLayers & ~LayerBit(layer::Props);
+    EXPECT_LT(centre(), 0.1f);
+    cam.cullingMask = kAllLayers;
+    cam.farClipPlane = 5;
+    EXPECT_LT(centre(), 0.1f);
+}
+
+TEST_F(RenderTest, SunLightsFacesTurnedToIt) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = false;
+    rs.ambientLight = {0.1f, 0.1f, 0.1f, 1};
+    rs.ambientSkyColor = {0, 0, 0, 1};
+    GameObject& sun = NewObject("Sun");  // shining along +z, as the camera looks
+    Light& light = sun.AddComponent<Light>();
+    light.color = {1, 1, 1, 1};
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    Box({0, 0, 10}, Vec3(4.f), Paint({1, 1, 1, 1}));
+    const float lit = Frame::Luminance(Draw().At(kWidth / 2, kHeight / 2));
+    light.SetEnabled(false);
+    const float dark = Frame::Luminance(Draw().At(kWidth / 2, kHeight / 2));
+    EXPECT_GT(lit, 0.7f);
+    EXPECT_LT(dark, 0.2f);
+}
+
+struct NightLightCase {
+    const char* name;
+    const char* shader;
+    bool flash;  // a point light (lightning) rather than a headlight beam
+    bool lit;
+};
+
+class NightLightTest : public RenderTest, public ::testing::WithParamInterface<NightLightCase> {};
+
+TEST_P(NightLightTest, LightsTheRoad) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = false;
+    rs.ambientLight = {0.02f, 0.02f, 0.03f, 1};
+    rs.ambientSkyColor = {0, 0, 0, 1};
+    Camera& cam = MakeCamera({0, 3, -2}, {0, 0, 12});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    GameObject& road = NewObject("Road");
+    road.AddComponent<MeshFilter>(Mesh::Grid({40, 80}, 4, 8));
+    road.AddComponent<MeshRenderer>(Paint({0.5f, 0.5f, 0.5f, 1}, GetParam().shader));
+    GameObject& lamp = NewObject("Lamp");
+    Component* light = nullptr;
+    if (GetParam().flash) {
+        lamp.transform().SetPosition({0, 15, 10});
+        Light& flash = lamp.AddComponent<Light>();
+        flash.type = LightType::Point;
+        flash.range = 60;
+        flash.intensity = 3;
+        light = &flash;
+    } else {
+        lamp.transform().SetPosition({0, 1.2f, 0});
+        lamp.transform().SetEulerAngles({10, 0, 0});
+        light = &lamp.AddComponent<Projector>();
+    }
+    const auto road_ = [&] { return Draw().MeanLuminance(0, kHeight / 2); };
+    const float on = road_();
+    light->SetEnabled(false);
+    const float off = road_();
+    if (GetParam().lit)
+        EXPECT_GT(on, off + 0.1f);
+    else
+        EXPECT_NEAR(on, off, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, NightLightTest,
+    ::testing::Values(NightLightCase{"BeamOnStandard", "Standard", false, true},
+                      NightLightCase{"BeamOnMobileDiffuse", "Mobile/Diffuse", false, true},
+                      NightLightCase{"FlashOnLegacyDiffuse", "Legacy Shaders/Diffuse", true, true},
+                      NightLightCase{"FlashSkipsMobileDiffuse", "Mobile/Diffuse", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, ReplacementShaderDrawsMatchingObjectsOnly) {
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = {0, 0, 0, 1};
+    RenderSettings::Current().ambientSkyColor = {0, 0, 0, 1};
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    Box({-3, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 1}));                         // opaque, unlit scene: black
+    Box({3, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 0.8f}, "Transparent/Diffuse"));  // another render type
+    const int left = kWidth / 2 - kWidth / 8, right = kWidth / 2 + kWidth / 8;
+    Frame f = Draw();
+    EXPECT_LT(f.At(left, kHeight / 2).r, 0.1f);
+    cam.SetReplacementShader(Shader::Find("Unlit"), "RenderType");
+    f = Draw();
+    EXPECT_GT(f.At(left, kHeight / 2).r, 0.9f) << "drawn with the replacement: unlit white";
+    EXPECT_LT(f.At(right, kHeight / 2).r, 0.05f) << "no replacement for its render type: not drawn";
+}
+
+class QualityLevelTest : public RenderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QualityLevelTest, DrawsTheSceneAtAnyLevelAndRenderScale) {
+    QualitySettings::Current().SetQualityLevel(GetParam());
+    QualitySettings::Current().renderScale = GetParam() % 2 ? 0.5f : 1.f;
+    PostEffects::Current().bloom = PostEffects::Current().colorGrading = true;
+    GameObject& sun = NewObject("Sun");
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>().shadows = LightShadows::Soft;
+    MakeCamera({0, 2, -10}, {0, 1, 0});
+    GameObject& ground = NewObject("Ground");
+    ground.AddComponent<MeshFilter>(Mesh::Grid({100, 100}, 4, 4));
+    ground.AddComponent<MeshRenderer>(Paint({0.3f, 0.6f, 0.3f, 1}));
+    Box({0, 1, 0}, Vec3(2.f), Paint({0.9f, 0.1f, 0.1f, 1}));
+    const Frame f = Draw(2);
+    const Color box = f.At(kWidth / 2, kHeight / 2 - 10);
+    EXPECT_GT(box.r, box.g + 0.2f) << "the red box in the middle";
+    EXPECT_GT(f.MeanLuminance(kHeight - 20, kHeight), 0.3f) << "daylight sky at the top";
+    EXPECT_GT(f.At(kWidth / 2, 10).g, f.At(kWidth / 2, 10).r) << "grass at the bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QualityLevelTest, ::testing::Values(0, 3, 5, 6));
+
+TEST_F(RenderTest, RainAddsStreaks) {
+    Camera& cam = MakeCamera({0, 2, 0}, {0, 2, 10});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    RainEffect& rain = NewObject("Rain").AddComponent<RainEffect>();
+    const auto streaks = [&] {
+        return Draw().Share({0, 0, kWidth, kHeight}, [](const Color& c) { return Frame::Luminance(c) > 0.02f; });
+    };
+    EXPECT_EQ(streaks(), 0.f);
+    rain.intensity = 1;
+    EXPECT_GT(streaks(), 0.005f);
+    rain.SetEnabled(false);  // a tunnel switches the effect off while the object stays shown
+    EXPECT_EQ(streaks(), 0.f);
+}
+
+TEST_F(RenderTest, IdenticalObjectsShareDrawCalls) {
+    Camera& cam = MakeCamera({0, 30, -60}, {0, 0, 0});
+    cam.clearFlags = CameraClear::SolidColor;
+    const auto mesh = Mesh::Box(Vec3(1.f));
+    const auto material = Paint({0.3f, 0.6f, 0.3f, 1});
+    const auto drawCallsWith = [&](int count) {
+        for (GameObject* o : FindAllWithTag("Crowd")) Destroy(o);
+        for (int i = 0; i < count; ++i) Box({(i % 40) * 2.f - 40.f, 0, (i / 40) * 2.f}, {}, material, mesh).SetTag("Crowd");
+        Draw();
+        return host->LastDrawStats().drawCalls;
+    };
+    const int few = drawCallsWith(10);
+    const int many = drawCallsWith(400);
+    EXPECT_EQ(many, few);
+}
+
+TEST_F(RenderTest, CubeMapRenderCountsAndLeavesTheCameraAsItWas) {
+    Camera& cam = MakeCamera({0, 2, 0}, {0, 2, 10});
+    auto cube = std::make_shared<RenderTexture>("Cubemap", 64, 64);
+    cube->isCubemap = true;
+    EXPECT_TRUE(cam.RenderToCubemap(cube));
+    Draw();
+    EXPECT_EQ(cube->renderCount, 1);
+    EXPECT_FALSE(cam.RenderToCubemap(std::make_shared<RenderTexture>("flat", 64, 64)));
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 60.f);
+}
+
+TEST_F(RenderTest, ScreenshotIsWritten) {
+    MakeCamera({0, 2, 0}, {0, 2, 10});
+    Draw();
+    const std::string path = ::testing::TempDir() + "/render_test_shot.png";
+    ASSERT_TRUE(host->SaveScreenshot(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace
+}  // namespace fw::platform

@@ -1,0 +1,107 @@
+// A real window: under an X server (Xvfb on CI) the desktop host opens one, draws into it, and
+// the system's mouse pointer, moved and clicked through the X test extension, presses a button.
+// Skipped where there is no X display or no XTest library.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/desktop/desktop_host.h"
+#include "platform/engine.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace fw::platform {
+namespace {
+
+/// The few X calls the test needs, looked up at run time so the tests need no X headers.
+struct FakeMouse {
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* display = nullptr;
+    int (*motion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*button)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*flush)(void*) = nullptr;
+    int (*close)(void*) = nullptr;
+
+    bool Open() {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11 || !xtst) return false;
+        auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+        motion = reinterpret_cast<decltype(motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<decltype(button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(x11, "XFlush"));
+        close = reinterpret_cast<decltype(close)>(dlsym(x11, "XCloseDisplay"));
+        display = open && motion && button && flush && close ? open(nullptr) : nullptr;
+        return display != nullptr;
+    }
+    ~FakeMouse() {
+        if (display) close(display);
+        if (xtst) dlclose(xtst);
+        if (x11) dlclose(x11);
+    }
+    void MoveTo(int x, int y) {
+        motion(display, -1, x, y, 0);
+        flush(display);
+    }
+    void Press(bool down) {
+        button(display, 1, down ? 1 : 0, 0);
+        flush(display);
+    }
+};
+
+TEST(Window, OpensAndTheMousePressesAButton) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    FakeMouse mouse;
+    if (!mouse.Open()) GTEST_SKIP() << "no X test extension to move the pointer with";
+    Engine engine;
+    HostOptions options;
+    options.headless = false;
+    options.width = 640;
+    options.height = 360;
+    auto host = desktop::CreateDesktopHost(options);
+    ASSERT_NE(host, nullptr) << "the window did not open";
+    EXPECT_TRUE(host->rendering());
+    InstallUiSystem(engine);
+
+    GameObject& cam = NewObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    GameObject& ui = NewObject("UI");
+    ui.AddComponent<RectTransform>();
+    ui.AddComponent<Canvas>();
+    // The button covers the whole window, which sits in the middle of the screen: the middle of
+    // the screen is on it wherever the window manager put the window's corner.
+    RectTransform& rt = CreateUiObject(engine.scene(), "Start", &ui.transform());
+    rt.Stretch();
+    rt.gameObject().AddComponent<Image>();
+    int clicks = 0;
+    rt.gameObject().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n && clicks == 0; ++i) {
+            ASSERT_TRUE(host->BeginFrame(engine));
+            engine.Step(1.f / 60);
+            host->EndFrame(engine);
+        }
+    };
+    frames(10);
+    mouse.MoveTo(640, 512);  // the middle of xvfb-run's 1280x1024 screen
+    frames(5);
+    mouse.Press(true);
+    frames(5);
+    mouse.Press(false);
+    frames(30);
+    EXPECT_EQ(clicks, 1);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(host->ReadFrame(rgba, w, h));
+    EXPECT_EQ(w, host->width());
+}
+
+}  // namespace
+}  // namespace fw::platform
