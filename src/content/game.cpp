@@ -3,6 +3,7 @@
 #include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
+#include "content/templates/vehicle_templates.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -20,6 +21,7 @@ void RegisterContentOnce() {
     RegisterHealthScene();
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
+    RegisterVehicleTemplates();
 }
 }  // namespace
 
