@@ -3,12 +3,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
+FW_TARGET=fifthwheel scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/fifthwheel "$@"
 fi
-echo "No display: playing the headless demo (the drive prints what happens)."
+echo "No display: playing the headless demo."
 data=$(mktemp -d)
-build/fifthwheel --headless --data-dir "$data" --seconds 10 --stats "$data/stats.json" "$@"
-cat "$data/stats.json"; echo
+shot=${FW_DEMO_SHOT:-$PWD/fifthwheel-demo.png}
+# The launch: splash, language, welcome.
+build/fifthwheel --headless --data-dir "$data" --seconds 4 --stats "$data/launch.json" "$@"
+echo "launch ended in scene: $(grep -o '"scene": "[^"]*"' "$data/launch.json")"
+# A drive on the demonstration road, with a picture of its last frame.
+build/fifthwheel --headless --data-dir "$data" --scene Demo --seconds 5 --screenshot "$shot" \
+    --stats "$data/demo.json"
+cat "$data/demo.json"; echo
+echo "last frame: $shot"
+echo "profile:"
 build/fifthwheel profile dump --data-dir "$data"
