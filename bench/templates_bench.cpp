@@ -107,6 +107,7 @@ Rig TemplateRig(Engine& engine, std::string_view truck, std::string_view trailer
     rig.trailer->Connect(*rig.truck);
     rig.trailerBody = tr.GetComponent<Rigidbody>();
     rig.kingpin = tr.GetComponent<ConfigurableJoint>();
+    rig.truck->KillOrStartEngine();  // delivered parked
     for (int i = 0; i < 90; ++i) engine.Step(kStep);
     return rig;
 }

@@ -167,6 +167,7 @@ void World::AddToLists(Component& c) {
         listAdds_.push_back(&c);
         return;
     }
+    if (listsDirty_) Compact();  // sorted insertion needs lists without holes
     if (!c.noUpdate_) InsertSorted(updates_, &c);
     if (!c.noLateUpdate_) InsertSorted(lateUpdates_, &c);
     if (!c.noFixedUpdate_) InsertSorted(fixedUpdates_, &c);
@@ -179,8 +180,7 @@ void World::RemoveFromLists(Component& c) {
         auto it = std::find(list->begin(), list->end(), &c);
         if (it != list->end()) *it = nullptr;
     }
-    listsDirty_ = true;
-    if (iterating_ == 0) Compact();
+    listsDirty_ = true;  // compacted once, before the next walk or insertion
 }
 
 void World::Compact() {
@@ -202,6 +202,7 @@ void World::Compact() {
 
 template <typename Fn>
 void World::RunList(std::vector<Component*>& list, int callback, const char* what, Fn fn) {
+    Compact();
     ++iterating_;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];

@@ -318,6 +318,9 @@ TEST_P(TruckTemplateTest, StandsOnTheRoadAndDrivesOffWithATrailer) {
     EXPECT_GT(t.up().y, 0.995f);
     for (WheelCollider* w : vc.wheels()) EXPECT_TRUE(w->isGrounded()) << w->gameObject().name();
 
+    EXPECT_FALSE(vc.engineRunning) << "a truck is delivered parked, engine off";
+    vc.KillOrStartEngine();
+    Frames(90);
     vc.throttleInput = 1;
     Frames(4 * 60);
     EXPECT_GT(vc.forwardSpeed() * 3.6f, 20.f);
@@ -433,6 +436,8 @@ TEST_P(TrailerTemplateTest, CouplesToATruckAndFollowsIt) {
     for (WheelCollider* w : trailer.GetComponentsInChildren<WheelCollider>(true))
         EXPECT_TRUE(w->isGrounded()) << w->gameObject().name();
 
+    if (!vc.engineRunning) vc.KillOrStartEngine();
+    Frames(90);
     vc.throttleInput = 1;
     vc.steerInput = 0.3f;
     Frames(5 * 60);

@@ -105,6 +105,9 @@ void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckSpec& t) 
 }
 
 void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
+    // A parked truck: the player starts the engine.
+    vc.engineRunning = false;
+    vc.fuelInput = 0;
     // The stock curve is a 500 hp diesel's; a stronger engine pulls harder at every speed.
     const float k = t.horsePower / 500.f;
     for (fp::Vec2& p : vc.torqueCurve.points) p.y *= k;
