@@ -1,0 +1,106 @@
+#include "content/world/pixel_font.h"
+
+#include <array>
+#include <cctype>
+
+namespace fw {
+
+using platform::Vec3;
+
+namespace {
+
+constexpr int kRows = 7;
+constexpr int kColumns = 5;
+constexpr int kAdvance = kColumns + 1;
+
+using Glyph = std::array<const char*, kRows>;
+
+// Rows top to bottom, '#' lit.
+const Glyph kLetters[26] = {
+    {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},  // A
+    {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "},  // B
+    {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "},  // C
+    {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "},  // D
+    {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"},  // E
+    {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "},  // F
+    {" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"},  // G
+    {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},  // H
+    {" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},  // I
+    {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "},  // J
+    {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"},  // K
+    {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"},  // L
+    {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"},  // M
+    {"#   #", "#   #", "##  #", "# # #", "#  ##", "#   #", "#   #"},  // N
+    {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},  // O
+    {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "},  // P
+    {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"},  // Q
+    {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"},  // R
+    {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "},  // S
+    {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "},  // T
+    {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},  // U
+    {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "},  // V
+    {"#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "},  // W
+    {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"},  // X
+    {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "},  // Y
+    {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"},  // Z
+};
+
+const Glyph kDigits[10] = {
+    {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "},  // 0
+    {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},  // 1
+    {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"},  // 2
+    {"#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "},  // 3
+    {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "},  // 4
+    {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "},  // 5
+    {"  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "},  // 6
+    {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "},  // 7
+    {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "},  // 8
+    {" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "},  // 9
+};
+
+const Glyph kHyphen = {"     ", "     ", "     ", "#####", "     ", "     ", "     "};
+
+const Glyph* GlyphOf(char c) {
+    const unsigned char u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u >= 'A' && u <= 'Z') return &kLetters[u - 'A'];
+    if (u >= '0' && u <= '9') return &kDigits[u - '0'];
+    if (u == '-') return &kHyphen;
+    return nullptr;  // a blank
+}
+
+}  // namespace
+
+float TextWidth(std::string_view text, float pixel) {
+    if (text.empty()) return 0;
+    return pixel * static_cast<float>(kAdvance * static_cast<int>(text.size()) - 1);
+}
+
+void AddText(MeshBuilder& builder, std::string_view text, const Vec3& centre, const Vec3& right,
+             const Vec3& up, float pixel, const platform::Color& color) {
+    const float left = -0.5f * TextWidth(text, pixel);
+    const float top = 0.5f * pixel * kRows;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = GlyphOf(text[i]);
+        if (!glyph) continue;
+        const float x0 = left + pixel * static_cast<float>(kAdvance * static_cast<int>(i));
+        for (int row = 0; row < kRows; ++row) {
+            const char* bits = (*glyph)[static_cast<std::size_t>(row)];
+            const float y1 = top - pixel * static_cast<float>(row), y0 = y1 - pixel;
+            for (int col = 0; col < kColumns;) {
+                if (bits[col] != '#') {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < kColumns && bits[end] == '#') ++end;
+                const float a = x0 + pixel * static_cast<float>(col),
+                            b = x0 + pixel * static_cast<float>(end);
+                const auto P = [&](float x, float y) { return centre + right * x + up * y; };
+                builder.Quad(P(a, y1), P(b, y1), P(b, y0), P(a, y0), color);
+                col = end;
+            }
+        }
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,53 @@
+#include "content/world/world_physics.h"
+
+#include <memory>
+#include <utility>
+
+#include "content/world/world_layout.h"
+#include "platform/collider.h"
+#include "platform/strings.h"
+
+namespace fw {
+
+void AddSolidBox(platform::GameObject& object, const platform::Vec3& centre,
+                 const platform::Vec3& size) {
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.SetCenter(centre);
+    box.SetSize(size);
+}
+
+void AddTriggerBox(platform::GameObject& object, const platform::Vec3& centre,
+                   const platform::Vec3& size) {
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.SetCenter(centre);
+    box.SetSize(size);
+    box.SetTrigger(true);
+}
+
+void AddMeshCollider(platform::GameObject& object, std::vector<platform::Vec3> vertices,
+                     std::vector<std::uint32_t> indices) {
+    auto mesh = std::make_shared<platform::TriangleMesh>();
+    mesh->vertices = std::move(vertices);
+    mesh->indices = std::move(indices);
+    object.AddComponent<platform::MeshCollider>().SetMesh(std::move(mesh));
+}
+
+int ShowPiecesAround(platform::World& world, const platform::Vec3& point) {
+    platform::GameObject* map = world.Find("/Map");
+    platform::GameObject* volumes = world.Find("/Map/LoadMap");
+    if (!map || !volumes) return 0;
+    int shown = 0;
+    for (platform::Transform* v : volumes->transform().children()) {
+        const std::string piece = platform::ReplaceAll(v->gameObject().name(), "Load", "");
+        platform::Transform* target =
+            map->transform().Find(CityIndex(piece) >= 0 ? "Cities/" + piece : piece);
+        const auto* box = v->gameObject().GetComponent<platform::BoxCollider>();
+        if (!target || !box) continue;
+        const bool inside = box->ContainsPoint(point);
+        if (target->gameObject().activeSelf() != inside) target->gameObject().SetActive(inside);
+        shown += inside ? 1 : 0;
+    }
+    return shown;
+}
+
+}  // namespace fw
