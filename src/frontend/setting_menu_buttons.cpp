@@ -1,0 +1,94 @@
+#include "frontend/setting_menu_buttons.h"
+
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/traffic.h"
+#include "platform/vehicle_controller.h"
+#include "profile/prefs.h"
+
+namespace fw {
+namespace {
+
+using platform::GameObject;
+using platform::MeshRenderer;
+using platform::Shader;
+
+enum class Tier { Low, Medium, High };
+
+void SetFirstShader(GameObject& object, const Shader* shader) {
+    if (auto* r = object.GetComponent<MeshRenderer>())
+        if (platform::Material* m = r->sharedMaterial()) m->SetShader(shader);
+}
+
+void SetTruckMaterials(GameObject& truck, Tier tier) {
+    for (const char* part : {"Chassis/Body", "Chassis/Head"}) {
+        platform::Transform* t = truck.transform().Find(part);
+        if (!t) continue;
+        auto* r = t->gameObject().GetComponent<MeshRenderer>();
+        if (!r) continue;
+        for (const auto& m : r->sharedMaterials()) {
+            if (!m) continue;
+            m->SetShader(Shader::Find("Standard (Specular setup)"));
+            if (tier == Tier::Low)
+                m->EnableKeyword("_SPECULARHIGHLIGHTS_OFF");
+            else
+                m->DisableKeyword("_SPECULARHIGHLIGHTS_OFF");
+            m->SetFloat("_SpecularHighlights", tier == Tier::Low ? 0.f : 1.f);
+        }
+    }
+}
+
+void SetTrafficMaterials(Tier tier) {
+    platform::TrafficSystem* traffic = platform::TrafficSystem::Find();
+    if (!traffic) return;
+    const Shader* standard = Shader::Find("Standard");
+    const Shader* diffuse = Shader::Find("Legacy Shaders/Diffuse");
+    for (platform::TrafficCar* car : traffic->Vehicles()) {
+        if (GameObject* chassis = car->chassis()) {
+            const bool truck = car->kind == platform::TrafficVehicleKind::Truck;
+            SetFirstShader(*chassis, tier == Tier::Low && !truck ? diffuse : standard);
+        }
+        GameObject* trailer = car->trailer();
+        platform::Transform* body = trailer ? trailer->transform().Find("Chassis") : nullptr;
+        if (!body) continue;
+        const Shader* shader = tier == Tier::Low ? diffuse : standard;
+        SetFirstShader(body->gameObject(), shader);
+        for (platform::Transform* child : body->children())
+            SetFirstShader(child->gameObject(), shader);
+    }
+}
+
+void SetPlayerTrailerMaterials(Tier tier) {
+    GameObject* trailer = platform::FindWithTag("Trailer");
+    platform::Transform* body = trailer ? trailer->transform().Find("Chassis/Body") : nullptr;
+    if (!body) return;
+    const Shader* shader = Shader::Find(tier == Tier::Low ? "Mobile/Diffuse" : "Standard");
+    SetFirstShader(body->gameObject(), shader);
+    for (platform::Transform* child : body->children()) SetFirstShader(child->gameObject(), shader);
+}
+
+}  // namespace
+
+void SettingMenuButtons::SetQuality(std::string_view quality) {
+    Tier tier;
+    if (quality == "QualityLow")
+        tier = Tier::Low;
+    else if (quality == "QualityMedium")
+        tier = Tier::Medium;
+    else if (quality == "QualityHigh")
+        tier = Tier::High;
+    else
+        return;
+    auto* vc = platform::FindComponent<platform::VehicleController>();
+    if (tier == Tier::High && !vc) return;
+
+    platform::QualitySettings::Current().SetQualityLevel(tier == Tier::Low      ? 0
+                                                         : tier == Tier::Medium ? 3
+                                                                                : 6);
+    if (vc) SetTruckMaterials(vc->gameObject(), tier);
+    SetTrafficMaterials(tier);
+    SetPlayerTrailerMaterials(tier);
+    Prefs::SetQuality(tier == Tier::Low ? "Low" : tier == Tier::Medium ? "Medium" : "High");
+}
+
+}  // namespace fw

@@ -1,0 +1,184 @@
+#include <array>
+
+#include "platform/animation.h"
+#include "platform/mathf.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/rendering.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "profile/prefs.h"
+#include "scene/init.h"
+#include "scene/init_internal.h"
+#include "vehicle/vehicle_camera_controller.h"
+
+namespace fw {
+
+using namespace init_detail;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+enum class Hide { Lowered, Parked, Shrunk, ControlsParked };
+
+struct Element {
+    const char* path;  // null: the route progress bar
+    Hide hide;
+    float wait;  // seconds after the start-engine button until it returns
+};
+
+constexpr std::array<Element, 13> kDashboard{{
+    {"UI/DashBoard/RPM", Hide::Lowered, 1.0f},
+    {"UI/DashBoard/Nav", Hide::Lowered, 1.0f},
+    {"UI/DashBoard/BottomBg", Hide::Parked, 1.3f},
+    {"UI/DashBoard/Change Camera Button", Hide::Shrunk, 1.6f},
+    {"UI/DashBoard/Headlights Button", Hide::Shrunk, 1.6f},
+    {"UI/DashBoard/Tow Button", Hide::Shrunk, 1.6f},
+    {"UI/DashBoard/Fuel", Hide::Shrunk, 1.6f},
+    {"UI/DashBoard/TruckDamage", Hide::Shrunk, 1.6f},
+    {nullptr, Hide::Shrunk, 1.6f},
+    {"UI/NavMask/Masked", Hide::Shrunk, 1.6f},
+    {"UI/Pause", Hide::Shrunk, 1.6f},
+    {"UI/OtherButtons", Hide::Shrunk, 1.6f},
+    {"UI/Controls", Hide::ControlsParked, 2.3f},
+}};
+
+// Cab shake of the engine catching: one second, up to 0.26 degrees.
+constexpr float kShakeSeconds = 1.f;
+constexpr float kShakeDegrees = 0.26f;
+
+Vec3 Towards(const Vec3& from, const Vec3& to, float t) {
+    return from + (to - from) * platform::Clamp01(t);
+}
+
+}  // namespace
+
+void Init::SetStartAnim() {
+    GameObject* t = Truck();
+    if (!t) throw platform::MissingObject("there is no truck to open on");
+    GameObject* button = Child(&platform::Require("UI"), "StartEngine");
+    if (!button) throw platform::MissingObject("UI has no StartEngine");
+    button->SetActive(true);
+
+    const float heading = t->transform().eulerAngles().y;
+    const platform::Quat r = platform::Euler(10, heading - 180, 0);
+    const Vec3 at = t->transform().position();
+    transform().SetPosition(at + r * Vec3(1, 3, -13));
+
+    // The approach never ends straight ahead of the truck: 3 to 5 to one side or 4 to 6 to the
+    // other.
+    platform::Random& random = platform::GlobalRandom();
+    const int side = random.Value() <= 0.5f ? random.Range(3, 5) : random.Range(-6, -4);
+    const float height = random.Range(-0.4f, 1.0f);
+    animateTo = at + r * Vec3(static_cast<float>(side), height, -4.5f);
+
+    if (auto* camera = gameObject().GetComponent<platform::Camera>()) camera->fieldOfView = 20;
+    GameObject* head = Child(t, "Chassis/Head");
+    transform().LookAt((head ? head : t)->transform().position());
+
+    for (const Element& e : kDashboard) {
+        GameObject* o =
+            e.path ? Expect(e.path) : (NavPercImage ? &NavPercImage->gameObject() : nullptr);
+        if (!o) continue;
+        auto* rect = o->GetComponent<platform::RectTransform>();
+        switch (e.hide) {
+            case Hide::Lowered:
+                if (rect) rect->anchoredPosition.y = -350;
+                break;
+            case Hide::Parked:
+                if (rect) rect->anchoredPosition = {0, -350};
+                break;
+            case Hide::ControlsParked:
+                if (rect) rect->anchoredPosition = {0, -450};
+                break;
+            case Hide::Shrunk:
+                o->transform().SetLocalScale({0, 0, 0});
+                break;
+        }
+    }
+}
+
+void Init::StartEngine() {
+    SetActive(platform::Find("UI/StartEngine"), false);
+    for (const Element& e : kDashboard) {
+        GameObject* o = e.path ? platform::Find(e.path)
+                               : (NavPercImage ? &NavPercImage->gameObject() : nullptr);
+        if (o) StartTask(StartAnim(e.wait, o), "StartAnim");
+    }
+    StartTask(ShakeMotor(), "ShakeMotor");
+}
+
+platform::Task Init::StartAnim(float wait, platform::Ref<GameObject> item) {
+    co_await platform::WaitForSeconds{wait};
+    GameObject* o = item.get();
+    if (!o) co_return;
+    auto* animation = o->GetComponent<platform::Animation>();
+    if (!animation || !animation->Play())
+        platform::LogWarning("\"{}\" has no animation to bring it back", o->Path());
+}
+
+platform::Task Init::ShakeMotor() {
+    GameObject* cab = Child(Truck(), "Chassis/Head");
+    const platform::Quat rest = cab ? cab->transform().localRotation() : platform::kIdentity;
+    platform::Random& random = platform::GlobalRandom();
+    for (float elapsed = 0; elapsed < kShakeSeconds;) {
+        elapsed += platform::Time::deltaTime();
+        const float p = elapsed / kShakeSeconds;
+        // Full strength for three quarters of the shake, fading out over the last quarter.
+        const float damping = 1 - platform::Clamp(4 * p - 3, 0.f, 1.f);
+        const float x = (2 * random.Value() - 1) * kShakeDegrees * damping;
+        const float y = (2 * random.Value() - 1) * kShakeDegrees * damping;
+        cab = Child(Truck(), "Chassis/Head");
+        if (cab)
+            cab->transform().SetLocalEulerAngles(cab->transform().localEulerAngles() +
+                                                 Vec3(x, y, 0));
+        co_await platform::NextFrame{};
+    }
+    if ((cab = Child(Truck(), "Chassis/Head"))) cab->transform().SetLocalRotation(rest);
+    isEngineStarted = true;
+}
+
+void Init::ApproachStep() {
+    GameObject* t = Truck();
+    if (!t) return;
+    const float dt = platform::Time::deltaTime();
+    transform().SetPosition(Towards(transform().position(), animateTo, dt * 0.5f));
+    GameObject* head = Child(t, "Chassis/Head");
+    transform().LookAt((head ? head : t)->transform().position());
+    if (auto* camera = gameObject().GetComponent<platform::Camera>())
+        camera->fieldOfView = platform::Lerp(camera->fieldOfView, 100, dt);
+}
+
+void Init::FlightStep() {
+    GameObject* tractor = Truck();
+    if (!tractor) return;
+    const float dt = platform::Time::deltaTime();
+    const float heading = tractor->transform().eulerAngles().y;
+    transform().SetLocalRotation(
+        platform::Slerp(transform().localRotation(), platform::Euler(15, heading, 0), dt * 4));
+    t = platform::Lerp(t, 50, dt / 100);
+
+    // With a coupled trailer the flight ends where the chase view will hold the camera.
+    float back = 10;
+    if (isTrailer)
+        if (VehicleCameraController* c = vcc.get())
+            back = c->mouseOrbit.distance + c->mouseOrbit._distance;
+    const Vec3 target =
+        tractor->transform().position() + transform().rotation() * Vec3(0, 1.2f, -back);
+    transform().SetPosition(platform::Slerp(transform().position(), target, dt * t));
+
+    if (auto* camera = gameObject().GetComponent<platform::Camera>()) {
+        camera->fieldOfView = platform::Lerp(camera->fieldOfView, 60, dt * 1.8f);
+        if (camera->fieldOfView >= 60.1f) return;
+        camera->fieldOfView = 60;
+    }
+    if (VehicleCameraController* c = vcc.get()) c->SetEnabled(true);
+    isCamActivated = true;
+    if (platform::PlainPrefs::GetInt(Prefs::kIeWrn) == 0) {
+        SetActive(Child(platform::Find("UI"), "Warn"), true);
+        platform::PlainPrefs::SetInt(Prefs::kIeWrn, 1);
+    }
+}
+
+}  // namespace fw

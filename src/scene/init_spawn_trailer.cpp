@@ -1,0 +1,175 @@
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/follow.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "platform/strings.h"
+#include "platform/trailer_controller.h"
+#include "platform/ui_widgets.h"
+#include "platform/vehicle_controller.h"
+#include "profile/prefs.h"
+#include "profile/ts_tools.h"
+#include "scene/init.h"
+#include "scene/init_internal.h"
+#include "vehicle/vehicle_camera_controller.h"
+
+namespace fw {
+
+using namespace init_detail;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kSpawnClearance = 7;
+
+[[noreturn]] void Fail(const std::string& why) {
+    throw std::runtime_error(why);
+}
+
+// The stored job names resources and scene objects: each must be one the game has.
+void CheckJob(const std::string& trailer, const std::string& from, const std::string& to) {
+    if (trailer.empty() || platform::Contains(trailer, "/") ||
+        !platform::Resources::HasTemplate("Trailer/" + trailer))
+        Fail(fmt::format("no trailer \"{}\"", trailer));
+    if (!Custom::CityFromName(from)) Fail(fmt::format("no start city \"{}\"", from));
+    if (!Custom::CityFromName(to)) Fail(fmt::format("no destination \"{}\"", to));
+}
+
+GameObject& RequireChild(GameObject& parent, std::string_view path) {
+    GameObject* o = Child(&parent, path);
+    if (!o) Fail(fmt::format("\"{}\" has no \"{}\"", parent.name(), path));
+    return *o;
+}
+
+}  // namespace
+
+void Init::SpawnTrailer() {
+    const std::string name = Prefs::Job::Name();
+    const std::string from = Prefs::Job::From();
+    CheckJob(name, from, Prefs::Job::To());
+    GameObject* tractor = Truck();
+    if (!tractor) Fail("there is no truck");
+
+    GameObject* parent = Expect("Truck");
+    GameObject& trailer = platform::Instantiate(*platform::Resources::Load("Trailer/" + name),
+                                                parent ? &parent->transform() : nullptr);
+    trailer.SetName(name);
+    trailerTransform = &trailer;
+
+    try {
+        PlaceTrailer(trailer);
+    } catch (...) {
+        // Nothing of a trailer that could not be placed stays behind: no half-spawned trailer
+        // in the scene, no arrow pointing at it, the truck's coupling parts as they were.
+        platform::Destroy(&trailer);
+        trailerTransform = nullptr;
+        isTrailer = false;
+        SetActive(Child(tractor, "Static"), true);
+        SetActive(platform::Find("Truck/Arrow"), false);
+        throw;
+    }
+}
+
+void Init::PlaceTrailer(GameObject& trailer) {
+    GameObject* tractor = Truck();
+    const std::string from = Prefs::Job::From();
+    const std::string& name = trailer.name();
+    SetTrailerShader(trailer);
+
+    if (auto* line = ExpectComponent<platform::Text>("UI/DashBoard/BottomBg/CurrentJob"))
+        line->text = "To: " + Prefs::Job::To() + ", " + TsTools::MoneyStr(Prefs::Job::Reward());
+
+    auto* body = trailer.GetComponent<platform::Rigidbody>();
+    if (!body) Fail(fmt::format("trailer \"{}\" has no body", name));
+
+    if (Prefs::IsTrailerContacted()) {
+        isTrailer = true;
+        SetActive(Child(tractor, "Static"), false);
+        SetActive(Child(&trailer, "Static"), false);
+
+        const platform::Quat saved = Prefs::LastTrailerRotation();
+        trailer.transform().SetRotation(!platform::IsIdentity(saved) && RememberPosition
+                                            ? saved
+                                            : tractor->transform().rotation());
+
+        auto* joint = trailer.GetComponent<platform::ConfigurableJoint>();
+        auto* truckBody = tractor->GetComponent<platform::Rigidbody>();
+        if (!joint || !truckBody) Fail("the trailer's kingpin or the truck's body is missing");
+        GameObject& fifthWheel = RequireChild(*tractor, "Static/ConnectPoint");
+        GameObject& kingpin = RequireChild(trailer, "Static/ConnectPoint");
+        const Vec3 fifth = fifthWheel.transform().localPosition();
+
+        // The joint's rest pose is how the bodies lie when it connects: straight ahead, so the
+        // truck takes the trailer's heading for that moment.
+        const platform::Quat keep = tractor->transform().rotation();
+        tractor->transform().SetRotation(trailer.transform().rotation());
+        joint->SetConnectedBody(truckBody);
+        joint->SetConnectedAnchor({0, fifth.y, fifth.z});
+        tractor->transform().SetRotation(keep);
+
+        // The kingpin meets the fifth wheel, the trailer lying behind it.
+        const Vec3 pin = kingpin.transform().localPosition();
+        const platform::Quat r = platform::Euler(0, trailer.transform().eulerAngles().y - 180, 0);
+        trailer.transform().SetPosition(fifthWheel.transform().position() +
+                                        r * Vec3(0, std::abs(pin.y), pin.z));
+
+        body->SetKinematic(false);
+        joint->SetConnectedAnchor({0, fifth.y, fifth.z});
+        if (auto* tc = trailer.GetComponent<platform::TrailerController>()) {
+            // Coupled, the trailer brakes with the truck instead of holding its parking brake.
+            tc->Bind(tractor->GetComponent<platform::VehicleController>());
+            tc->connected = true;
+        }
+        if (VehicleCameraController* c = vcc.get()) c->mouseOrbit.SetTrailer();
+    } else {
+        GameObject* spawn = platform::Find("Areas/SpawnPoints/" + from + "/TrailerSpawn");
+        if (!spawn) Fail(fmt::format("{} has no trailer spawn point", from));
+        const Vec3 spot = spawn->transform().position();
+        if (platform::PhysicsSystem* physics = platform::Physics()) {
+            for (platform::Collider* c : physics->OverlapSphere(spot, kSpawnClearance)) {
+                if (c->gameObject().name() != "PlayerTraffic") continue;
+                // The truck stands on the spot: it goes to the start city's truck spawn point.
+                if (GameObject* away = platform::Find("Areas/SpawnPoints/" + from + "/TruckSpawn"))
+                    tractor->transform().SetPositionAndRotation(away->transform().position(),
+                                                                away->transform().rotation());
+                else
+                    platform::LogWarning("{} has no truck spawn point: the truck stays", from);
+            }
+        }
+        body->SetKinematic(true);
+        trailer.transform().SetPositionAndRotation(spot, spawn->transform().rotation());
+        SetActive(Child(tractor, "Static"), true);
+        SetActive(Child(&trailer, "Static"), true);
+
+        bool inside = false;
+        if (GameObject* area = Expect("Areas/DeliverAreas/" + from))
+            if (auto* box = area->GetComponent<platform::BoxCollider>())
+                inside = box->ContainsPoint(tractor->transform().position());
+        if (!inside) {
+            if (GameObject* arrow = Child(Expect("Truck"), "Arrow")) {
+                if (auto* look = arrow->GetComponent<platform::LookAtTarget>())
+                    look->SetTarget(&trailer);
+                if (auto* follow = arrow->GetComponent<platform::FollowTarget>())
+                    follow->SetTarget(Child(tractor, "Chassis/Head"));
+                arrow->SetActive(true);
+            }
+        }
+    }
+
+    VehicleCameraController* c = vcc.get();
+    if (c && c->mode == 0 && platform::FindWithTag("Trailer")) {
+        GameObject* shadow = Child(&trailer, "Chassis/Shadow");
+        SetActive(shadow, false);
+        if (GameObject* chassis = Child(&trailer, "Chassis"))
+            chassis->SetLayerRecursively(platform::layer::Default);
+        SetActive(shadow, true);
+        if (GameObject* wheels = Child(&trailer, "Wheel Models"))
+            wheels->SetLayerRecursively(platform::layer::Default);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,86 @@
+#include "vehicle/vehicle_camera_controller.h"
+
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/vehicle_controller.h"
+#include "profile/prefs.h"
+
+namespace fw {
+
+VehicleCameraController::VehicleCameraController(const VehicleCameraController& other)
+    : ComponentOf(other),
+      mode(other.mode),
+      mouseOrbit(other.mouseOrbit),
+      m_prevMode(other.m_prevMode),
+      m_targetOffset(other.m_targetOffset) {}
+
+CameraMode* VehicleCameraController::Current() const {
+    return mode >= 0 && mode < kModeCount ? m_cameraModes[static_cast<std::size_t>(mode)] : nullptr;
+}
+
+platform::Transform* VehicleCameraController::TargetTransform() const {
+    platform::GameObject* t = target.get();
+    return t ? &t->transform() : nullptr;
+}
+
+int VehicleCameraController::Available(int wanted) {
+    if (wanted >= 0 && wanted < kModeCount && m_cameraModes[static_cast<std::size_t>(wanted)])
+        return wanted;
+    if (!warnedMode_) {
+        warnedMode_ = true;
+        platform::LogInfo("camera mode {} is not built: the chase view is used", wanted);
+    }
+    return 1;
+}
+
+void VehicleCameraController::OnEnable() {
+    auto* vc = platform::FindComponent<platform::VehicleController>();
+    target = vc ? &vc->gameObject() : nullptr;
+    m_cameraModes = {nullptr, &mouseOrbit, nullptr};
+    platform::Transform& camera = transform();
+    for (CameraMode* m : m_cameraModes)
+        if (m) m->Initialize(camera);
+    mode = Available(mode);
+    if (CameraMode* m = Current()) {
+        m->OnEnter(camera, TargetTransform(), m_targetOffset);
+        m->OnReset(camera, TargetTransform(), m_targetOffset);
+    }
+    m_prevMode = mode;
+    mode = Available(Prefs::Camera());
+}
+
+void VehicleCameraController::LateUpdate() {
+    platform::Transform& camera = transform();
+    if (mode != m_prevMode) {
+        if (m_prevMode >= 0 && m_prevMode < kModeCount)
+            if (CameraMode* old = m_cameraModes[static_cast<std::size_t>(m_prevMode)])
+                old->OnLeave(camera, TargetTransform(), m_targetOffset);
+        if (CameraMode* m = Current()) {
+            m->OnEnter(camera, TargetTransform(), m_targetOffset);
+            m->OnReset(camera, TargetTransform(), m_targetOffset);
+        }
+        m_prevMode = mode;
+    }
+    if (CameraMode* m = Current()) m->Update(camera, TargetTransform(), m_targetOffset, 0);
+}
+
+void VehicleCameraController::NextCameraMode() {
+    if (!enabled()) return;
+    for (int step = 1; step <= kModeCount; ++step) {
+        const int next = (mode + step) % kModeCount;
+        if (m_cameraModes[static_cast<std::size_t>(next)]) {
+            mode = next;
+            return;
+        }
+    }
+}
+
+void VehicleCameraController::SetCamera() {
+    auto* vc = platform::FindComponent<platform::VehicleController>();
+    target = vc ? &vc->gameObject() : nullptr;
+    if (mode == 0)
+        if (CameraMode* cabin = m_cameraModes[0])
+            cabin->OnEnter(transform(), TargetTransform(), platform::Vec3(0));
+}
+
+}  // namespace fw
