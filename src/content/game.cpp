@@ -3,7 +3,11 @@
 #include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
+#include "content/main_scene.h"
 #include "content/templates/vehicle_templates.h"
+#include "content/world/world.h"
+#include "content/world/world_preview.h"
+#include "jobs/load_map.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -11,6 +15,8 @@
 #include "platform/host_activity.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
+#include "scene/init.h"
+#include "vehicle/steering_wheel.h"
 
 namespace fw {
 namespace {
@@ -22,6 +28,16 @@ void RegisterContentOnce() {
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
     RegisterVehicleTemplates();
+    RegisterNavigationTemplate();
+    RegisterWorldPreviewScene();
+    // The main scene's objects are built by the content; its behaviour joins them here.
+    SetSceneLogicHook(&Init::AttachTo);
+    AddMainSceneHook("Map/LoadMap", [](platform::GameObject& volumes) {
+        for (auto* c : volumes.transform().children()) c->gameObject().AddComponent<LoadMap>();
+    });
+    AddMainSceneHook("UI/Controls/SteeeringWheel/Steering Wheel",
+                     [](platform::GameObject& wheel) { wheel.AddComponent<SteeringWheel>(); });
+    RegisterMainScene();
 }
 }  // namespace
 
