@@ -32,15 +32,17 @@ constexpr float kLaneOffset = 2.f;  // the truck keeps to the right-hand lane
 constexpr float kRoadWidth = 9.f;
 constexpr float kTwoPi = 6.2831853f;
 
-std::shared_ptr<Material> MakeMaterial(const char* shader, Color color, float gloss = 0.2f, const char* name = "") {
+std::shared_ptr<Material> MakeMaterial(const char* shader, Color color, float gloss = 0.2f,
+                                       const char* name = "") {
     auto m = std::make_shared<Material>(fp::Shader::Find(shader), name);
     m->color = color;
     m->SetFloat("_Glossiness", gloss);
     return m;
 }
 
-GameObject& Part(GameObject& parent, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                 Vec3 position, Vec3 euler = {0, 0, 0}, int layer = fp::layer::Vehicle) {
+GameObject& Part(GameObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
+                 std::shared_ptr<Material> material, Vec3 position, Vec3 euler = {0, 0, 0},
+                 int layer = fp::layer::Vehicle) {
     GameObject& o = fp::NewObject(name, &parent.transform());
     o.transform().SetLocalPosition(position);
     o.transform().SetLocalEulerAngles(euler);
@@ -64,13 +66,15 @@ std::vector<Vec3> Ring(float radius, int segments) {
 float GroundHeight(float x, float z) {
     const float d = std::sqrt(x * x + z * z);
     const float rise = fp::Clamp01((d - 75.f) / 120.f);
-    return rise * rise * (9.f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 14.f + 6.f * std::sin(x * 0.05f + z * 0.03f));
+    return rise * rise *
+           (9.f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 14.f +
+            6.f * std::sin(x * 0.05f + z * 0.03f));
 }
 
 /// Drives the truck round the ring, follows it with the camera and shows its speed and fuel on
 /// the dashboard; the demo's keys switch headlights, rain, the time of day and the camera.
 class DemoDirector final : public fp::ComponentOf<DemoDirector> {
-public:
+  public:
     fp::Ref<GameObject> truck;
     fp::Ref<GameObject> camera;
     fp::Ref<fp::Image> speedGauge;
@@ -140,34 +144,55 @@ public:
         if (warning) warning->color.a = 0.55f + 0.45f * (std::sin(t * 5.f) > 0 ? 1.f : 0.f);
     }
 
-private:
+  private:
     float spin_ = 0;
     bool chase_ = true;
     bool userBeams_ = false;
 };
 
 struct Palette {
-    std::shared_ptr<Material> grass = MakeMaterial("Legacy Shaders/Diffuse", {1, 1, 1, 1}, 0.f, "Grass");
-    std::shared_ptr<Material> road = MakeMaterial("Standard (Specular setup)", Color(0.22f, 0.22f, 0.24f), 0.25f, "Asphalt");
-    std::shared_ptr<Material> paint = MakeMaterial("Standard", Color(0.95f, 0.95f, 0.9f), 0.3f, "Road paint");
-    std::shared_ptr<Material> yellow = MakeMaterial("Standard", Color(0.95f, 0.75f, 0.15f), 0.3f, "Kerb paint");
-    std::shared_ptr<Material> trunk = MakeMaterial("Mobile/Diffuse", Color(0.42f, 0.28f, 0.16f), 0.f, "Bark");
-    std::shared_ptr<Material> leaves = MakeMaterial("Legacy Shaders/Diffuse", Color(0.2f, 0.5f, 0.2f), 0.f, "Leaves");
-    std::shared_ptr<Material> leavesDark = MakeMaterial("Legacy Shaders/Diffuse", Color(0.13f, 0.38f, 0.18f), 0.f, "Pine");
-    std::shared_ptr<Material> wall = MakeMaterial("Standard", Color(0.9f, 0.86f, 0.78f), 0.1f, "Wall");
-    std::shared_ptr<Material> roof = MakeMaterial("Standard", Color(0.65f, 0.22f, 0.16f), 0.2f, "Roof");
-    std::shared_ptr<Material> window = MakeMaterial("Standard", Color(0.25f, 0.35f, 0.45f), 0.9f, "Window");
-    std::shared_ptr<Material> cab = MakeMaterial("Standard (Specular setup)", Color(0.75f, 0.08f, 0.07f), 0.75f, "Cab paint");
-    std::shared_ptr<Material> chrome = MakeMaterial("Standard", Color(0.8f, 0.8f, 0.82f), 0.9f, "Chrome");
-    std::shared_ptr<Material> chassis = MakeMaterial("Standard", Color(0.12f, 0.12f, 0.13f), 0.3f, "Chassis");
-    std::shared_ptr<Material> tyre = MakeMaterial("Mobile/Diffuse", Color(0.06f, 0.06f, 0.06f), 0.f, "Tyre");
-    std::shared_ptr<Material> glass = MakeMaterial("Standard", Color(0.1f, 0.14f, 0.2f), 0.95f, "Glass");
-    std::shared_ptr<Material> box = MakeMaterial("Standard", Color(0.92f, 0.93f, 0.95f), 0.4f, "Trailer box");
-    std::shared_ptr<Material> stripe = MakeMaterial("Standard", Color(0.1f, 0.35f, 0.75f), 0.5f, "Trailer stripe");
-    std::shared_ptr<Material> lamp = MakeMaterial("Unlit", Color(1.f, 0.97f, 0.85f), 0.f, "Head lamp");
-    std::shared_ptr<Material> tail = MakeMaterial("Unlit", Color(0.9f, 0.1f, 0.05f), 0.f, "Tail lamp");
-    std::shared_ptr<Material> post = MakeMaterial("Mobile/Diffuse", Color(0.55f, 0.55f, 0.58f), 0.f, "Post");
-    std::shared_ptr<Material> sign = MakeMaterial("Standard", Color(0.1f, 0.45f, 0.2f), 0.3f, "Sign");
+    std::shared_ptr<Material> grass =
+        MakeMaterial("Legacy Shaders/Diffuse", {1, 1, 1, 1}, 0.f, "Grass");
+    std::shared_ptr<Material> road =
+        MakeMaterial("Standard (Specular setup)", Color(0.22f, 0.22f, 0.24f), 0.25f, "Asphalt");
+    std::shared_ptr<Material> paint =
+        MakeMaterial("Standard", Color(0.95f, 0.95f, 0.9f), 0.3f, "Road paint");
+    std::shared_ptr<Material> yellow =
+        MakeMaterial("Standard", Color(0.95f, 0.75f, 0.15f), 0.3f, "Kerb paint");
+    std::shared_ptr<Material> trunk =
+        MakeMaterial("Mobile/Diffuse", Color(0.42f, 0.28f, 0.16f), 0.f, "Bark");
+    std::shared_ptr<Material> leaves =
+        MakeMaterial("Legacy Shaders/Diffuse", Color(0.2f, 0.5f, 0.2f), 0.f, "Leaves");
+    std::shared_ptr<Material> leavesDark =
+        MakeMaterial("Legacy Shaders/Diffuse", Color(0.13f, 0.38f, 0.18f), 0.f, "Pine");
+    std::shared_ptr<Material> wall =
+        MakeMaterial("Standard", Color(0.9f, 0.86f, 0.78f), 0.1f, "Wall");
+    std::shared_ptr<Material> roof =
+        MakeMaterial("Standard", Color(0.65f, 0.22f, 0.16f), 0.2f, "Roof");
+    std::shared_ptr<Material> window =
+        MakeMaterial("Standard", Color(0.25f, 0.35f, 0.45f), 0.9f, "Window");
+    std::shared_ptr<Material> cab =
+        MakeMaterial("Standard (Specular setup)", Color(0.75f, 0.08f, 0.07f), 0.75f, "Cab paint");
+    std::shared_ptr<Material> chrome =
+        MakeMaterial("Standard", Color(0.8f, 0.8f, 0.82f), 0.9f, "Chrome");
+    std::shared_ptr<Material> chassis =
+        MakeMaterial("Standard", Color(0.12f, 0.12f, 0.13f), 0.3f, "Chassis");
+    std::shared_ptr<Material> tyre =
+        MakeMaterial("Mobile/Diffuse", Color(0.06f, 0.06f, 0.06f), 0.f, "Tyre");
+    std::shared_ptr<Material> glass =
+        MakeMaterial("Standard", Color(0.1f, 0.14f, 0.2f), 0.95f, "Glass");
+    std::shared_ptr<Material> box =
+        MakeMaterial("Standard", Color(0.92f, 0.93f, 0.95f), 0.4f, "Trailer box");
+    std::shared_ptr<Material> stripe =
+        MakeMaterial("Standard", Color(0.1f, 0.35f, 0.75f), 0.5f, "Trailer stripe");
+    std::shared_ptr<Material> lamp =
+        MakeMaterial("Unlit", Color(1.f, 0.97f, 0.85f), 0.f, "Head lamp");
+    std::shared_ptr<Material> tail =
+        MakeMaterial("Unlit", Color(0.9f, 0.1f, 0.05f), 0.f, "Tail lamp");
+    std::shared_ptr<Material> post =
+        MakeMaterial("Mobile/Diffuse", Color(0.55f, 0.55f, 0.58f), 0.f, "Post");
+    std::shared_ptr<Material> sign =
+        MakeMaterial("Standard", Color(0.1f, 0.45f, 0.2f), 0.3f, "Sign");
     Palette() {
         road->SetFloat("_Wet", 1.f);
         road->SetColor("_SpecColor", Color(0.12f, 0.12f, 0.12f));
@@ -181,18 +206,21 @@ struct Palette {
 void BuildTruck(GameObject& truck, const Palette& p, DemoDirector& director) {
     truck.SetTag("Player");
     auto boxMesh = [](Vec3 size) { return Mesh::Box(size); };
-    GameObject& chassis = Part(truck, "Chassis", boxMesh({2.1f, 0.35f, 6.2f}), p.chassis, {0, 0.85f, 0.4f});
+    GameObject& chassis =
+        Part(truck, "Chassis", boxMesh({2.1f, 0.35f, 6.2f}), p.chassis, {0, 0.85f, 0.4f});
     (void)chassis;
     // The cab: body, roof spoiler, windscreen, grille, lamps.
     Part(truck, "Cab", boxMesh({2.45f, 2.3f, 2.2f}), p.cab, {0, 2.2f, 2.35f});
     Part(truck, "Spoiler", Mesh::Wedge({2.4f, 0.9f, 1.6f}), p.cab, {0, 3.8f, 2.1f}, {0, 180, 0});
-    Part(truck, "Windscreen", boxMesh({2.2f, 0.95f, 0.06f}), p.glass, {0, 2.75f, 3.47f}, {-8, 0, 0});
+    Part(truck, "Windscreen", boxMesh({2.2f, 0.95f, 0.06f}), p.glass, {0, 2.75f, 3.47f},
+         {-8, 0, 0});
     Part(truck, "Grille", boxMesh({1.9f, 0.8f, 0.05f}), p.chrome, {0, 1.55f, 3.47f});
     Part(truck, "Bumper", boxMesh({2.5f, 0.35f, 0.3f}), p.chassis, {0, 0.85f, 3.5f});
     Part(truck, "SideWindowL", boxMesh({0.05f, 0.75f, 1.0f}), p.glass, {-1.24f, 2.75f, 2.8f});
     Part(truck, "SideWindowR", boxMesh({0.05f, 0.75f, 1.0f}), p.glass, {1.24f, 2.75f, 2.8f});
     Part(truck, "Exhaust", Mesh::Cylinder(0.09f, 2.2f, 8), p.chrome, {1.15f, 2.6f, 1.15f});
-    Part(truck, "TankL", Mesh::Cylinder(0.35f, 1.3f, 10), p.chrome, {-1.05f, 0.9f, 1.0f}, {90, 0, 0});
+    Part(truck, "TankL", Mesh::Cylinder(0.35f, 1.3f, 10), p.chrome, {-1.05f, 0.9f, 1.0f},
+         {90, 0, 0});
     // The trailer: a box on its own chassis, coupled behind the cab.
     Part(truck, "TrailerBox", boxMesh({2.5f, 2.9f, 11.5f}), p.box, {0, 2.75f, -5.4f});
     Part(truck, "TrailerStripeL", boxMesh({0.02f, 0.5f, 11.3f}), p.stripe, {-1.26f, 2.2f, -5.4f});
@@ -241,10 +269,15 @@ void BuildWorld(const Palette& p) {
         for (int j = -4; j <= 4; ++j) {
             const Vec3 centre(100.f * static_cast<float>(i), 0.f, 100.f * static_cast<float>(j));
             const int cells = 7;
-            const auto height = [centre](float x, float z) { return GroundHeight(x + centre.x, z + centre.z); };
-            const auto colour = [&grassAt, centre](const Vec3& pos, const Vec3& n) { return grassAt(pos + centre, n); };
-            GameObject& piece = Part(ground, "Piece", Mesh::Grid({100, 100}, cells, cells, height, colour), p.grass, centre,
-                                     {0, 0, 0}, fp::layer::Ground);
+            const auto height = [centre](float x, float z) {
+                return GroundHeight(x + centre.x, z + centre.z);
+            };
+            const auto colour = [&grassAt, centre](const Vec3& pos, const Vec3& n) {
+                return grassAt(pos + centre, n);
+            };
+            GameObject& piece =
+                Part(ground, "Piece", Mesh::Grid({100, 100}, cells, cells, height, colour), p.grass,
+                     centre, {0, 0, 0}, fp::layer::Ground);
             piece.GetComponent<fp::MeshRenderer>()->isStatic = true;
             piece.GetComponent<fp::MeshRenderer>()->castShadows = false;
         }
@@ -254,15 +287,23 @@ void BuildWorld(const Palette& p) {
     const auto ring = Ring(kRingRadius, 96);
     const auto ribbon = [&](const char* name, Mesh::RibbonOptions o, std::shared_ptr<Material> m) {
         o.closed = true;
-        GameObject& g = Part(road, name, Mesh::Ribbon(ring, o), std::move(m), {0, 0, 0}, {0, 0, 0}, fp::layer::Road);
+        GameObject& g = Part(road, name, Mesh::Ribbon(ring, o), std::move(m), {0, 0, 0}, {0, 0, 0},
+                             fp::layer::Road);
         g.GetComponent<fp::MeshRenderer>()->isStatic = true;
         g.GetComponent<fp::MeshRenderer>()->castShadows = false;
     };
     ribbon("Asphalt", {.width = kRoadWidth, .lift = 0.03f}, p.road);
-    ribbon("EdgeLeft", {.width = 0.18f, .offset = -kRoadWidth * 0.5f + 0.35f, .lift = 0.045f}, p.paint);
-    ribbon("EdgeRight", {.width = 0.18f, .offset = kRoadWidth * 0.5f - 0.35f, .lift = 0.045f}, p.paint);
+    ribbon("EdgeLeft", {.width = 0.18f, .offset = -kRoadWidth * 0.5f + 0.35f, .lift = 0.045f},
+           p.paint);
+    ribbon("EdgeRight", {.width = 0.18f, .offset = kRoadWidth * 0.5f - 0.35f, .lift = 0.045f},
+           p.paint);
     ribbon("CentreLine", {.width = 0.15f, .lift = 0.045f, .dash = 3.f, .gap = 4.f}, p.paint);
-    ribbon("Kerb", {.width = 0.5f, .offset = -kRoadWidth * 0.5f - 0.25f, .lift = 0.08f, .dash = 1.f, .gap = 1.f},
+    ribbon("Kerb",
+           {.width = 0.5f,
+            .offset = -kRoadWidth * 0.5f - 0.25f,
+            .lift = 0.08f,
+            .dash = 1.f,
+            .gap = 1.f},
            p.yellow);
 
     // Trees: two kinds, shared meshes and materials, so the renderer draws each kind at once.
@@ -273,7 +314,8 @@ void BuildWorld(const Palette& p) {
     for (int i = 0; i < 260; ++i) {
         const float a = random.Range(0.f, kTwoPi);
         const bool inside = i % 4 == 0;
-        const float d = inside ? random.Range(5.f, kRingRadius - 11.f) : random.Range(kRingRadius + 9.f, 260.f);
+        const float d =
+            inside ? random.Range(5.f, kRingRadius - 11.f) : random.Range(kRingRadius + 9.f, 260.f);
         const Vec3 at(std::cos(a) * d, 0.f, std::sin(a) * d);
         GameObject& tree = fp::NewObject("Tree", &trees.transform());
         tree.transform().SetLocalPosition({at.x, GroundHeight(at.x, at.z) - 0.1f, at.z});
@@ -301,18 +343,24 @@ void BuildWorld(const Palette& p) {
         house.transform().SetLocalEulerAngles({0, -a * 57.2958f, 0});
         house.SetLayer(fp::layer::Buildings);
         Part(house, "Walls", houseMesh, p.wall, {0, 2, 0}, {0, 0, 0}, fp::layer::Buildings);
-        Part(house, "RoofFront", roofMesh, p.roof, {0, 5.2f, 2.2f}, {0, 0, 0}, fp::layer::Buildings);
-        Part(house, "RoofBack", roofMesh, p.roof, {0, 5.2f, -2.2f}, {0, 180, 0}, fp::layer::Buildings);
+        Part(house, "RoofFront", roofMesh, p.roof, {0, 5.2f, 2.2f}, {0, 0, 0},
+             fp::layer::Buildings);
+        Part(house, "RoofBack", roofMesh, p.roof, {0, 5.2f, -2.2f}, {0, 180, 0},
+             fp::layer::Buildings);
         for (float z : {-2.5f, 0.f, 2.5f})
-            Part(house, "Window", windowMesh, p.window, {-3.52f, 2.3f, z}, {0, 0, 0}, fp::layer::Buildings);
+            Part(house, "Window", windowMesh, p.window, {-3.52f, 2.3f, z}, {0, 0, 0},
+                 fp::layer::Buildings);
     }
     GameObject& sign = fp::NewObject("Sign", &world.transform());
     sign.transform().SetLocalPosition({kRingRadius + 7.f, 0, -6.f});
     sign.transform().SetLocalEulerAngles({0, 90, 0});
     sign.SetLayer(fp::layer::Props);
-    Part(sign, "Post", Mesh::Cylinder(0.08f, 3.f, 6), p.post, {-1.1f, 1.5f, 0}, {0, 0, 0}, fp::layer::Props);
-    Part(sign, "Post", Mesh::Cylinder(0.08f, 3.f, 6), p.post, {1.1f, 1.5f, 0}, {0, 0, 0}, fp::layer::Props);
-    Part(sign, "Board", Mesh::Box({3.f, 1.4f, 0.08f}), p.sign, {0, 2.8f, 0}, {0, 0, 0}, fp::layer::Props);
+    Part(sign, "Post", Mesh::Cylinder(0.08f, 3.f, 6), p.post, {-1.1f, 1.5f, 0}, {0, 0, 0},
+         fp::layer::Props);
+    Part(sign, "Post", Mesh::Cylinder(0.08f, 3.f, 6), p.post, {1.1f, 1.5f, 0}, {0, 0, 0},
+         fp::layer::Props);
+    Part(sign, "Board", Mesh::Box({3.f, 1.4f, 0.08f}), p.sign, {0, 2.8f, 0}, {0, 0, 0},
+         fp::layer::Props);
 }
 
 std::shared_ptr<fp::Sprite> Shape(fp::SpriteShape shape, float radius = 0, float thickness = 0.2f) {
@@ -323,7 +371,8 @@ std::shared_ptr<fp::Sprite> Shape(fp::SpriteShape shape, float radius = 0, float
     return s;
 }
 
-fp::RectTransform& UiNode(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+fp::RectTransform& UiNode(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 position,
+                          Vec2 size) {
     fp::RectTransform& rt = fp::CreateUiObject(fp::Engine::Current().scene(), name, &parent);
     rt.SetAnchors(anchor, anchor);
     rt.anchoredPosition = position;
@@ -331,9 +380,11 @@ fp::RectTransform& UiNode(fp::Transform& parent, const char* name, Vec2 anchor, 
     return rt;
 }
 
-fp::Text& Label(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, std::string text,
-                int fontSize, Color color, fp::TextAnchor alignment = fp::TextAnchor::MiddleCenter) {
-    fp::Text& t = UiNode(parent, name, anchor, position, size).gameObject().AddComponent<fp::Text>();
+fp::Text& Label(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                std::string text, int fontSize, Color color,
+                fp::TextAnchor alignment = fp::TextAnchor::MiddleCenter) {
+    fp::Text& t =
+        UiNode(parent, name, anchor, position, size).gameObject().AddComponent<fp::Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
     t.color = color;
@@ -344,18 +395,21 @@ fp::Text& Label(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 posit
 
 fp::Image& Picture(fp::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
                    std::shared_ptr<fp::Sprite> sprite, Color color) {
-    fp::Image& i = UiNode(parent, name, anchor, position, size).gameObject().AddComponent<fp::Image>();
+    fp::Image& i =
+        UiNode(parent, name, anchor, position, size).gameObject().AddComponent<fp::Image>();
     i.sprite = std::move(sprite);
     i.color = color;
     return i;
 }
 
-fp::Image& Gauge(fp::Transform& parent, const char* name, Vec2 position, float size, Color color, float fill) {
+fp::Image& Gauge(fp::Transform& parent, const char* name, Vec2 position, float size, Color color,
+                 float fill) {
     fp::Transform& g = UiNode(parent, name, {0.5f, 0.5f}, position, {size, size}).transform();
-    Picture(g, "Back", {0.5f, 0.5f}, {0, 0}, {size, size}, Shape(fp::SpriteShape::Circle), Color(0.05f, 0.06f, 0.08f, 0.85f))
+    Picture(g, "Back", {0.5f, 0.5f}, {0, 0}, {size, size}, Shape(fp::SpriteShape::Circle),
+            Color(0.05f, 0.06f, 0.08f, 0.85f))
         .raycastTarget = false;
-    Picture(g, "Track", {0.5f, 0.5f}, {0, 0}, {size * 0.86f, size * 0.86f}, Shape(fp::SpriteShape::Ring, 0, 0.16f),
-            Color(1, 1, 1, 0.12f))
+    Picture(g, "Track", {0.5f, 0.5f}, {0, 0}, {size * 0.86f, size * 0.86f},
+            Shape(fp::SpriteShape::Ring, 0, 0.16f), Color(1, 1, 1, 0.12f))
         .raycastTarget = false;
     fp::Image& radial = Picture(g, "Radial", {0.5f, 0.5f}, {0, 0}, {size * 0.86f, size * 0.86f},
                                 Shape(fp::SpriteShape::Ring, 0, 0.16f), color);
@@ -376,38 +430,42 @@ void BuildDashboard(DemoDirector& director) {
     fp::Transform& root = ui.transform();
     const Vec2 bottom{0.5f, 0.f};
     fp::Transform& dash =
-        Picture(root, "DashBoard", bottom, {0, 150}, {1020, 250}, Shape(fp::SpriteShape::RoundedRect, 40),
-                Color(0.04f, 0.05f, 0.07f, 0.72f))
+        Picture(root, "DashBoard", bottom, {0, 150}, {1020, 250},
+                Shape(fp::SpriteShape::RoundedRect, 40), Color(0.04f, 0.05f, 0.07f, 0.72f))
             .transform();
-    fp::Image& speed = Gauge(dash, "Speed", {-330, 0}, 210, Color::FromBytes(102, 255, 41, 230), 0.3f);
+    fp::Image& speed =
+        Gauge(dash, "Speed", {-330, 0}, 210, Color::FromBytes(102, 255, 41, 230), 0.3f);
     director.speedGauge = &speed;
-    director.speedText = &Label(*speed.transform().parent(), "Text", {0.5f, 0.5f}, {0, 0}, {180, 120}, "43\nkm/h", 40,
-                                Color(1, 1, 1, 1));
+    director.speedText = &Label(*speed.transform().parent(), "Text", {0.5f, 0.5f}, {0, 0},
+                                {180, 120}, "43\nkm/h", 40, Color(1, 1, 1, 1));
     fp::Image& fuel = Gauge(dash, "Fuel", {330, 0}, 210, Color::FromBytes(255, 90, 40, 235), 0.18f);
     director.fuelGauge = &fuel;
-    Label(*fuel.transform().parent(), "Text", {0.5f, 0.5f}, {0, -10}, {180, 80}, "<color=#ffcc66ff>FUEL</color>\n18%",
-          30, Color(1, 1, 1, 1));
-    fp::Text& warning = Label(dash, "Warning", {0.5f, 0.5f}, {0, 42}, {420, 130}, "Low fuel!\n燃油不足", 52,
-                              Color::FromBytes(255, 70, 50));
+    Label(*fuel.transform().parent(), "Text", {0.5f, 0.5f}, {0, -10}, {180, 80},
+          "<color=#ffcc66ff>FUEL</color>\n18%", 30, Color(1, 1, 1, 1));
+    fp::Text& warning = Label(dash, "Warning", {0.5f, 0.5f}, {0, 42}, {420, 130},
+                              "Low fuel!\n燃油不足", 52, Color::FromBytes(255, 70, 50));
     warning.fontStyle = fp::FontStyle::Bold;
     director.warning = &warning;
     Label(dash, "Hint", {0.5f, 0.5f}, {0, -72}, {440, 60},
-          "<color=#66ff29ff>L</color> lights  <color=#66ff29ff>P</color> rain  <color=#66ff29ff>T</color> +3h  "
+          "<color=#66ff29ff>L</color> lights  <color=#66ff29ff>P</color> rain  "
+          "<color=#66ff29ff>T</color> +3h  "
           "<color=#66ff29ff>V</color> camera",
           22, Color(0.85f, 0.88f, 0.92f, 1));
     // Dashboard buttons along the top right, as the driving screen has them.
     const char* icons[] = {"Headlights Button", "Wiper Button", "Change Camera Button"};
-    const fp::SpriteShape shapes[] = {fp::SpriteShape::Circle, fp::SpriteShape::Ring, fp::SpriteShape::ArrowRight};
+    const fp::SpriteShape shapes[] = {fp::SpriteShape::Circle, fp::SpriteShape::Ring,
+                                      fp::SpriteShape::ArrowRight};
     for (int i = 0; i < 3; ++i) {
-        fp::Image& button = Picture(root, icons[i], {1, 1}, {-90.f - 150.f * static_cast<float>(i), -80}, {120, 120},
-                                    Shape(fp::SpriteShape::RoundedRect, 28), Color(0.04f, 0.05f, 0.07f, 0.7f));
+        fp::Image& button = Picture(
+            root, icons[i], {1, 1}, {-90.f - 150.f * static_cast<float>(i), -80}, {120, 120},
+            Shape(fp::SpriteShape::RoundedRect, 28), Color(0.04f, 0.05f, 0.07f, 0.7f));
         button.gameObject().AddComponent<fp::Button>();
-        Picture(button.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {56, 56}, Shape(shapes[i], 0, 0.3f),
-                Color::FromBytes(255, 255, 255, 200))
+        Picture(button.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {56, 56},
+                Shape(shapes[i], 0, 0.3f), Color::FromBytes(255, 255, 255, 200))
             .raycastTarget = false;
     }
-    Label(root, "Title", {0, 1}, {260, -60}, {480, 70}, "Fifth Wheel · 第五轮", 40, Color(1, 1, 1, 0.92f),
-          fp::TextAnchor::MiddleLeft);
+    Label(root, "Title", {0, 1}, {260, -60}, {480, 70}, "Fifth Wheel · 第五轮", 40,
+          Color(1, 1, 1, 0.92f), fp::TextAnchor::MiddleLeft);
 }
 
 void BuildDemo() {
@@ -461,6 +519,8 @@ void BuildDemo() {
 
 }  // namespace
 
-void RegisterDemoScene() { fp::SceneManager::Register("Demo", BuildDemo); }
+void RegisterDemoScene() {
+    fp::SceneManager::Register("Demo", BuildDemo);
+}
 
 }  // namespace fw
