@@ -16,7 +16,12 @@
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "scene/init.h"
+#include "vehicle/dashboard_buttons.h"
+#include "vehicle/dashboard_inputs.h"
+#include "vehicle/keyboard_controls.h"
+#include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/wiper_switch.h"
 
 namespace fw {
 namespace {
@@ -37,6 +42,15 @@ void RegisterContentOnce() {
     });
     AddMainSceneHook("UI/Controls/SteeeringWheel/Steering Wheel",
                      [](platform::GameObject& wheel) { wheel.AddComponent<SteeringWheel>(); });
+    AddMainSceneHook("UI/Controls", [](platform::GameObject& controls) {
+        controls.AddComponent<MobileButtons>();
+        controls.AddComponent<KeyboardControls>();
+    });
+    AddMainSceneHook("UI/DashBoard", [](platform::GameObject& dashboard) {
+        dashboard.AddComponent<DashboardInputs>();
+        dashboard.AddComponent<DashboardButtons>();
+    });
+    AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
 }
 }  // namespace

@@ -1,0 +1,683 @@
+#include "vehicle/dashboard_buttons.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/mathf.h"
+#include "platform/prefs_store.h"
+#include "platform/rendering.h"
+#include "platform/rigidbody.h"
+#include "platform/trailer_controller.h"
+#include "platform/ui.h"
+#include "platform/vehicle_controller.h"
+#include "profile/prefs.h"
+#include "profile/ts_tools.h"
+#include "scene/init.h"
+#include "services/constant.h"
+#include "services/rewarded_ads_manager.h"
+#include "vehicle/dashboard_inputs.h"
+#include "vehicle/driving_lookups.h"
+#include "vehicle/mobile_buttons.h"
+#include "vehicle/vehicle_camera_controller.h"
+#include "vehicle/wiper_switch.h"
+
+namespace fw {
+
+using namespace driving_detail;
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+namespace {
+
+// Button icons.
+constexpr Color kIconOn = Color::FromBytes(102, 255, 41, 200);
+constexpr Color kIconOff = Color::FromBytes(255, 255, 255, 200);
+constexpr Color kIconCancelled = Color::FromBytes(255, 0, 0, 200);
+// The dashboard's turn-signal lamps and the headlight icon.
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kCyan{0, 1, 1, 1};
+
+// Headlight beams: reach (m) and spread (degrees), and the glass's glow.
+constexpr float kLowBeamReach = 50, kLowBeamAngle = 70;
+constexpr float kHighBeamReach = 90, kHighBeamAngle = 80;
+constexpr Color kLowBeamGlow{1, 1, 1, 0.3f};
+constexpr Color kHighBeamGlow{1, 1, 1, 1};
+
+// Cruise control engages above this speed (km/h); a check every longWait keeps it near the target.
+constexpr float kCruiseMinSpeed = 60;
+constexpr float kCruiseResetAbove = 10, kCruiseResetBelow = 3, kCruiseEaseAbove = 3;
+constexpr float kCruiseEaseStep = 0.03f;
+
+// Roadside services: what a full tank and a full repair cost.
+constexpr float kFullTankPrice = 1080;
+constexpr float kFullRepairPrice = 500;
+
+constexpr const char* kWelcomeScene = "Welcome";
+
+void SetColor(platform::Image* image, const Color& c) {
+    if (image) image->color = c;
+}
+
+void SetText(std::string_view path, std::string text) {
+    if (auto* t = FindComponentAt<platform::Text>(path)) t->text = std::move(text);
+}
+
+platform::Button* ButtonAt(std::string_view path) {
+    return FindComponentAt<platform::Button>(path);
+}
+
+// "true,0": whether a video paid for the service, and what it costs.
+bool ParseServiceArgument(std::string_view argument, bool& rewarded, int& cost) {
+    const std::size_t comma = argument.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::string_view flag = argument.substr(0, comma);
+    const std::string_view amount = argument.substr(comma + 1);
+    if (flag == "true" || flag == "True")
+        rewarded = true;
+    else if (flag == "false" || flag == "False")
+        rewarded = false;
+    else
+        return false;
+    const auto [end, error] = std::from_chars(amount.data(), amount.data() + amount.size(), cost);
+    return error == std::errc() && end == amount.data() + amount.size();
+}
+
+}  // namespace
+
+MobileButtons* DashboardButtons::Controls() const {
+    return FindComponentAt<MobileButtons>(MobileButtons::kObjectPath);
+}
+
+void DashboardButtons::Start() {
+    wt = FindComponentAt<WiperSwitch>(WiperSwitch::kObjectPath);
+    GameObject* dash = &gameObject();
+    if (!Headlights) Headlights = ChildComponent<platform::Image>(dash, "Headlights Button");
+    if (!leftIndicator) leftIndicator = ChildComponent<platform::Image>(dash, "IndicatorLeft");
+    if (!rightIndicator) rightIndicator = ChildComponent<platform::Image>(dash, "IndicatorRight");
+    if (!leftIndicatorButton)
+        leftIndicatorButton = FindComponentAt<platform::Image>("UI/Controls/Button/SignalLeft");
+    if (!rightIndicatorButton)
+        rightIndicatorButton = FindComponentAt<platform::Image>("UI/Controls/Button/SignalRight");
+    if (!hazardButton) hazardButton = FindComponentAt<platform::Image>("UI/OtherButtons/Hazard");
+    if (!wiperButton) wiperButton = FindComponentAt<platform::Image>("UI/OtherButtons/Wiper");
+    SetButtons();
+}
+
+void DashboardButtons::SetButtons() {
+    carController = platform::FindComponent<platform::VehicleController>();
+    GameObject* truck = carController ? &carController->gameObject() : nullptr;
+    stick = ChildComponent<platform::AudioSource>(truck, "Sounds/Stick");
+    truckLeftIndicator = Child(truck, "Chassis/Lights/IndicatorLeft");
+    truckRightIndicator = Child(truck, "Chassis/Lights/IndicatorRight");
+    GameObject* coupled = platform::FindWithTag("Trailer");
+    if (coupled && Prefs::IsTrailerContacted()) {
+        trailer = coupled;
+        trailerLeftIndicator = Child(coupled, "Chassis/Lights/IndicatorLeft");
+        trailerRightIndicator = Child(coupled, "Chassis/Lights/IndicatorRight");
+    } else {
+        trailer = nullptr;
+        trailerLeftIndicator = nullptr;
+        trailerRightIndicator = nullptr;
+    }
+    int mode = Prefs::Camera();
+    // The camera takes an unknown stored mode as the chase view; the label says the same.
+    if (mode < 0 || mode >= VehicleCameraController::kModeCount) mode = 1;
+    SetText("UI/DashBoard/Change Camera Button/Text",
+            fmt::format("{}/{}", mode != 0 ? mode : VehicleCameraController::kModeCount,
+                        VehicleCameraController::kModeCount));
+}
+
+void DashboardButtons::OnClick(std::string_view button) {
+    if (button == "Camera") {
+        Camera();
+    } else if (button == "Headlight") {
+        Headlight();
+    } else if (button == "LeftIndicator") {
+        PlayClick();
+        SignalClick("left");
+    } else if (button == "RightIndicator") {
+        PlayClick();
+        SignalClick("right");
+    } else if (button == "HazardLights") {
+        PlayClick();
+        SignalClick("hazard");
+    } else if (button == "Wiper") {
+        Wiper();
+    } else if (button == "OtherButtons") {
+        ToggleOtherButtons();
+    } else if (button == "StartStop") {
+        StartStop();
+    } else if (button == "Gear") {
+        Gear();
+    } else if (button == "GearUp") {
+        GearUp();
+    } else if (button == "GearDown") {
+        GearDown();
+    } else if (button == "CC") {
+        CruiseControl();
+    } else if (button == "StartEngine") {
+        StartEngine();
+    } else if (button == "ConnectTrailer") {
+        ConnectTrailer();
+    } else if (button == "FuelRunOut") {
+        OpenServiceDialog(Service::Fuel);
+    } else if (button == "Wreck") {
+        OpenServiceDialog(Service::Repair);
+    } else if (button == "Quit") {
+        Quit();
+    }
+}
+
+bool DashboardButtons::OnMessage(std::string_view method, std::string_view argument) {
+    if (method == "OnClick") {
+        OnClick(argument);
+        return true;
+    }
+    if (method == "SetButtons") {
+        SetButtons();
+        return true;
+    }
+    if (method == "GasService" || method == "RepairService") {
+        bool rewarded = false;
+        int cost = 0;
+        if (!ParseServiceArgument(argument, rewarded, cost)) {
+            platform::LogWarning("{}: {} \"{}\" is not \"rewarded,cost\"", gameObject().Path(),
+                                 method, argument);
+            return false;
+        }
+        if (method == "GasService")
+            GasService(rewarded, cost);
+        else
+            RepairService(rewarded, cost);
+        return true;
+    }
+    return false;
+}
+
+void DashboardButtons::PlayClick() {
+    if (platform::AudioSource* s = stick.get()) s->Play();
+}
+
+void DashboardButtons::Camera() {
+    PlayClick();
+    auto* camera = platform::FindComponent<VehicleCameraController>();
+    if (!camera) return;
+    camera->NextCameraMode();
+    Prefs::SetCamera(camera->mode);
+    SetText(
+        "UI/DashBoard/Change Camera Button/Text",
+        fmt::format("{}/{}", camera->mode != 0 ? camera->mode : VehicleCameraController::kModeCount,
+                    VehicleCameraController::kModeCount));
+}
+
+void DashboardButtons::Headlight() {
+    PlayClick();
+    platform::VehicleController* vc = carController.get();
+    if (!vc || !vc->canControl || vc->isAIDriven) return;
+    GameObject* lights = Child(&vc->gameObject(), "Chassis/Lights");
+    GameObject* coupled = platform::FindWithTag("Trailer");
+    GameObject* trailerLights =
+        coupled && Prefs::IsTrailerContacted() ? Child(coupled, "Chassis/Lights") : nullptr;
+    auto* beam = ChildComponent<platform::Projector>(lights, "HeadLight/Projector");
+    auto* head = ChildComponent<platform::MeshRenderer>(lights, "HeadLight/Head");
+    platform::Material* glow = head ? head->sharedMaterial() : nullptr;
+    // The roof light comes with some top bolt-on items.
+    GameObject* roofLight = nullptr;
+    if (GameObject* top = Child(&vc->gameObject(), "Chassis/Head/Upgrade/Top"))
+        if (platform::Transform* item = top->transform().GetChild(0))
+            roofLight = Child(&item->gameObject(), "Light");
+
+    if (!vc->lowBeamHeadlightsOn && !vc->highBeamHeadlightsOn) {
+        if (glow) glow->color = kLowBeamGlow;
+        if (beam) {
+            beam->farClipPlane = kLowBeamReach;
+            beam->fieldOfView = kLowBeamAngle;
+        }
+        SetActive(Child(lights, "HeadLight"), true);
+        // The brake lamps double as tail lamps.
+        SetActive(Child(lights, "Brake"), true);
+        SetActive(Child(trailerLights, "Brake"), true);
+        vc->lowBeamHeadlightsOn = true;
+        SetColor(Headlights.get(), kGreen);
+        SetActive(roofLight, true);
+    } else if (vc->lowBeamHeadlightsOn && !vc->highBeamHeadlightsOn) {
+        SetColor(Headlights.get(), kCyan);
+        if (glow) glow->color = kHighBeamGlow;
+        if (beam) {
+            beam->farClipPlane = kHighBeamReach;
+            beam->fieldOfView = kHighBeamAngle;
+        }
+        vc->lowBeamHeadlightsOn = true;
+        vc->highBeamHeadlightsOn = true;
+    } else {
+        SetActive(Child(lights, "HeadLight"), false);
+        SetActive(Child(lights, "Brake"), false);
+        SetActive(Child(trailerLights, "Brake"), false);
+        vc->lowBeamHeadlightsOn = false;
+        vc->highBeamHeadlightsOn = false;
+        SetColor(Headlights.get(), kWhite);
+        SetActive(roofLight, false);
+    }
+}
+
+void DashboardButtons::Wiper() {
+    PlayClick();
+    wipers += 1;
+    SetColor(wiperButton.get(), kIconOn);
+    if (wipers == 3) {
+        wipers = 0;
+        SetColor(wiperButton.get(), kIconOff);
+    }
+    if (WiperSwitch* w = wt.get()) {
+        w->wiperSpeed = wipers;
+    } else if (!warnedWipers_) {
+        platform::LogWarning("{}: there is no wiper switch on \"{}\"", gameObject().Path(),
+                             WiperSwitch::kObjectPath);
+        warnedWipers_ = true;
+    }
+}
+
+void DashboardButtons::ToggleOtherButtons() {
+    otherButtons = !otherButtons;
+    GameObject* group = platform::Find("UI/OtherButtons");
+    for (const char* name : {"Wiper", "Hazard", "StartEngine"})
+        SetActive(Child(group, name), otherButtons);
+}
+
+void DashboardButtons::StartStop() {
+    platform::VehicleController* vc = carController.get();
+    if (!vc) return;
+    const bool engineOn = vc->engineRunning || vc->engineStarting();
+    if (!engineOn && isWreckOrFuelOut()) return;
+    vc->KillOrStartEngine();
+}
+
+void DashboardButtons::ReverseLamps(bool on) {
+    platform::VehicleController* vc = carController.get();
+    SetActive(Child(vc ? &vc->gameObject() : nullptr, "Chassis/Lights/Reverse"), on);
+    SetActive(Child(trailer.get(), "Chassis/Lights/Reverse"), on);
+}
+
+void DashboardButtons::ReverseSound(bool on) {
+    platform::VehicleController* vc = carController.get();
+    auto* beeper =
+        ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr, "Sounds/Reverse");
+    if (!beeper) return;
+    if (on) {
+        beeper->gameObject().SetActive(true);
+        beeper->Play();
+    } else {
+        beeper->gameObject().SetActive(false);
+        beeper->Stop();
+    }
+}
+
+void DashboardButtons::Gear() {
+    PlayClick();
+    platform::VehicleController* vc = carController.get();
+    if (!vc || vc->isAIDriven || !vc->canControl) return;
+    gearReverse = !gearReverse;
+    vc->semiAutomaticGear = true;
+    GameObject* knob = platform::Find("UI/Controls/Gear/img");
+    auto* knobRect = knob ? knob->GetComponent<platform::RectTransform>() : nullptr;
+    auto* letter = FindComponentAt<platform::Text>("UI/Controls/Gear/Text");
+    auto* letterRect =
+        letter ? letter->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+    if (gearReverse) {
+        if (knobRect) knobRect->anchoredPosition = Vec2(-1.2f, -10.45f);
+        if (knob) knob->transform().SetLocalEulerAngles({0, 0, 180});
+        if (letter) letter->text = "R";
+        if (letterRect) letterRect->anchoredPosition = Vec2(-1.2f, -13.3f);
+        ReverseSound(true);
+        vc->RestartGearChange(-1);
+        ReverseLamps(true);
+    } else {
+        if (knobRect) knobRect->anchoredPosition = Vec2(1.5f, 11.3f);
+        if (knob) knob->transform().SetLocalEulerAngles({0, 0, 0});
+        if (letter) letter->text = "D";
+        if (letterRect) letterRect->anchoredPosition = Vec2(1.4f, 13.9f);
+        ReverseSound(false);
+        vc->RestartGearChange(0);
+        ReverseLamps(false);
+    }
+}
+
+void DashboardButtons::GearUp() {
+    platform::VehicleController* vc = carController.get();
+    if (!vc || vc->changingGear() || vc->currentGear() == vc->totalGears() - 1) return;
+    vc->RestartGearChange(vc->currentGear() + 1);
+    ReverseSound(false);
+    ReverseLamps(false);
+}
+
+void DashboardButtons::GearDown() {
+    platform::VehicleController* vc = carController.get();
+    if (!vc || vc->changingGear() || (vc->currentGear() == 0 && vc->direction() == -1)) return;
+    const bool intoReverse = vc->currentGear() == 0 && vc->direction() == 1;
+    vc->RestartGearChange(vc->currentGear() - 1);
+    if (intoReverse) {
+        ReverseSound(true);
+        ReverseLamps(true);
+    }
+}
+
+void DashboardButtons::StartEngine() {
+    if (platform::VehicleController* vc = carController.get()) vc->KillOrStartEngine();
+    if (Init* init = platform::FindComponent<Init>())
+        init->StartEngine();
+    else
+        platform::LogWarning("{}: there is no scene controller to run the engine start",
+                             gameObject().Path());
+}
+
+void DashboardButtons::ConnectTrailer() {
+    platform::VehicleController* vc = carController.get();
+    GameObject* coupled = platform::FindWithTag("Trailer");
+    auto* hitch = coupled ? coupled->GetComponent<platform::TrailerController>() : nullptr;
+    if (!vc || !hitch) {
+        platform::LogWarning("{}: nothing to couple ({} missing)", gameObject().Path(),
+                             !vc ? "the truck" : "a trailer");
+        return;
+    }
+    // Joins the kingpin with the truck turned to the trailer's heading for the moment, places the
+    // trailer on the fifth wheel and lets the physics move it; a missing part is logged and the
+    // coupling offer stays.
+    if (!hitch->Connect(*vc)) return;
+    trailer = coupled;
+    GameObject* truck = &vc->gameObject();
+    SetActive(Child(platform::Find(MobileButtons::kObjectPath), "ConnectTrailer"), false);
+    SetActive(Child(truck, "Static"), false);
+    SetActive(Child(coupled, "Static"), false);
+    SetActive(platform::Find("Truck/Arrow"), false);
+
+    if (Init* init = platform::FindComponent<Init>()) {
+        try {
+            init->SetNavigation(false, true);
+        } catch (const std::exception& e) {
+            platform::LogError("coupling: the route could not be shown: {}", e.what());
+        }
+    }
+    if (vc->lowBeamHeadlightsOn || vc->highBeamHeadlightsOn)
+        SetActive(Child(coupled, "Chassis/Lights/Brake"), true);
+    if (vc->direction() != 1) SetActive(Child(coupled, "Chassis/Lights/Reverse"), true);
+
+    Prefs::SetIsTrailerContacted(true);
+
+    SetButtons();
+    if (MobileButtons* controls = Controls()) controls->SetController();
+    if (auto* dashboard = gameObject().GetComponent<DashboardInputs>()) dashboard->SetLabels();
+    if (auto* camera = platform::FindComponent<VehicleCameraController>())
+        camera->mouseOrbit.SetTrailer();
+
+    for (platform::Rigidbody* body :
+         {vc->rigidbody(), coupled->GetComponent<platform::Rigidbody>()}) {
+        if (!body) continue;
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+        body->Sleep();
+        body->WakeUp();
+    }
+}
+
+void DashboardButtons::Quit() {
+    if (Init* init = platform::FindComponent<Init>()) {
+        // Leaving must never hang on a save that fails.
+        try {
+            init->SaveGame();
+        } catch (const std::exception& e) {
+            platform::LogError("quit: the drive could not be saved: {}", e.what());
+        }
+    }
+    platform::Scenes().LoadScene(kWelcomeScene);
+}
+
+void DashboardButtons::SignalClick(std::string_view direction) {
+    signalTime = 0;
+    SetColor(leftIndicator.get(), kWhite);
+    SetColor(rightIndicator.get(), kWhite);
+    SetActive(truckLeftIndicator.get(), false);
+    SetActive(truckRightIndicator.get(), false);
+    SetActive(trailerLeftIndicator.get(), false);
+    SetActive(trailerRightIndicator.get(), false);
+    SetColor(leftIndicatorButton.get(), kIconOff);
+    SetColor(rightIndicatorButton.get(), kIconOff);
+    SetColor(hazardButton.get(), kIconOff);
+
+    platform::VehicleController* vc = carController.get();
+    auto* blinker =
+        ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr, "Sounds/Blinker");
+    if (signal == direction) {
+        blinking = false;
+        signal.clear();
+        StopTask(blinkTask_);
+        if (blinker) blinker->gameObject().SetActive(false);
+        return;
+    }
+    if (direction == "left")
+        SetColor(leftIndicatorButton.get(), kIconOn);
+    else if (direction == "right")
+        SetColor(rightIndicatorButton.get(), kIconOn);
+    else if (direction == "hazard")
+        SetColor(hazardButton.get(), kIconOn);
+    signal = direction;
+    if (!IsTaskRunning(blinkTask_)) blinkTask_ = StartTask(Blink(), "Blink");
+    if (blinker) {
+        blinker->gameObject().SetActive(true);
+        blinker->Play();
+    }
+}
+
+platform::Task DashboardButtons::Blink() {
+    blinking = true;
+    bool on = true;
+    while (blinking) {
+        platform::VehicleController* vc = carController.get();
+        if (auto* blinker = ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr,
+                                                                  "Sounds/Blinker")) {
+            if (on)
+                blinker->Play();
+            else
+                blinker->Stop();
+        }
+        Signal(signal, on);
+        on = !on;
+        signalTime += 1;
+        if (signal != "hazard" && signalTime > 9) {
+            // The turn signal cancels itself, as a steering column's does.
+            const std::string current = signal;
+            SignalClick(current);
+            blinking = false;
+            co_return;
+        }
+        co_await platform::WaitForSeconds{shortWait};
+    }
+}
+
+void DashboardButtons::Signal(std::string_view, bool isOn) {
+    const bool left = signal == "left" || signal == "hazard";
+    const bool right = signal == "right" || signal == "hazard";
+    if (left) {
+        SetColor(leftIndicator.get(), isOn ? kGreen : kWhite);
+        SetActive(truckLeftIndicator.get(), isOn);
+        SetActive(trailerLeftIndicator.get(), isOn);
+    }
+    if (right) {
+        SetColor(rightIndicator.get(), isOn ? kGreen : kWhite);
+        SetActive(truckRightIndicator.get(), isOn);
+        SetActive(trailerRightIndicator.get(), isOn);
+    }
+}
+
+// --- cruise control ---
+
+void DashboardButtons::SetCruiseIcon(CruiseIcon state) {
+    auto* icon = FindComponentAt<platform::Image>("UI/Controls/CC/CC");
+    SetColor(icon, state == CruiseIcon::On          ? kIconOn
+                   : state == CruiseIcon::Cancelled ? kIconCancelled
+                                                    : kIconOff);
+}
+
+void DashboardButtons::CruiseControl() {
+    platform::VehicleController* vc = carController.get();
+    if (!vc) return;
+    const float v = vc->speed();
+    if (v > kCruiseMinSpeed) {
+        if (!(vc->maxSpeed > 0) || !std::isfinite(vc->maxSpeed)) {
+            // The cruise throttle is a share of the top speed: without one there is nothing to
+            // hold.
+            if (!warnedMaxSpeed_)
+                platform::LogWarning("cruise control: the truck's top speed {} is not positive",
+                                     vc->maxSpeed);
+            warnedMaxSpeed_ = true;
+            CancelCC(true);
+            return;
+        }
+        vc->cruiseControlOn = !vc->cruiseControlOn;
+        if (vc->cruiseControlOn) {
+            // A cancellation's pending repaint, or a check of an earlier engagement, must not act
+            // on this one.
+            StopTask(cruiseTask_);
+            StopTask(cruiseIdleTask_);
+            ccSpeed = v;
+            SetCruiseIcon(CruiseIcon::On);
+            if (MobileButtons* controls = Controls()) controls->ccInput = v / vc->maxSpeed;
+            cruiseTask_ = StartTask(CruiseCheck(), "CruiseCheck");
+            return;
+        }
+    }
+    CancelCC(true);
+}
+
+platform::Task DashboardButtons::CruiseCheck() {
+    for (;;) {
+        platform::VehicleController* vc = carController.get();
+        if (!vc || !vc->cruiseControlOn) co_return;
+        const float v = vc->speed();
+        const float t = ccSpeed;
+        if (MobileButtons* controls = Controls()) {
+            if (v > t + kCruiseResetAbove || v < t - kCruiseResetBelow)
+                controls->ccInput = v / vc->maxSpeed;
+            else if (v > t + kCruiseEaseAbove)
+                controls->ccInput -= kCruiseEaseStep;
+        }
+        co_await platform::WaitForSeconds{longWait};
+    }
+}
+
+void DashboardButtons::CancelCC(bool warn) {
+    platform::VehicleController* vc = carController.get();
+    const bool on = vc && vc->cruiseControlOn;
+    if (!on && !warn) return;
+    if (vc) vc->cruiseControlOn = false;
+    SetCruiseIcon(CruiseIcon::Cancelled);
+    StopTask(cruiseTask_);
+    StopTask(cruiseIdleTask_);
+    cruiseIdleTask_ = StartTask(ShowCruiseIdle(), "CruiseIdle");
+}
+
+platform::Task DashboardButtons::ShowCruiseIdle() {
+    co_await platform::WaitForSeconds{shortWait};
+    const platform::VehicleController* vc = carController.get();
+    if (!vc || !vc->cruiseControlOn) SetCruiseIcon(CruiseIcon::Idle);
+}
+
+// --- roadside services ---
+
+void DashboardButtons::OpenServiceDialog(Service service) {
+    const bool fuel = service == Service::Fuel;
+    if (fuel) {
+        // The stored level is only as new as the last save; the gauge is the tank.
+        if (auto* gauge = FindComponentAt<platform::Image>("UI/DashBoard/Fuel/Radial"))
+            Prefs::SetFuel(gauge->fillAmount());
+    }
+    const float missing = 1.f - (fuel ? Prefs::Fuel() : Prefs::TruckDamage());
+    const int amount =
+        std::max(0, platform::ToInt(missing * (fuel ? kFullTankPrice : kFullRepairPrice)));
+
+    SetActive(Child(platform::Find("UI"), "RepairGas"), true);
+    platform::Button* pay = ButtonAt("UI/RepairGas/Bg/Pay");
+    if (pay) pay->onClick.RemoveAllListeners();
+
+    const std::string lang = platform::PlainPrefs::GetString(Prefs::kLang);
+    const std::string cost = TsTools::MoneyStr(static_cast<float>(amount));
+    const std::string fee = TsTools::MoneyStr(static_cast<float>(kServiceFee));
+    if (lang == "zh") {
+        SetText("UI/RepairGas/Bg/Watch/Text",
+                fuel ? "<color=#008000ff>免费</color>加油" : "<color=#008000ff>免费</color>维修");
+        SetText("UI/RepairGas/Bg/Pay/Text", "确定");
+        SetText("UI/RepairGas/Bg/Text", fmt::format("是否花费 {} {}和 {} 服务费用于维修车辆", cost,
+                                                    fuel ? "油费" : "维修费", fee));
+    } else if (lang == "en") {
+        SetText("UI/RepairGas/Bg/Watch/Text", fuel ? "<color=#008000ff>Free</color> Fuel"
+                                                   : "<color=#008000ff>Free</color> Repair");
+        SetText("UI/RepairGas/Bg/Pay/Text", "Sure");
+        SetText("UI/RepairGas/Bg/Text",
+                fmt::format("Call assistance service?\n\n This will cost {} {} and {} service fee",
+                            cost, fuel ? "fuel" : "repair", fee));
+    }
+
+    platform::Button* watch = ButtonAt("UI/RepairGas/Bg/Watch");
+    if (watch) watch->SetInteractable(true);
+
+    const platform::Ref<DashboardButtons> self(this);
+    if (pay)
+        pay->onClick.AddListener([self, fuel, amount] {
+            if (DashboardButtons* d = self.get()) {
+                if (fuel)
+                    d->GasService(false, amount);
+                else
+                    d->RepairService(false, amount);
+            }
+        });
+    if (watch) {
+        watch->onClick.RemoveAllListeners();
+        const char* kind = fuel ? "GasService" : "RepairService";
+        watch->onClick.AddListener(
+            [kind] { Constant::instance().openVideo(RewardedAdsManager::CompletionAction(kind)); });
+    }
+}
+
+void DashboardButtons::GasService(bool isRewarded, int cost) {
+    CloseService(Service::Fuel, isRewarded, cost);
+}
+
+void DashboardButtons::RepairService(bool isRewarded, int cost2) {
+    CloseService(Service::Repair, isRewarded, cost2);
+}
+
+void DashboardButtons::CloseService(Service service, bool isRewarded, int cost) {
+    const bool fuel = service == Service::Fuel;
+    if (auto* gauge = FindComponentAt<platform::Image>(fuel ? "UI/DashBoard/Fuel/Radial"
+                                                            : "UI/DashBoard/TruckDamage/Radial"))
+        gauge->SetFillAmount(1);
+    SetActive(Child(platform::Find("UI"), "RepairGas"), false);
+    if (fuel)
+        Prefs::SetFuel(1);
+    else
+        Prefs::SetTruckDamage(1);
+    if (!isRewarded) {
+        const float x = static_cast<float>(std::max(cost, 0) + kServiceFee);
+        Prefs::SetMoney(Prefs::Money() - x);
+        Prefs::SetMoneySpent(Prefs::MoneySpent() + x);
+    }
+    SetActive(
+        platform::Find(fuel ? "UI/DashBoard/Fuel/FuelRunOut" : "UI/DashBoard/TruckDamage/Wreck"),
+        false);
+    if (fuel)
+        fuelRunOut = false;
+    else
+        wrecked = false;
+    // A full tank does not mend a wrecked engine, nor does a repair fill a dry tank: the engine
+    // starts only once neither holds it back.
+    if (platform::VehicleController* vc = carController.get())
+        if (!vc->engineRunning && !vc->engineStarting() && !isWreckOrFuelOut())
+            vc->KillOrStartEngine(isRewarded);
+}
+
+}  // namespace fw

@@ -1,0 +1,231 @@
+#include "vehicle/dashboard_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/log.h"
+#include "platform/mathf.h"
+#include "platform/number_format.h"
+#include "platform/sky_controller.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/vehicle_controller.h"
+#include "platform/vehicle_settings.h"
+#include "profile/prefs.h"
+#include "vehicle/dashboard_buttons.h"
+#include "vehicle/driving_lookups.h"
+
+namespace fw {
+
+using namespace driving_detail;
+using platform::GameObject;
+
+namespace {
+
+constexpr float kMphPerKmh = 0.62f;
+// Each display tick adds this many times the truck's current consumption to the fuel used.
+constexpr float kConsumptionScale = 4;
+// Engine revolutions per degree of the revolution needle, and its angle at 0 rpm.
+constexpr float kRpmPerDegree = 70;
+constexpr float kRpmNeedleAtZero = 100;
+// Degrees of the cabin's speed needle per km/h, and its angle at standstill.
+constexpr float kDegreesPerKmh = 1.6f;
+constexpr float kKmhNeedleAtZero = 136;
+// A truck this fast has been flung by the physics: it is put back on the road for free.
+constexpr float kFlungSpeed = 250;
+constexpr float kLowFuelMessageSeconds = 10;
+
+// The displayed gear of each gear index: the steps of a twelve-speed box the seven gears use.
+constexpr int kDisplayedGear[] = {2, 5, 6, 8, 10, 11, 12};
+
+void SetZAngle(GameObject& o, float degrees) {
+    platform::Vec3 e = o.transform().localEulerAngles();
+    e.z = degrees;
+    o.transform().SetLocalEulerAngles(e);
+}
+
+template <typename T>
+void BindIfUnset(platform::Ref<T>& field, GameObject& dashboard, std::string_view relative) {
+    if (!field) field = ChildComponent<T>(&dashboard, relative);
+}
+
+}  // namespace
+
+void DashboardInputs::Start() {
+    currentCarController = platform::FindComponent<platform::VehicleController>();
+    sky = platform::FindComponent<platform::SkyController>();
+    GameObject& dash = gameObject();
+    BindIfUnset(KMHLabel, dash, "RPM/Speed");
+    BindIfUnset(KMHLabelInside, dash, "InCam/Speed");
+    BindIfUnset(SpeedType, dash, "RPM/SpeedType");
+    BindIfUnset(GearLabel, dash, "RPM/Gear");
+    BindIfUnset(GearLabelInside, dash, "InCam/Gear");
+    BindIfUnset(Hour, dash, "BottomBg/Right/Hour");
+    BindIfUnset(FuelGuage, dash, "Fuel/Radial");
+    if (!RPMNeedle) RPMNeedle = Child(&dash, "RPM/RpmNeedle");
+    if (!FuelGuage) platform::LogWarning("{}: there is no fuel gauge \"Fuel/Radial\"", dash.Path());
+
+    const platform::VehicleSettings& settings = platform::VehicleSettings::Get();
+    const bool mph = settings.speedUnit == platform::SpeedUnit::Mph;
+    if (mph)
+        if (platform::Text* t = SpeedType.get()) t->text = "MPH";
+    if (settings.dashboardType == platform::DashboardType::None) {
+        dash.SetActive(false);
+        SetEnabled(false);
+        return;
+    }
+    if (mph) isKmh = false;
+    for (int i = 0; i < 200; ++i) _kmhStrings[static_cast<std::size_t>(i)] = platform::IntText(i);
+    StartTask(DisplayLoop(), "DisplayLoop");
+    SetLabels();
+}
+
+platform::Task DashboardInputs::DisplayLoop() {
+    // The ticks keep to a timeline of their own instead of to the frames: a wait ends on the first
+    // frame after it is due, and fuel used per tick must not come out less at a lower frame rate.
+    double due = platform::Time::time();
+    for (;;) {
+        while (due <= platform::Time::time() + 1e-9) {
+            GetValues();
+            if (x == kSlowTicks) {
+                GetValues2();
+                x = 0;
+            }
+            x += 1;
+            due += kShortWait;
+        }
+        co_await platform::WaitForSeconds{static_cast<float>(due - platform::Time::time())};
+    }
+}
+
+platform::Image* DashboardInputs::Gauge() {
+    return FuelGuage.get();
+}
+
+GameObject* DashboardInputs::GaugeSibling(std::string_view name) {
+    platform::Image* g = Gauge();
+    platform::Transform* parent = g ? g->transform().parent() : nullptr;
+    return parent ? Child(&parent->gameObject(), name) : nullptr;
+}
+
+void DashboardInputs::SetLabels() {
+    auto* vc = platform::FindComponent<platform::VehicleController>();
+    const bool sameTruck = vc && vc == boundTruck_.get();
+    currentCarController = vc;
+    boundTruck_ = vc;
+    platform::Image* g = Gauge();
+    if (!g) return;
+    // The gauge is the tank: the stored level is only as new as the last save, so for the same
+    // truck the live level is stored first rather than overwritten by an old one.
+    if (sameTruck) Prefs::SetFuel(g->fillAmount());
+    g->SetFillAmount(Prefs::Fuel());
+}
+
+void DashboardInputs::GetValues() {
+    const platform::VehicleController* vc = currentCarController.get();
+    if (!vc) return;
+
+    if (platform::Text* label = (isInside ? KMHLabelInside : KMHLabel).get()) {
+        const float kmh = std::max(0.f, vc->speed());
+        const int shown = platform::ToInt(isKmh ? kmh : kmh * kMphPerKmh);
+        label->text = shown >= 0 && shown <= 199 ? _kmhStrings[static_cast<std::size_t>(shown)]
+                                                 : platform::IntText(shown);
+    }
+
+    if (platform::Text* label = (isInside ? GearLabelInside : GearLabel).get()) {
+        if (vc->changingGear()) {
+            label->text = "N";
+        } else if (vc->direction() == 1) {
+            const int gear = vc->currentGear();
+            const int shown = gear >= 0 && gear < static_cast<int>(std::size(kDisplayedGear))
+                                  ? kDisplayedGear[gear]
+                                  : 0;
+            label->text = "D" + platform::IntText(shown);
+        } else {
+            label->text = "R";
+        }
+    }
+
+    if (GameObject* needle = RPMNeedle.get()) {
+        RPMNeedleRotation = vc->engineRPM() / kRpmPerDegree;
+        SetZAngle(*needle, kRpmNeedleAtZero - RPMNeedleRotation);
+    }
+    if (GameObject* needle = KmhNeedle.get()) {
+        KMHNeedleRotation = vc->speed() * kDegreesPerKmh;
+        SetZAngle(*needle, kKmhNeedleAtZero - KMHNeedleRotation);
+    }
+
+    // Taken from the tank at once rather than summed up until the slow tick: a save between two
+    // slow ticks must not hand the player back the fuel of up to 4.9 s of driving.
+    if (platform::Image* g = Gauge())
+        g->SetFillAmount(g->fillAmount() - vc->currentFuelConsumption() * kConsumptionScale);
+}
+
+void DashboardInputs::GetValues2() {
+    if (platform::SkyController* s = sky.get())
+        if (platform::Text* label = Hour.get()) {
+            const float h = s->hour();
+            const double minutes = platform::ToInt((h - std::floor(h)) * 100) * 60.0 / 100.0;
+            label->text =
+                platform::IntText(platform::ToInt(h)) + ":" + platform::TwoDigitText(minutes);
+        }
+
+    platform::Image* g = Gauge();
+    if (g) {
+        const float fill = g->fillAmount();
+        // A refilled tank (at a station or by the roadside) is watched again: it may run low and
+        // dry once more during the same drive.
+        if (messageShown && fill >= kLowFuel) messageShown = false;
+        if (isFuelRunOut && fill >= kDryTank) {
+            isFuelRunOut = false;
+            if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->fuelRunOut = false;
+            SetActive(GaugeSibling("FuelRunOut"), false);
+        }
+        if (!messageShown && fill < kLowFuel) ShowFuelMessage();
+        if (!isFuelRunOut && fill < kDryTank) FuelRunOut();
+    }
+
+    const platform::VehicleController* vc = currentCarController.get();
+    if (vc && vc->speed() > kFlungSpeed) {
+        GameObject* rescue = Child(platform::Find("UI"), "RescueMenu");
+        if ((!rescue || !rescue->SendMessage("Rescue", "true")) && !warnedRescue_) {
+            platform::LogWarning(
+                "the truck was flung away but there is no road rescue to put it back");
+            warnedRescue_ = true;
+        }
+    }
+}
+
+void DashboardInputs::ShowFuelMessage() {
+    if (GameObject* message = GaugeSibling("Message")) {
+        if (auto* text = ChildComponent<platform::Text>(message, "Image/Text"))
+            text->text = "Low fuel!";
+        message->SetActive(true);
+        StopTask("HideFuelMessage");
+        StartTask(HideFuelMessage(), "HideFuelMessage");
+    }
+    messageShown = true;
+}
+
+platform::Task DashboardInputs::HideFuelMessage() {
+    co_await platform::WaitForSeconds{kLowFuelMessageSeconds};
+    SetActive(platform::Find("UI/DashBoard/Fuel/Message"), false);
+}
+
+void DashboardInputs::FuelRunOut() {
+    SetActive(platform::Find("UI/DashBoard/Fuel/Message"), false);
+    SetActive(GaugeSibling("FuelRunOut"), true);
+    if (platform::VehicleController* vc = currentCarController.get())
+        if (vc->engineRunning || vc->engineStarting()) vc->KillOrStartEngine();
+    isFuelRunOut = true;
+    if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->fuelRunOut = true;
+}
+
+bool DashboardInputs::OnMessage(std::string_view method, std::string_view) {
+    if (method != "SetLabels") return false;
+    SetLabels();
+    return true;
+}
+
+}  // namespace fw

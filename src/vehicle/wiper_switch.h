@@ -1,0 +1,17 @@
+#pragma once
+// The wiper step the driver has chosen, on the weather object "Assets/Weather": the dashboard's
+// wiper button writes it and the weather controller runs the blades at that speed.
+
+#include "platform/component.h"
+
+namespace fw {
+
+class WiperSwitch final : public platform::ComponentOf<WiperSwitch> {
+  public:
+    static constexpr const char* kObjectPath = "Assets/Weather";
+
+    /// 0 off, 1 slow, 2 fast.
+    int wiperSpeed = 0;
+};
+
+}  // namespace fw

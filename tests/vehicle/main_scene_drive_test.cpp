@@ -1,0 +1,135 @@
+// The driving components in the game's own main scene: the engine is started with the opening's
+// button and the throttle held; the truck drives off through the gears and the fuel it used is
+// what the consumption of the drive gives.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "content/game.h"
+#include "content/main_scene.h"
+#include "jobs/load_map.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/mathf.h"
+#include "platform/prefs_store.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/vehicle_controller.h"
+#include "profile/localization_manager.h"
+#include "profile/prefs.h"
+#include "scene/init.h"
+#include "vehicle/dashboard_buttons.h"
+#include "vehicle/dashboard_inputs.h"
+#include "vehicle/keyboard_controls.h"
+#include "vehicle/mobile_buttons.h"
+#include "vehicle/steering_wheel.h"
+#include "vehicle/vehicle_camera_controller.h"
+#include "vehicle/wiper_switch.h"
+
+namespace fw {
+namespace {
+
+using platform::GameObject;
+
+constexpr float kFrame = 1.f / 60;
+
+// Adds up the truck's fuel consumption over game time, and remembers the gear texts shown.
+class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
+  public:
+    double integral = 0;
+    std::set<std::string> gears;
+    void LateUpdate() override {
+        if (auto* vc = platform::FindComponent<platform::VehicleController>())
+            integral +=
+                static_cast<double>(vc->currentFuelConsumption()) * platform::Time::deltaTime();
+        if (auto* gear = platform::Find("UI/DashBoard/RPM/Gear"))
+            if (auto* t = gear->GetComponent<platform::Text>()) gears.insert(t->text);
+    }
+};
+
+class MainSceneDriveTest : public ::testing::Test {
+  protected:
+    MainSceneDriveTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
+        platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
+            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
+        });
+        platform::ProfileDatabase::SetCurrent(profile_.get());
+        LocalizationManager::Release();
+        InstallGame(engine);
+        // The game wires the scene's behaviour itself; the test drives exactly what a player gets.
+    }
+    ~MainSceneDriveTest() override {
+        LocalizationManager::Release();
+        platform::SetLogSink({});
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+    void Seconds(float s) { Frames(platform::RoundToInt(s * 60)); }
+    void Touch(int finger, std::string_view path, bool down) {
+        if (down)
+            engine.input().TouchDown(finger,
+                                     platform::ScreenCenterOf(engine.scene().Require(path)));
+        else
+            engine.input().TouchUp(finger);
+    }
+
+    std::vector<std::string> warnings;
+
+  private:
+    std::unique_ptr<platform::ProfileDatabase> profile_;
+
+  protected:
+    platform::Engine engine;
+};
+
+// The drive stays inside Berlin's yard (straight ahead of the spawn point stands the warehouse).
+TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) {
+    // A returning player: no first-run help over the screen.
+    Prefs::SetFirstRun(false);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+    Seconds(2);
+    ASSERT_TRUE(engine.scene().Require("UI/StartEngine").activeInHierarchy())
+        << "the opening offers the engine start";
+    Touch(1, "UI/StartEngine", true);
+    Frames(1);
+    Touch(1, "UI/StartEngine", false);
+    // The controls slide back in 2.3 s after the start.
+    Seconds(3);
+    auto* vc = engine.scene().FindComponent<platform::VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    EXPECT_TRUE(vc->engineRunning);
+    const platform::Vec3 from = vc->transform().position();
+    auto& recorder = platform::NewObject("Recorder").AddComponent<DriveRecorder>();
+    auto& gauge =
+        engine.scene().Require("UI/DashBoard/Fuel/Radial").RequireComponent<platform::Image>();
+
+    Touch(2, "UI/Controls/Gas", true);
+    // Past the pull-away, where the consumption per km/h spikes and 0.07 s samples of it are rough.
+    Seconds(3);
+    const double fill = gauge.fillAmount(), integral = recorder.integral;
+    Seconds(4);
+    const double used = fill - gauge.fillAmount();
+    const double expected = 4.0 / 0.07 * (recorder.integral - integral);
+    const float tank = gauge.fillAmount();
+    const auto gears = recorder.gears;
+    engine.Quit();
+
+    EXPECT_GT(glm::length(Prefs::LastPosition() - from), 40);
+    EXPECT_TRUE(gears.contains("D2"));
+    EXPECT_TRUE(gears.contains("D5"));
+    EXPECT_LT(Prefs::Fuel(), 1);
+    EXPECT_FLOAT_EQ(Prefs::Fuel(), tank) << "the tank saved is the tank";
+    ASSERT_GT(expected, 0);
+    EXPECT_NEAR(used / expected, 1.0, 0.01);
+    // The scene has everything the controls and the dashboard look for.
+    for (const std::string& w : warnings)
+        if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+}
+
+}  // namespace
+}  // namespace fw
