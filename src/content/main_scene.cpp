@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 
 #include "content/menu_map.h"
 #include "content/ui/main_ui.h"
@@ -24,15 +24,6 @@
 #include "services/rewarded_ads_manager.h"
 
 namespace fw {
-namespace {
-
-using platform::Color;
-using platform::GameObject;
-using platform::Mesh;
-using platform::Transform;
-using platform::Vec3;
-
-}  // namespace
 
 struct MainSceneHookSet {
     MainSceneHook sceneLogic;
@@ -40,6 +31,12 @@ struct MainSceneHookSet {
 };
 
 namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Mesh;
+using platform::Transform;
+using platform::Vec3;
 
 MainSceneHookSet& TheHooks() {
     static MainSceneHookSet hooks;
@@ -64,6 +61,7 @@ constexpr std::uint32_t kWorldLayers = platform::kAllLayers &
                                        ~platform::LayerBit(platform::layer::Upgrade);
 // The garage's preview stage stands far from the world, where no world camera looks.
 constexpr Vec3 kShowroom{-18000, 0, 0};
+// The minimap's ground before its camera first draws.
 constexpr Color kMinimapBlank = Color::FromBytes(24, 32, 42);
 // The guide arrow rides this far above the cab it follows.
 constexpr Vec3 kArrowLift{0, 4.6f, 0};

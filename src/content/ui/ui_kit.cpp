@@ -85,16 +85,24 @@ platform::Text& KeyLabel(Transform& parent, std::string name, std::string key, c
     return text;
 }
 
-platform::Button& TextButton(Transform& parent, std::string name, std::string key,
-                             const Place& place, Color color, int fontSize) {
+namespace {
+// A rounded button and its child "Text", the label laid over `text` (in the button's own space).
+platform::Button& LabelledButton(Transform& parent, std::string name, std::string key,
+                                 const Place& place, Color color, int fontSize, const Place& text) {
     platform::Image& bg = Panel(parent, std::move(name), place, color, sprites::Rounded(20));
     auto& button = bg.gameObject().AddComponent<platform::Button>();
-    const Place text = At(0, 0, place.size.x - 16, place.size.y);
     if (key.empty())
         Label(bg.transform(), "Text", text, fontSize);
     else
         KeyLabel(bg.transform(), "Text", std::move(key), text, fontSize);
     return button;
+}
+}  // namespace
+
+platform::Button& TextButton(Transform& parent, std::string name, std::string key,
+                             const Place& place, Color color, int fontSize) {
+    return LabelledButton(parent, std::move(name), std::move(key), place, color, fontSize,
+                          At(0, 0, place.size.x - 16, place.size.y));
 }
 
 platform::Button& IconTextButton(Transform& parent, std::string name, std::string key,
@@ -102,11 +110,8 @@ platform::Button& IconTextButton(Transform& parent, std::string name, std::strin
                                  int fontSize) {
     const float iconSize = place.size.y * 0.62f;
     platform::Button& button =
-        TextButton(parent, std::move(name), std::move(key), place, color, fontSize);
-    RectTransform& text =
-        *button.transform().Find("Text")->gameObject().GetComponent<RectTransform>();
-    text.anchoredPosition = {iconSize * 0.5f, 0};
-    text.sizeDelta = {place.size.x - iconSize - 40, place.size.y};
+        LabelledButton(parent, std::move(name), std::move(key), place, color, fontSize,
+                       At(iconSize * 0.5f, 0, place.size.x - iconSize - 40, place.size.y));
     Picture(button.transform(), "Icon", At(20 + iconSize * 0.5f, 0, iconSize, iconSize, kLeft),
             sprites::IconSprite(icon));
     return button;
