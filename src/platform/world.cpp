@@ -430,27 +430,22 @@ GameObject& World::CloneTree(const GameObject& root, Transform* parent, CloneMap
 }
 
 GameObject& World::Instantiate(const GameObject& source, Transform* parent) {
-    CloneMap map;
-    std::vector<Component*> made;
-    GameObject& copy = CloneTree(source, parent, map, made);
-    copy.SetName(source.name_ + "(Clone)");
-    for (Component* c : made) c->RemapReferences(map);
-    if (kind_ == Kind::Scene) {
-        if (loading_)
-            loadPending_.insert(loadPending_.end(), made.begin(), made.end());
-        else
-            Awaken(made);
-    }
-    return copy;
+    return InstantiateImpl(source, parent, nullptr, nullptr);
 }
 
 GameObject& World::Instantiate(const GameObject& source, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
+    return InstantiateImpl(source, parent, &position, &rotation);
+}
+
+GameObject& World::InstantiateImpl(const GameObject& source, Transform* parent, const Vec3* position,
+                                   const Quat* rotation) {
     CloneMap map;
     std::vector<Component*> made;
     GameObject& copy = CloneTree(source, parent, map, made);
     copy.SetName(source.name_ + "(Clone)");
-    copy.transform_.SetPositionAndRotation(position, rotation);
+    if (position && rotation) copy.transform_.SetPositionAndRotation(*position, *rotation);
+    // References inside the copied tree point at the copies before anything wakes.
     for (Component* c : made) c->RemapReferences(map);
     if (kind_ == Kind::Scene) {
         if (loading_)
@@ -547,25 +542,24 @@ void World::EndLoad() {
     Awaken(pending);
 }
 
-void World::BroadcastApplicationPause(bool paused) {
+std::vector<Component*> World::AwakeEnabledComponents() const {
     std::vector<Component*> targets;
     VisitActive([&](GameObject& o) {
         for (const auto& c : o.components_)
             if (c->awoken_ && c->enabled_ && !c->IsDestroyed()) targets.push_back(c.get());
         return true;
     });
-    for (Component* c : targets)
-        if (!c->IsDestroyed()) Guard(*c, callback::OnApplicationPause, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    return targets;
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    for (Component* c : AwakeEnabledComponents())
+        if (!c->IsDestroyed())
+            Guard(*c, callback::OnApplicationPause, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
-    std::vector<Component*> targets;
-    VisitActive([&](GameObject& o) {
-        for (const auto& c : o.components_)
-            if (c->awoken_ && c->enabled_ && !c->IsDestroyed()) targets.push_back(c.get());
-        return true;
-    });
-    for (Component* c : targets)
+    for (Component* c : AwakeEnabledComponents())
         if (!c->IsDestroyed()) Guard(*c, callback::OnApplicationQuit, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 

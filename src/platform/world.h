@@ -119,6 +119,9 @@ private:
     void IndexName(GameObject& o, bool add);
     void IndexTag(GameObject& o, bool add);
     void Unindex(GameObject& subtreeRoot);
+    GameObject& InstantiateImpl(const GameObject& source, Transform* parent, const Vec3* position,
+                                const Quat* rotation);
+    std::vector<Component*> AwakeEnabledComponents() const;
     GameObject& CloneTree(const GameObject& source, Transform* parent, CloneMap& map,
                           std::vector<Component*>& made);
     void AddToLists(Component& c);
