@@ -80,7 +80,7 @@ uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform vec3 uEmission;
-uniform vec4 uSpec;          // rgb specular colour (spec setup) or metallic in r; a gloss
+uniform vec4 uSpec;          // rgb specular colour (specular setup) or metallic in r; a gloss
 uniform float uShininess;    // Blinn-Phong exponent of the gloss (wetness included)
 uniform float uSpecOn;
 uniform float uReflectOn;    // glossy or wet enough for reflections to show
@@ -123,7 +123,7 @@ float Shadow() {
 #endif
 }
 
-vec3 Lights(vec3 n, vec3 v, float shininess, inout vec3 spec) {
+vec3 Lights(vec3 n, vec3 v, float shininess, inout vec3 specular) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         if ((uLightMask & (1 << i)) == 0) continue;
@@ -149,7 +149,7 @@ vec3 Lights(vec3 n, vec3 v, float shininess, inout vec3 spec) {
 #ifdef SPECULAR
         if (uSpecOn > 0.5) {
             vec3 h = normalize(l + v);
-            spec += lit * pow(max(dot(n, h), 0.0), shininess) * ndl;
+            specular += lit * pow(max(dot(n, h), 0.0), shininess) * ndl;
         }
 #endif
     }
@@ -174,7 +174,7 @@ void main() {
     float wet = clamp(uWet, 0.0, 1.0);
     albedo.rgb *= 1.0 - 0.5 * wet;
     float shadow = Shadow();
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     float gloss = max(uSpec.a, 0.85 * wet);
     float shininess = uShininess;
 #ifdef PIXEL_SUN
@@ -183,13 +183,13 @@ void main() {
 #ifdef SPECULAR
     if (uSpecOn > 0.5) {
         vec3 h = normalize(uSunDir + v);
-        spec += uSunColor * pow(max(dot(n, h), 0.0), shininess) * ndl * shadow;
+        specular += uSunColor * pow(max(dot(n, h), 0.0), shininess) * ndl * shadow;
     }
 #endif
 #else
     vec3 light = vAmbient + vSun * shadow;
 #endif
-    light += Lights(n, v, shininess, spec);
+    light += Lights(n, v, shininess, specular);
     vec3 color = albedo.rgb * light + uEmission;
 #ifdef SPECULAR
 #ifdef SPEC_SETUP
@@ -198,7 +198,7 @@ void main() {
     vec3 specColor = mix(vec3(0.04), albedo.rgb, uSpec.r);
 #endif
     specColor = max(specColor, vec3(0.25 * wet));
-    color += spec * specColor * (shininess + 8.0) / 32.0;
+    color += specular * specColor * (shininess + 8.0) / 32.0;
     if (uReflectOn > 0.5) {
         float f1 = 1.0 - max(dot(n, v), 0.0);
         float f2 = f1 * f1;
