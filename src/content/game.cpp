@@ -9,6 +9,7 @@
 #include "content/world/world_preview.h"
 #include "jobs/load_map.h"
 #include "platform/animation.h"
+#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -49,6 +50,10 @@ void RegisterContentOnce() {
     AddMainSceneHook("UI/DashBoard", [](platform::GameObject& dashboard) {
         dashboard.AddComponent<DashboardInputs>();
         dashboard.AddComponent<DashboardButtons>();
+    });
+    // Desktop players read the key layout on the pause panel's controls page.
+    AddMainSceneHook("UI/SettingsPanel/Controls/Keys", [](platform::GameObject& keys) {
+        if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
