@@ -13,10 +13,10 @@ shot=${FW_DEMO_SHOT:-$PWD/fifthwheel-demo.png}
 # The launch: splash, language, welcome.
 build/fifthwheel --headless --data-dir "$data" --seconds 4 --stats "$data/launch.json" "$@"
 echo "launch ended in scene: $(grep -o '"scene": "[^"]*"' "$data/launch.json")"
-# A drive on the demonstration road, with a picture of its last frame.
-build/fifthwheel --headless --data-dir "$data" --scene Demo --seconds 5 --screenshot "$shot" \
-    --stats "$data/demo.json"
-cat "$data/demo.json"; echo
+# A first drive in the main scene, with a picture of its last frame.
+build/fifthwheel --headless --data-dir "$data" --scene Main --seconds 16 \
+    --script scripts/demo/first_minute.txt --screenshot "$shot" --stats "$data/drive.json"
+cat "$data/drive.json"; echo
 echo "last frame: $shot"
 echo "profile:"
 build/fifthwheel profile dump --data-dir "$data"
