@@ -30,10 +30,11 @@ GameObject& BuildFresh(const std::string& path) {
     return *root;
 }
 
-void BM_BuildTruck(benchmark::State& state) {
+// Builds a template from cold, again and again: `names` are the catalogue, `prefix` its folder.
+template <typename Names>
+void BuildFromCold(benchmark::State& state, const char* prefix, const Names& names) {
     Quiet();
-    const std::string path =
-        "Truck/" + std::string(kTruckNames[static_cast<std::size_t>(state.range(0))]);
+    const std::string path = prefix + std::string(names[static_cast<std::size_t>(state.range(0))]);
     Engine engine;
     RegisterVehicleTemplates();
     for (auto _ : state) {
@@ -46,24 +47,11 @@ void BM_BuildTruck(benchmark::State& state) {
     }
     state.SetLabel(path);
 }
+
+void BM_BuildTruck(benchmark::State& state) { BuildFromCold(state, "Truck/", kTruckNames); }
 BENCHMARK(BM_BuildTruck)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
-void BM_BuildTrailer(benchmark::State& state) {
-    Quiet();
-    const std::string path =
-        "Trailer/" + std::string(kTrailerNames[static_cast<std::size_t>(state.range(0))]);
-    Engine engine;
-    RegisterVehicleTemplates();
-    for (auto _ : state) {
-        GameObject& root = BuildFresh(path);
-        benchmark::DoNotOptimize(&root);
-        state.PauseTiming();
-        engine.templates().Destroy(root);
-        engine.templates().FreeDestroyed();
-        state.ResumeTiming();
-    }
-    state.SetLabel(path);
-}
+void BM_BuildTrailer(benchmark::State& state) { BuildFromCold(state, "Trailer/", kTrailerNames); }
 BENCHMARK(BM_BuildTrailer)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTruck(benchmark::State& state) {

@@ -123,16 +123,7 @@ void ValueRow(Transform& content, const char* captionKey, const char* money, con
 void BuildJobDone(Transform& ui) {
     Image& panel = Dialog(ui, "JobDone", "Panel", {1240, 880});
     RectTransform& top = Node(panel.transform(), "Top", At(0, 250, 1180, 300));
-    RectTransform& logo = Node(top.transform(), "Logo", At(-430, 20, 220, 220));
-    Image& ring =
-        Picture(logo.transform(), "Ring", At(0, 0, 220, 220), sprites::Ring(0.12f), kAccent);
-    ring.type = platform::ImageType::Filled;
-    ring.fillMethod = platform::FillMethod::Radial360;
-    ring.fillOrigin = platform::fill_origin::Radial360Top;
-    ring.SetFillAmount(0);
-    RectTransform& mask = Node(logo.transform(), "Mask", At(0, 0, 164, 164));
-    mask.gameObject().AddComponent<platform::RectMask>();
-    Picture(mask.transform(), "Logo", At(0, 0, 164, 164), sprites::IconSprite(Icon::Truck, true));
+    LevelRing(top.transform(), At(-430, 20, 220, 220), 0.12f, 164);
     Label(top.transform(), "Lvl", At(-430, -120, 240, 40), 30, TextAnchor::MiddleCenter, kAccent);
     Label(top.transform(), "XP", At(-430, -160, 320, 36), 26, TextAnchor::MiddleCenter, kDim);
     KeyLabel(top.transform(), "Title", "JobDone", At(140, 80, 760, 80), 56,

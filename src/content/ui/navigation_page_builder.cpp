@@ -58,16 +58,7 @@ void BuildProfile(Transform& panel) {
     Image& card =
         Panel(profile.transform(), "Panel", At(0, 0, 760, 170), kCard, sprites::Rounded(24));
     card.raycastTarget = false;
-    RectTransform& logo = Node(card.transform(), "Logo", At(-295, 0, 140, 140));
-    Image& ring =
-        Picture(logo.transform(), "Ring", At(0, 0, 140, 140), sprites::Ring(0.14f), kAccent);
-    ring.type = platform::ImageType::Filled;
-    ring.fillMethod = platform::FillMethod::Radial360;
-    ring.fillOrigin = platform::fill_origin::Radial360Top;
-    ring.SetFillAmount(0);
-    RectTransform& mask = Node(logo.transform(), "Mask", At(0, 0, 104, 104));
-    mask.gameObject().AddComponent<platform::RectMask>();
-    Picture(mask.transform(), "Logo", At(0, 0, 104, 104), sprites::IconSprite(Icon::Truck, true));
+    LevelRing(card.transform(), At(-295, 0, 140, 140), 0.14f, 104);
     KeyLabel(card.transform(), "BalanceCaption", "Balance", At(-60, 34, 240, 50), 30,
              TextAnchor::MiddleLeft, kDim);
     Label(card.transform(), "Balance", At(200, 34, 280, 50), 34, TextAnchor::MiddleRight, kAccent);

@@ -238,4 +238,20 @@ void AddPopIn(platform::GameObject& object) {
     object.AddComponent<platform::Animation>().AddClip(std::move(clip));
 }
 
+platform::RectTransform& LevelRing(platform::Transform& parent, const Place& place, float ringWidth,
+                                   float pictureSize) {
+    platform::RectTransform& logo = Node(parent, "Logo", place);
+    const Place whole = At(0, 0, place.size.x, place.size.y);
+    platform::Image& ring = Picture(logo.transform(), "Ring", whole, sprites::Ring(ringWidth), kAccent);
+    ring.type = platform::ImageType::Filled;
+    ring.fillMethod = platform::FillMethod::Radial360;
+    ring.fillOrigin = platform::fill_origin::Radial360Top;
+    ring.SetFillAmount(0);
+    const Place picture = At(0, 0, pictureSize, pictureSize);
+    platform::RectTransform& mask = Node(logo.transform(), "Mask", picture);
+    mask.gameObject().AddComponent<platform::RectMask>();
+    Picture(mask.transform(), "Logo", picture, sprites::IconSprite(sprites::Icon::Truck, true));
+    return logo;
+}
+
 }  // namespace fw::ui

@@ -112,6 +112,11 @@ platform::Slider& SliderRow(platform::Transform& parent, std::string name, std::
 /// A vertical list: "ScrollView/Viewport/Content", the content anchored to the top.
 platform::RectTransform& ScrollList(platform::Transform& parent, const Place& place);
 
+/// The player's level badge: "Logo" holding an empty radial "Ring" (the experience towards the
+/// next level) around the truck picture "Mask/Logo".
+platform::RectTransform& LevelRing(platform::Transform& parent, const Place& place, float ringWidth,
+                                   float pictureSize);
+
 /// Sends `method(argument)` to the object at `target` (empty: the control itself) when used.
 void Send(platform::GameObject& control, std::string target, std::string method,
           std::string argument = {});
