@@ -87,7 +87,8 @@ class MainSceneDriveTest : public ::testing::Test {
     platform::Engine engine;
 };
 
-// The drive stays inside Berlin's yard (straight ahead of the spawn point stands the warehouse).
+// A new driver starts on Berlin's yard street with the depot ahead: half a minute of throttle runs
+// through the gate and the whole yard.
 TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) {
     // A returning player: no first-run help over the screen.
     Prefs::SetFirstRun(false);
@@ -112,14 +113,14 @@ TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) 
     // Past the pull-away, where the consumption per km/h spikes and 0.07 s samples of it are rough.
     Seconds(3);
     const double fill = gauge.fillAmount(), integral = recorder.integral;
-    Seconds(4);
+    Seconds(27);
     const double used = fill - gauge.fillAmount();
     const double expected = 4.0 / 0.07 * (recorder.integral - integral);
     const float tank = gauge.fillAmount();
     const auto gears = recorder.gears;
     engine.Quit();
 
-    EXPECT_GT(glm::length(Prefs::LastPosition() - from), 40);
+    EXPECT_GT(glm::length(Prefs::LastPosition() - from), 150);
     EXPECT_TRUE(gears.contains("D2"));
     EXPECT_TRUE(gears.contains("D5"));
     EXPECT_LT(Prefs::Fuel(), 1);

@@ -456,12 +456,13 @@ BuiltWorld BuildWorld(World& world) {
     GameObject& loadMap = world.Create("LoadMap", &map.transform());
     BuildLoadingVolumes(world, loadMap, pieces);
 
-    // The first start: Berlin's yard, where the truck spawns.
+    // The first start: on Berlin's yard street, facing the depot.
     GameObject& spawn = world.Create("SpawnPoint", &areas.transform());
     spawn.SetTag("SpawnPoint");
-    if (GameObject* berlin = world.Find("Areas/SpawnPoints/Berlin/TruckSpawn"))
-        spawn.transform().SetPositionAndRotation(berlin->transform().position(),
-                                                 berlin->transform().rotation());
+    for (const NodeLayout& node : network.nodes)
+        if (node.Def().name == std::string_view("Berlin"))
+            spawn.transform().SetPositionAndRotation(
+                node.At(kFirstStart.x, kFirstStart.y, kStreetLift), YardRotation(node));
 
     BuildLandscape(world, palette);
     return {{palette.asphalt, palette.paint}, palette.ground};

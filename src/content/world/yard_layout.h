@@ -20,6 +20,9 @@ inline constexpr float kPlazaLift = 0.04f;
 inline constexpr float kPlazaRadius = 16.f;
 
 inline constexpr platform::Vec2 kTruckSpawn(128, -6);  ///< facing into the yard
+/// A new driver's first start: in the right-hand lane of the yard street by the plaza, the gate
+/// and the depot straight ahead, so the first pull-away has the whole yard to run into.
+inline constexpr platform::Vec2 kFirstStart(22, 2.5f);
 inline constexpr platform::Vec2 kJobStation(154, -4);
 inline constexpr platform::Vec2 kTrailerSpawn(185, -30);  ///< nose towards the yard's middle
 inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing out of it
