@@ -10,12 +10,10 @@ fi
 echo "No display: playing the headless demo."
 data=$(mktemp -d)
 shot=${FW_DEMO_SHOT:-$PWD/fifthwheel-demo.png}
-# The launch: splash, language, welcome.
-build/fifthwheel --headless --data-dir "$data" --seconds 4 --stats "$data/launch.json" "$@"
-echo "launch ended in scene: $(grep -o '"scene": "[^"]*"' "$data/launch.json")"
-# A first drive in the main scene, with a picture of its last frame.
-build/fifthwheel --headless --data-dir "$data" --scene Main --seconds 16 \
-    --script scripts/demo/first_minute.txt --screenshot "$shot" --stats "$data/drive.json"
+# A plain launch (splash, then straight on to driving) and a first drive, with a picture of its
+# last frame.
+build/fifthwheel --headless --data-dir "$data" --seconds 16 \
+    --script scripts/demo/first_minute.txt --screenshot "$shot" --stats "$data/drive.json" "$@"
 cat "$data/drive.json"; echo
 echo "last frame: $shot"
 echo "profile:"

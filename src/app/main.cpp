@@ -48,7 +48,7 @@ Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound
   --headless           no window and no audio device (tests, CI, servers)
   --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/fifthwheel,
                        i.e. ~/.local/share/fifthwheel)
-  --scene NAME         first scene ("health" by default; "Main" to start driving)
+  --scene NAME         first scene ("health" by default: the splash, then driving)
   --seconds S          quit after S seconds of game time, through the normal quit handlers
   --script FILE        input script (see README: time, verb, arguments per line)
   --screenshot FILE    write a PNG of the last frame (works with --headless)

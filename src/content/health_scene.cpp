@@ -1,8 +1,10 @@
 #include "content/health_scene.h"
 
 #include <memory>
+#include <utility>
 
 #include "content/interim_welcome_scene.h"
+#include "content/main_scene.h"
 #include "platform/host_activity.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -86,11 +88,19 @@ void InstallBootHook(platform::Engine& engine) {
     if (!platform::SceneManager::Exists(kInterimWelcome)) RegisterInterimWelcomeScene();
     if (!platform::HostActivityOf(engine))
         platform::InstallHostActivity(engine, platform::DesktopHostActivity::FromEnvironment());
-    auto fired = std::make_shared<bool>(false);
-    engine.scenes().AddLoadedListener([&engine, fired](const std::string& scene) {
-        if (*fired) return;
-        *fired = true;
-        if (scene != kHealth) engine.scenes().LoadScene(kHealth);
+    // Launch: the first scene, then the splash; the splash hands over to "Welcome". Interim: until
+    // the front end's welcome screen exists, a launch goes on from it straight to driving, and the
+    // interim welcome screen is only where quitting a drive leads.
+    auto first = std::make_shared<bool>(true), launching = std::make_shared<bool>(true);
+    engine.scenes().AddLoadedListener([&engine, first, launching](const std::string& scene) {
+        if (std::exchange(*first, false)) {
+            if (scene != kHealth) engine.scenes().LoadScene(kHealth);
+            return;
+        }
+        if (!*launching || scene == kHealth) return;
+        *launching = false;
+        if (scene == kInterimWelcome && platform::SceneManager::Exists(kMainScene))
+            engine.scenes().LoadScene(kMainScene);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/game.h"
+#include "content/health_scene.h"
 #include "content/main_scene.h"
 #include "jobs/load_map.h"
 #include "platform/input.h"
@@ -130,6 +131,22 @@ TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) 
     // The scene has everything the controls and the dashboard look for.
     for (const std::string& w : warnings)
         if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+}
+
+// A plain launch: the splash, then straight on to driving; quitting the drive leads to the welcome
+// screen, which stays.
+TEST_F(MainSceneDriveTest, ALaunchGoesOnToDrivingAndQuittingLeadsToTheWelcomeScreen) {
+    InstallBootHook(engine);
+    std::vector<std::string> loads;
+    engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("health"));
+    Frames(3);
+    EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome", kMainScene}));
+    ASSERT_NE(engine.scene().FindComponent<platform::VehicleController>(), nullptr);
+
+    engine.scene().Require("UI/DashBoard").SendMessage("OnClick", "Quit");
+    Frames(3);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Welcome");
 }
 
 }  // namespace
