@@ -24,6 +24,7 @@
 #include "platform/test_trucks.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
+#include "profile/localization_manager.h"
 #include "profile/prefs.h"
 
 namespace fw::platform::test {
@@ -601,18 +602,20 @@ TEST_F(TutorialTest, GreetsThePlayerAndTurnsItsPages) {
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
-TEST_F(TutorialTest, SpeaksTheStoredLanguage) {
+TEST_F(TutorialTest, SpeaksTheLanguageOfTheRestOfTheGame) {
     struct Case {
-        const char* lang;
+        const char* lang;  ///< null: a profile that never stored one
         bool chinese;
     };
-    for (const Case& c : {Case{"zh", true}, {"en", false}, {"de", false}}) {
-        PlainPrefs::SetString(Prefs::kLang, c.lang);
+    for (const Case& c : {Case{nullptr, true}, {"zh", true}, {"en", false}, {"de", false}}) {
+        LocalizationManager::Release();
+        if (c.lang) LocalizationManager::GetInstance().setLang(c.lang);
         GameObject& tutorial = Show();
         const std::string& title = At(tutorial, "Start/Page2/Title")->GetComponent<Text>()->text;
-        EXPECT_EQ(title, c.chinese ? "驾驶" : "Driving") << c.lang;
+        EXPECT_EQ(title, c.chinese ? "驾驶" : "Driving") << (c.lang ? c.lang : "none stored");
         engine.scene().Destroy(tutorial);
     }
+    LocalizationManager::Release();
 }
 
 }  // namespace

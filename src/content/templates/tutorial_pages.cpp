@@ -6,10 +6,9 @@
 
 #include "platform/game_object.h"
 #include "platform/mathf.h"
-#include "platform/prefs_store.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "profile/prefs.h"
+#include "profile/localization_manager.h"
 
 namespace fw {
 
@@ -63,8 +62,10 @@ void TutorialPages::Awake() {
         Bind((page + "Close").c_str(), &TutorialPages::Close);
     }
     Bind("Start/Close", &TutorialPages::Close);
-    // Chinese for "zh"; any other stored language keeps the English the panel was made with.
-    if (platform::PlainPrefs::GetString(Prefs::kLang) == "zh") WriteTexts(gameObject(), true);
+    // In the language every other text of the game speaks: Chinese for "zh", else the English the
+    // panel was made with.
+    if (LocalizationManager::GetInstance().language() == LocalizationManager::chinese)
+        WriteTexts(gameObject(), true);
     ShowPage(0);
 }
 
