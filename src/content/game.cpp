@@ -19,6 +19,7 @@
 #include "scene/init.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
+#include "vehicle/gamepad_controls.h"
 #include "vehicle/keyboard_controls.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
@@ -46,6 +47,7 @@ void RegisterContentOnce() {
     AddMainSceneHook("UI/Controls", [](platform::GameObject& controls) {
         controls.AddComponent<MobileButtons>();
         controls.AddComponent<KeyboardControls>();
+        controls.AddComponent<GamepadControls>();
     });
     AddMainSceneHook("UI/DashBoard", [](platform::GameObject& dashboard) {
         dashboard.AddComponent<DashboardInputs>();

@@ -1,7 +1,7 @@
 #pragma once
-// What the player's hands do this frame: keys, mouse, touches, tilt. Backends and input scripts
-// feed events in; game code reads the state. Edges (down/up this frame) are computed when the
-// frame begins.
+// What the player's hands do this frame: keys, mouse, touches, tilt, a gamepad. Backends and
+// input scripts feed events in; game code reads the state. Edges (down/up this frame) are computed
+// when the frame begins.
 
 #include <array>
 #include <string_view>
@@ -18,6 +18,20 @@ enum class Key {
 /// Key by its script name ("W", "Space", "LeftShift", "[", "Escape" …); Key::Count when unknown.
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
+
+enum class PadButton {
+    A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight,
+    LeftStick, RightStick, Count
+};
+/// Sticks: x right, y up. Triggers rest at 0.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+/// By script name, any case ("a", "leftshoulder", "dpadleft", "start" …); Count when unknown.
+PadButton PadButtonFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+/// By script name, any case ("leftx", "lefty", "rightx", "righty", "lefttrigger",
+/// "righttrigger"); Count when unknown.
+PadAxis PadAxisFromName(std::string_view name);
+std::string_view PadAxisName(PadAxis axis);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -51,6 +65,22 @@ public:
     /// Device acceleration in g; x is sideways tilt.
     Vec3 acceleration() const { return acceleration_; }
 
+    /// A stick rests within this radius of its centre; beyond it the travel is scaled to 0 … 1.
+    static constexpr float kPadStickDeadZone = 0.2f;
+    /// A trigger reads 0 below this pull; beyond it the travel is scaled to 0 … 1.
+    static constexpr float kPadTriggerDeadZone = 0.08f;
+    /// The player's gamepad is plugged in.
+    bool padConnected() const { return padConnected_; }
+    /// Sticks −1 … 1, triggers 0 … 1, dead zones applied; 0 without a pad.
+    float GetPadAxis(PadAxis axis) const;
+    bool GetPadButton(PadButton b) const { return Valid(b) && padHeld_[Index(b)]; }
+    bool GetPadButtonDown(PadButton b) const {
+        return Valid(b) && padHeld_[Index(b)] && !padPrevHeld_[Index(b)];
+    }
+    bool GetPadButtonUp(PadButton b) const {
+        return Valid(b) && !padHeld_[Index(b)] && padPrevHeld_[Index(b)];
+    }
+
     // --- fed by backends and scripts ---
     void SetKey(Key key, bool down);
     void SetMousePosition(Vec2 position);
@@ -60,12 +90,23 @@ public:
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId);
     void SetAcceleration(Vec3 a) { acceleration_ = a; }
+    /// Unplugging lets go of every button and centres every axis; a pad that is not plugged in
+    /// feeds nothing.
+    void SetPadConnected(bool connected);
+    /// The raw axis: sticks −1 … 1 (y up), triggers 0 … 1; out-of-range values are clamped, a
+    /// value that is not a number reads as rest.
+    void SetPadAxis(PadAxis axis, float value);
+    void SetPadButton(PadButton button, bool down);
     /// Called by the engine at the start of each frame.
     void BeginFrame();
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    static std::size_t Index(PadButton b) { return static_cast<std::size_t>(b); }
     static bool Valid(int b) { return b >= 0 && b < 3; }
+    static bool Valid(PadButton b) { return Index(b) < kPadButtons; }
+    static constexpr std::size_t kPadButtons = static_cast<std::size_t>(PadButton::Count);
+    static constexpr std::size_t kPadAxes = static_cast<std::size_t>(PadAxis::Count);
     struct RawTouch {
         int fingerId;
         Vec2 position;
@@ -78,6 +119,9 @@ private:
     std::vector<RawTouch> raw_;
     std::vector<Touch> touches_;
     Vec3 acceleration_{0, 0, 0};
+    bool padConnected_ = false;
+    std::array<bool, kPadButtons> padHeld_{}, padPrevHeld_{}, padPending_{}, padLatched_{};
+    std::array<float, kPadAxes> padRaw_{}, padAxes_{};
 };
 
 }  // namespace fw::platform

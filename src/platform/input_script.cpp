@@ -193,6 +193,39 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
         e.text = std::string(TrimBlanks(body));
         return {};
     }
+    if (verb == "pad") {
+        if (args.size() == 1 && (args[0] == "connect" || args[0] == "disconnect")) {
+            e.verb = args[0] == "connect" ? ScriptVerb::PadConnect : ScriptVerb::PadDisconnect;
+            return {};
+        }
+        if (!args.empty() && args[0] == "axis") {
+            e.verb = ScriptVerb::PadAxis;
+            if (args.size() != 3) return "usage: pad axis NAME VALUE";
+            e.padAxis = PadAxisFromName(args[1]);
+            if (e.padAxis == PadAxis::Count) return fmt::format("unknown pad axis '{}'", args[1]);
+            if (!ParseFloat(args[2], e.value)) return "the pad axis VALUE must be a number";
+            return {};
+        }
+        if (!args.empty() && args[0] == "button") {
+            e.verb = ScriptVerb::PadButton;
+            if (args.size() != 3) return "usage: pad button NAME down|up|press";
+            e.padButton = PadButtonFromName(args[1]);
+            if (e.padButton == PadButton::Count)
+                return fmt::format("unknown pad button '{}'", args[1]);
+            if (args[2] == "down")
+                e.action = ScriptAction::Down;
+            else if (args[2] == "up" || args[2] == "release")
+                e.action = ScriptAction::Up;
+            else if (args[2] == "press")
+                e.action = ScriptAction::Press;
+            else
+                return fmt::format("pad button action must be down, up or press, not '{}'",
+                                   args[2]);
+            return {};
+        }
+        return "usage: pad connect|disconnect, pad axis NAME VALUE or pad button NAME "
+               "down|up|press";
+    }
     if (verb == "pause" || verb == "resume" || verb == "quit") {
         e.verb = verb == "pause"    ? ScriptVerb::Pause
                  : verb == "resume" ? ScriptVerb::Resume
@@ -270,7 +303,8 @@ int ScriptPlayer::Order() const {
 }
 
 bool ScriptPlayer::finished() const {
-    if (next_ < script_.events.size() || !keysToRelease_.empty()) return false;
+    if (next_ < script_.events.size() || !keysToRelease_.empty() || !padButtonsToRelease_.empty())
+        return false;
     for (const Finger& f : fingers_)
         if (f.drag) return false;
     return true;
@@ -311,6 +345,8 @@ void ScriptPlayer::BeforeInput(Engine& engine) {
 
     for (Key k : keysToRelease_) input.SetKey(k, false);
     keysToRelease_.clear();
+    for (PadButton b : padButtonsToRelease_) input.SetPadButton(b, false);
+    padButtonsToRelease_.clear();
 
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         if (!it->drag || it->pressFrame == frame_) {
@@ -412,6 +448,19 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
             field->DeactivateInputField();
             break;
         }
+        case ScriptVerb::PadConnect:
+        case ScriptVerb::PadDisconnect:
+            input.SetPadConnected(e.verb == ScriptVerb::PadConnect);
+            break;
+        case ScriptVerb::PadAxis:
+            if (!input.padConnected()) input.SetPadConnected(true);
+            input.SetPadAxis(e.padAxis, e.value);
+            break;
+        case ScriptVerb::PadButton:
+            if (!input.padConnected()) input.SetPadConnected(true);
+            input.SetPadButton(e.padButton, e.action != ScriptAction::Up);
+            if (e.action == ScriptAction::Press) padButtonsToRelease_.push_back(e.padButton);
+            break;
         case ScriptVerb::Pause:
             engine.app().SetPaused(true);
             break;

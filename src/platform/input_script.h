@@ -18,6 +18,14 @@
 //                                   typed, then the edit ends (onValueChanged, onEndEdit)
 //   9    pause | resume             the app goes to the background / comes back
 //   10   quit                       asks the app to quit
+//   11   pad connect | disconnect   plugs the player's gamepad in / pulls it out (letting go of
+//                                   everything on it)
+//   12   pad axis NAME VALUE        a raw axis as input.h PadAxisFromName reads NAME: sticks
+//                                   −1 … 1 (y up), triggers 0 … 1; the dead zones apply
+//   13   pad button NAME down|up|press  NAME as PadButtonFromName reads it; release = up;
+//                                   press = down, then up
+//
+// The pad axis and button lines plug the pad in first when it is not.
 //
 // Playing: the player runs at the start of every frame, before the UI system, and applies each
 // event whose time has come. Every click, hold and drag is a finger of its own, so a script can
@@ -38,20 +46,39 @@
 
 namespace fw::platform {
 
-enum class ScriptVerb { Click, Hold, Release, Drag, Key, Tilt, Touch, Type, Pause, Resume, Quit };
+enum class ScriptVerb {
+    Click,
+    Hold,
+    Release,
+    Drag,
+    Key,
+    Tilt,
+    Touch,
+    Type,
+    Pause,
+    Resume,
+    Quit,
+    PadConnect,
+    PadDisconnect,
+    PadAxis,
+    PadButton
+};
 enum class ScriptAction { Down, Up, Press, Move };
 
 struct ScriptEvent {
     double time = 0;
     int line = 0;  ///< 1-based line in the script text
     ScriptVerb verb = ScriptVerb::Click;
-    std::string path;                          ///< click, hold, release, drag, type
-    std::string text;                          ///< type
-    Vec2 vector{0, 0};                         ///< drag (DX, DY) canvas units; touch (X, Y) pixels
-    float value = 0;                           ///< drag seconds; tilt x
-    Key key = Key::Count;                      ///< key
-    int touchId = 0;                           ///< touch
-    ScriptAction action = ScriptAction::Down;  ///< key: Down/Up/Press; touch: Down/Move/Up
+    std::string path;                        ///< click, hold, release, drag, type
+    std::string text;                        ///< type
+    Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
+    float value = 0;                         ///< drag seconds; tilt x; pad axis value
+    Key key = Key::Count;                    ///< key
+    PadAxis padAxis = PadAxis::Count;        ///< pad axis
+    PadButton padButton = PadButton::Count;  ///< pad button
+    int touchId = 0;                         ///< touch
+    ScriptAction action =
+        ScriptAction::Down;  ///< key, pad button: Down/Up/Press; touch: Down/Move/Up
 };
 
 struct Script {
@@ -102,6 +129,7 @@ class ScriptPlayer final : public EngineSystem {
     std::size_t next_ = 0;
     std::vector<Finger> fingers_;
     std::vector<Key> keysToRelease_;
+    std::vector<PadButton> padButtonsToRelease_;
     std::vector<int> fingersToLift_;
     std::vector<std::string> warnings_;
     int nextFinger_ = 1000;

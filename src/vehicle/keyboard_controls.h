@@ -9,11 +9,7 @@
 #include <array>
 
 #include "platform/component.h"
-#include "platform/math.h"
-
-namespace fw::platform {
-class HoldButton;
-}
+#include "vehicle/control_hands.h"
 
 namespace fw {
 
@@ -33,16 +29,20 @@ class KeyboardControls final : public platform::ComponentOf<KeyboardControls> {
 
   private:
     enum Slot { kGas, kBrake, kHandbrake, kRetarder, kHorn, kLeft, kRight, kSlotCount };
-    void Hold(Slot slot, platform::HoldButton* control, bool held);
+    // Key presses are pointers of their own, apart from fingers (0 and up), the mouse (-1) and
+    // the gamepad.
+    static constexpr int kFirstPointer = -100;
     void Steer(MobileButtons& controls, float direction);
-    void ReleaseWheel();
     void ReleaseAll();
     void PressKeys();
 
-    std::array<platform::Ref<platform::HoldButton>, kSlotCount> held_{};
-    bool wheelHeld_ = false;
-    float wheelTurn_ = 0;
-    bool tiltSet_ = false;
+    std::array<HeldControl, kSlotCount> held_{
+        HeldControl(kFirstPointer - 1), HeldControl(kFirstPointer - 2),
+        HeldControl(kFirstPointer - 3), HeldControl(kFirstPointer - 4),
+        HeldControl(kFirstPointer - 5), HeldControl(kFirstPointer - 6),
+        HeldControl(kFirstPointer - 7)};
+    WheelGrip wheel_{kFirstPointer - 50};
+    TiltHand tilt_;
 };
 
 }  // namespace fw

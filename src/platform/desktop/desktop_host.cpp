@@ -26,8 +26,6 @@
 namespace fw::platform::desktop {
 namespace {
 
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
-
 Key KeyOf(SDL_Scancode s) {
     switch (s) {
         case SDL_SCANCODE_W: return Key::W;
@@ -61,30 +59,49 @@ Key KeyOf(SDL_Scancode s) {
     }
 }
 
-// The gamepad presses the same controls as the keyboard: triggers throttle and brake, the left
-// stick steers, the buttons work the most used dashboard controls.
-Key PadKeyOf(Uint8 button) {
+PadButton PadButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::Space;          // handbrake
-        case SDL_CONTROLLER_BUTTON_B: return Key::H;              // horn
-        case SDL_CONTROLLER_BUTTON_X: return Key::L;              // headlights
-        case SDL_CONTROLLER_BUTTON_Y: return Key::V;              // next camera
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::LeftBracket;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::RightBracket;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;      // pause panel
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::R;            // gear lever
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::E;       // engine
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::LeftShift;  // retarder
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::C;         // cruise control
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::T;       // couple
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::F;       // hazards
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::P;      // wipers
-        default: return Key::Count;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        default: return PadButton::Count;
     }
 }
 
-constexpr int kTriggerOn = 8000;
-constexpr int kStickOn = 12000;
+PadAxis PadAxisOf(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
+        default: return PadAxis::Count;
+    }
+}
+
+// SDL's axes run −32768 … 32767 with the sticks' y down; Input's y is up.
+float PadValue(PadAxis axis, Sint16 value) {
+    const float v = static_cast<float>(value) / 32767.f;
+    return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -v : v;
+}
+
+SDL_JoystickID PadId(SDL_GameController* pad) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
+constexpr SDL_JoystickID kNoPad = -1;
 
 class Host final : public DesktopHost {
 public:
@@ -238,6 +255,7 @@ private:
 
     void Attach(Engine& engine) {
         engine_ = &engine;
+        padFed_ = false;
         Application& app = engine.app();
         app.screenWidth = width_;
         app.screenHeight = height_;
@@ -258,9 +276,45 @@ private:
         app.screenHeight = std::max(1, RoundToInt(static_cast<float>(height_) * logicalScale_));
     }
 
+    // SDL announces the pads already plugged in at start-up as well, so one may come twice.
     void OpenPad(int index) {
         if (!SDL_IsGameController(index)) return;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(index)) pads_.push_back(pad);
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+        if (std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) { return PadId(p) == id; })) return;
+        if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+            pads_.push_back(pad);
+            LogInfo("gamepad \"{}\" plugged in", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+        }
+    }
+
+    void ClosePad(SDL_JoystickID id) {
+        for (auto it = pads_.begin(); it != pads_.end();)
+            if (PadId(*it) == id) {
+                SDL_GameControllerClose(*it);
+                it = pads_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+    // The first pad plugged in is the player's; when it goes, the next one takes over. Input hears
+    // of a change with the whole state of the new pad, so nothing it held before stays held.
+    void FeedPlayerPad(Input& in) {
+        SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
+        const SDL_JoystickID id = pad ? PadId(pad) : kNoPad;
+        if (padFed_ && id == playerPad_) return;
+        padFed_ = true;
+        playerPad_ = id;
+        in.SetPadConnected(false);
+        if (!pad) return;
+        in.SetPadConnected(true);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            in.SetPadButton(PadButtonOf(static_cast<Uint8>(b)),
+                            SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0);
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+            const PadAxis axis = PadAxisOf(static_cast<Uint8>(a));
+            in.SetPadAxis(axis, PadValue(axis, SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a))));
+        }
     }
 
     /// Window points to the app's screen pixels, origin bottom-left.
@@ -270,18 +324,6 @@ private:
         const Application& app = engine.app();
         return {x / static_cast<float>(std::max(1, ww)) * static_cast<float>(app.screenWidth),
                 (1.f - y / static_cast<float>(std::max(1, wh))) * static_cast<float>(app.screenHeight)};
-    }
-
-    void SetKey(Input& in, Key k) {
-        if (k == Key::Count) return;
-        const auto i = static_cast<std::size_t>(k);
-        in.SetKey(k, keyboard_[i] || pad_[i]);
-    }
-
-    void PadKey(Input& in, Key k, bool down) {
-        if (k == Key::Count) return;
-        pad_[static_cast<std::size_t>(k)] = down;
-        SetKey(in, k);
     }
 
     void ToggleFullScreen(Engine& engine) {
@@ -312,10 +354,7 @@ private:
                     if (down && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
                         if (UiSystem* ui = UiSystem::Current())
                             if (InputField* field = ui->focusedInputField()) field->Backspace();
-                    if (k != Key::Count) {
-                        keyboard_[static_cast<std::size_t>(k)] = down;
-                        SetKey(in, k);
-                    }
+                    in.SetKey(k, down);
                     break;
                 }
                 case SDL_TEXTINPUT:
@@ -353,31 +392,18 @@ private:
                     break;
                 }
                 case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    for (auto it = pads_.begin(); it != pads_.end();)
-                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-                            SDL_GameControllerClose(*it);
-                            it = pads_.erase(it);
-                        } else {
-                            ++it;
-                        }
-                    pad_.fill(false);
-                    for (std::size_t i = 0; i < kKeyCount; ++i) in.SetKey(static_cast<Key>(i), keyboard_[i]);
-                    break;
+                case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
-                    PadKey(in, PadKeyOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                    if (padFed_ && e.cbutton.which == playerPad_)
+                        in.SetPadButton(PadButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
-                case SDL_CONTROLLERAXISMOTION: {
-                    const int v = e.caxis.value;
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) PadKey(in, Key::W, v > kTriggerOn);
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) PadKey(in, Key::S, v > kTriggerOn);
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                        PadKey(in, Key::A, v < -kStickOn);
-                        PadKey(in, Key::D, v > kStickOn);
+                case SDL_CONTROLLERAXISMOTION:
+                    if (padFed_ && e.caxis.which == playerPad_) {
+                        const PadAxis axis = PadAxisOf(e.caxis.axis);
+                        in.SetPadAxis(axis, PadValue(axis, e.caxis.value));
                     }
                     break;
-                }
                 case SDL_SENSORUPDATE:
                     if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
                         // The sensor gives m/s² of the reaction force; the game reads g of motion.
@@ -388,6 +414,7 @@ private:
                 default: break;
             }
         }
+        FeedPlayerPad(in);
     }
 
     void Pace(int targetFrameRate) {
@@ -416,8 +443,9 @@ private:
     bool quit_ = false;
     bool drawn_ = false;
     DrawStats stats_;
-    std::array<bool, kKeyCount> keyboard_{}, pad_{};
     std::vector<SDL_GameController*> pads_;
+    SDL_JoystickID playerPad_ = kNoPad;
+    bool padFed_ = false;
     SDL_Sensor* sensor_ = nullptr;
     std::chrono::steady_clock::time_point lastPresent_{};
 };

@@ -1,0 +1,127 @@
+// A gamepad drive in the game's own main scene, played as an input script: A starts the engine
+// from the opening's button, the right trigger drives off, the left stick steers, the d-pad sets
+// the left indicator blinking and the left trigger brakes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/game.h"
+#include "content/main_scene.h"
+#include "platform/input.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/vehicle_controller.h"
+#include "profile/localization_manager.h"
+#include "profile/prefs.h"
+#include "vehicle/dashboard_buttons.h"
+
+namespace fw {
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+constexpr const char* kDrive = R"(# a first drive with the pad
+2     pad button a press          # the opening's engine start
+6     pad axis righttrigger 1
+14    pad axis leftx 0.8
+16    pad axis leftx 0
+16    pad button dpadleft press
+18    pad axis righttrigger 0
+18    pad axis lefttrigger 1
+)";
+
+class MainSceneGamepadTest : public ::testing::Test {
+  protected:
+    MainSceneGamepadTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
+        platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
+            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
+        });
+        platform::ProfileDatabase::SetCurrent(profile_.get());
+        LocalizationManager::Release();
+        InstallGame(engine);
+    }
+    ~MainSceneGamepadTest() override {
+        LocalizationManager::Release();
+        platform::SetLogSink({});
+    }
+    /// Steps until the script's clock reaches `seconds`.
+    void RunUntil(double seconds) {
+        while (engine.time().realtimeSinceStartup + 1e-6 < seconds) engine.Step(kFrame);
+    }
+    std::vector<std::string> warnings;
+
+  private:
+    std::unique_ptr<platform::ProfileDatabase> profile_;
+
+  protected:
+    platform::Engine engine;
+};
+
+TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
+    Prefs::SetFirstRun(false);
+    const platform::ScriptParseResult script = platform::ParseScript(kDrive, "pad drive");
+    ASSERT_TRUE(script.ok()) << script.errors[0];
+    engine.AddSystem(platform::MakeScriptPlayer(script.script));
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+    auto* vc = engine.scene().FindComponent<platform::VehicleController>();
+    ASSERT_NE(vc, nullptr);
+
+    RunUntil(1.9);
+    ASSERT_TRUE(engine.scene().Require("UI/StartEngine").activeInHierarchy())
+        << "the opening offers the engine start";
+    EXPECT_FALSE(vc->engineRunning);
+    RunUntil(5.9);
+    EXPECT_TRUE(vc->engineRunning) << "A pressed the opening's start button";
+    const platform::Vec3 from = vc->transform().position();
+
+    RunUntil(13.9);
+    EXPECT_GT(glm::length(vc->transform().position() - from), 20) << "the right trigger drives";
+    EXPECT_GT(vc->speed(), 15);
+    EXPECT_FLOAT_EQ(vc->steerInput, 0);
+    const float heading = vc->transform().eulerAngles().y;
+
+    RunUntil(16);
+    EXPECT_GT(vc->steerInput, 0.3f) << "the left stick steers right";
+    const float turned = std::remainder(vc->transform().eulerAngles().y - heading, 360.f);
+    EXPECT_GT(turned, 3) << "and the truck turns right";
+
+    platform::Transform* leftLamp = vc->transform().Find("Chassis/Lights/IndicatorLeft");
+    platform::Transform* rightLamp = vc->transform().Find("Chassis/Lights/IndicatorRight");
+    ASSERT_TRUE(leftLamp && rightLamp);
+    platform::GameObject& left = leftLamp->gameObject();
+    platform::GameObject& right = rightLamp->gameObject();
+    int litFrames = 0, rightLit = 0;
+    while (engine.time().realtimeSinceStartup < 18) {
+        engine.Step(kFrame);
+        litFrames += left.activeSelf() ? 1 : 0;
+        rightLit += right.activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(engine.scene().Require("UI/DashBoard").RequireComponent<DashboardButtons>().signal,
+              "left");
+    // Half a second on, half off, over the two seconds after the press.
+    EXPECT_GT(litFrames, 30);
+    EXPECT_LT(litFrames, 90);
+    EXPECT_EQ(rightLit, 0);
+
+    const float speed = vc->speed();
+    RunUntil(21);
+    EXPECT_GT(vc->brakeInput, 0.9f) << "the left trigger brakes";
+    EXPECT_LT(vc->speed(), speed - 10);
+
+    const auto* player = engine.GetSystem<platform::ScriptPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->finished());
+    EXPECT_TRUE(player->warnings().empty());
+    for (const std::string& w : warnings)
+        if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+}
+
+}  // namespace
+}  // namespace fw
