@@ -8,6 +8,7 @@
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
 #include "jobs/load_map.h"
+#include "jobs/navigation_camera.h"
 #include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -57,6 +58,8 @@ void RegisterContentOnce() {
     AddMainSceneHook("UI/SettingsPanel/Controls/Keys", [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
+    AddMainSceneHook("Navigation Camera",
+                     [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
     AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
 }

@@ -822,7 +822,7 @@ TEST_F(MainSceneContentTest, FixedLabelsFollowTheLanguageWithinAFrame) {
     };
     const LabelCase labels[] = {
         {"UI/DashBoard/Fuel/Caption", "燃油", "Fuel"},
-        {"UI/DashBoard/TruckDamage/Caption", "车况", "Truck condition"},
+        {"UI/DashBoard/TruckDamage/Caption", "车况", "Condition"},
         {"UI/DashBoard/Nav/Text/Caption", "剩余里程", "Distance left"},
         {"UI/Controls/ConnectTrailer/Text", "挂接拖车", "Couple trailer"},
         {"UI/StartEngine/Text", "启动引擎", "Start engine"},

@@ -1,0 +1,75 @@
+// The driving screen's navigation view in the game's own main scene: it hangs above and behind
+// the truck, turns with it, renders on its own clock and stands still while the game is paused.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/game.h"
+#include "content/main_scene.h"
+#include "jobs/navigation_camera.h"
+#include "platform/prefs_store.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/vehicle_controller.h"
+#include "profile/localization_manager.h"
+#include "profile/prefs.h"
+
+namespace fw {
+namespace {
+
+using platform::Vec3;
+
+class NavigationCameraTest : public ::testing::Test {
+  protected:
+    NavigationCameraTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
+        platform::ProfileDatabase::SetCurrent(profile_.get());
+        LocalizationManager::Release();
+        InstallGame(engine);
+        Prefs::SetFirstRun(false);
+    }
+    ~NavigationCameraTest() override { LocalizationManager::Release(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
+    }
+
+  private:
+    std::unique_ptr<platform::ProfileDatabase> profile_;
+
+  protected:
+    platform::Engine engine;
+};
+
+TEST_F(NavigationCameraTest, HangsAboveAndBehindTheTruckAndStandsStillWhilePaused) {
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+    auto* view = engine.scene().FindComponent<NavigationCamera>();
+    ASSERT_NE(view, nullptr);
+    auto& camera = view->gameObject().RequireComponent<platform::Camera>();
+    auto* truck = engine.scene().FindComponent<platform::VehicleController>();
+    ASSERT_NE(truck, nullptr);
+
+    // Turn the truck away from where the view starts: the view swings round behind it.
+    truck->transform().SetRotation(platform::Euler(0, 130, 0));
+    Frames(180);
+    const auto& t = truck->transform();
+    const Vec3 offset = view->transform().position() - t.position();
+    EXPECT_NEAR(offset.y, view->height, 0.5f);
+    const Vec3 flatForward = glm::normalize(Vec3(t.forward().x, 0, t.forward().z));
+    EXPECT_NEAR(glm::dot(Vec3(offset.x, 0, offset.z), flatForward), -view->distance, 1.f);
+    EXPECT_GT(glm::dot(view->transform().forward(), glm::normalize(-offset)), 0.999f)
+        << "it looks at the truck";
+    EXPECT_FALSE(camera.pendingRequests().empty()) << "it asked for a picture";
+
+    // Paused: the truck is moved, the view keeps its place; resumed, it follows again.
+    const Vec3 before = view->transform().position();
+    engine.time().timeScale = 0;
+    truck->transform().SetPosition(t.position() + Vec3(50, 0, 0));
+    Frames(30);
+    EXPECT_EQ(view->transform().position(), before);
+    engine.time().timeScale = 1;
+    Frames(30);
+    EXPECT_NEAR(view->transform().position().x, before.x + 50, 1.f);
+}
+
+}  // namespace
+}  // namespace fw
