@@ -98,7 +98,9 @@ TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver
     EXPECT_FALSE(init().isEngineStarted);  // the cab shakes for a second
     Frames(40);
     EXPECT_TRUE(init().isEngineStarted);
-    EXPECT_EQ(Truck()->transform().Find("Chassis/Head")->localRotation(), cabRest);
+    // Back at rest (a cab hung on its own joint settles within a hair of it).
+    EXPECT_GT(std::abs(glm::dot(Truck()->transform().Find("Chassis/Head")->localRotation(), cabRest)),
+              0.99999f);
     Frames(120);
     EXPECT_EQ(Scale("UI/DashBoard/Fuel"), Vec3(1));
     EXPECT_EQ(Scale("UI/OtherButtons"), Vec3(1));

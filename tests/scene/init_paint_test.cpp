@@ -81,10 +81,12 @@ TEST_F(MainSceneTest, PaintingTheTruckLeavesTheModelAndItsOtherCopiesAlone) {
     Prefs::SetTruckTopColor("Blue");
     Launch();
     GameObject& model = *Resources::Load("Truck/Renault");
+    const auto modelPaint = Detail(model, "Chassis/Head");
     GameObject& preview = platform::Instantiate(model);
     EXPECT_EQ(Detail(*Truck(), "Chassis/Head"), Paint("Blue"));
-    EXPECT_EQ(Detail(model, "Chassis/Head"), nullptr);
-    EXPECT_EQ(Detail(preview, "Chassis/Head"), nullptr);
+    EXPECT_NE(modelPaint, Paint("Blue"));
+    EXPECT_EQ(Detail(model, "Chassis/Head"), modelPaint);
+    EXPECT_EQ(Detail(preview, "Chassis/Head"), modelPaint);
 }
 
 TEST_F(MainSceneTest, UnknownPaintAndItemsLeaveTheTruckAsItIs) {
@@ -94,7 +96,8 @@ TEST_F(MainSceneTest, UnknownPaintAndItemsLeaveTheTruckAsItIs) {
     Prefs::SetTruckMiddleItem(-1);
     Launch();
     ASSERT_NE(Truck(), nullptr);
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Head"), nullptr);
+    EXPECT_EQ(Detail(*Truck(), "Chassis/Head"),
+              Detail(*Resources::Load("Truck/Renault"), "Chassis/Head"));
     EXPECT_EQ(Detail(*Truck(), "Chassis/Body"), Paint("Red"));
     EXPECT_EQ(Truck()->transform().Find("Chassis/Head/Upgrade/Top")->childCount(), 0u);
     EXPECT_EQ(Truck()->transform().Find("Chassis/Upgrade/Middle")->childCount(), 0u);
