@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
-#include "content/game.h"
+#include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "jobs/navigation_camera.h"
-#include "platform/prefs_store.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/vehicle_controller.h"
-#include "profile/localization_manager.h"
 #include "profile/prefs.h"
 
 namespace fw {
@@ -20,27 +17,10 @@ namespace {
 
 using platform::Vec3;
 
-class NavigationCameraTest : public ::testing::Test {
-  protected:
-    NavigationCameraTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
-        platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
-        InstallGame(engine);
-        Prefs::SetFirstRun(false);
-    }
-    ~NavigationCameraTest() override { LocalizationManager::Release(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
-    }
-
-  private:
-    std::unique_ptr<platform::ProfileDatabase> profile_;
-
-  protected:
-    platform::Engine engine;
-};
+using NavigationCameraTest = test::GameSceneTest;
 
 TEST_F(NavigationCameraTest, HangsAboveAndBehindTheTruckAndStandsStillWhilePaused) {
+    Prefs::SetFirstRun(false);
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
     auto* view = engine.scene().FindComponent<NavigationCamera>();
     ASSERT_NE(view, nullptr);

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "content/game.h"
+#include "content/game_scene_fixture.h"
 #include "content/health_scene.h"
 #include "content/main_scene.h"
 #include "jobs/load_map.h"
@@ -36,8 +36,6 @@ namespace {
 
 using platform::GameObject;
 
-constexpr float kFrame = 1.f / 60;
-
 // Adds up the truck's fuel consumption over game time, and remembers the gear texts shown.
 class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
   public:
@@ -52,41 +50,7 @@ class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
     }
 };
 
-class MainSceneDriveTest : public ::testing::Test {
-  protected:
-    MainSceneDriveTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
-        platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
-        });
-        platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
-        InstallGame(engine);
-        // The game wires the scene's behaviour itself; the test drives exactly what a player gets.
-    }
-    ~MainSceneDriveTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
-    void Seconds(float s) { Frames(platform::RoundToInt(s * 60)); }
-    void Touch(int finger, std::string_view path, bool down) {
-        if (down)
-            engine.input().TouchDown(finger,
-                                     platform::ScreenCenterOf(engine.scene().Require(path)));
-        else
-            engine.input().TouchUp(finger);
-    }
-
-    std::vector<std::string> warnings;
-
-  private:
-    std::unique_ptr<platform::ProfileDatabase> profile_;
-
-  protected:
-    platform::Engine engine;
-};
+using MainSceneDriveTest = test::GameSceneTest;
 
 // A new driver starts on Berlin's yard street with the depot ahead: half a minute of throttle runs
 // through the gate and the whole yard.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game.h"
+#include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "platform/input.h"
 #include "platform/input_script.h"
@@ -25,8 +25,6 @@
 namespace fw {
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-
 constexpr const char* kDrive = R"(# a first drive with the pad
 2     pad button a press          # the opening's engine start
 6     pad axis righttrigger 1
@@ -37,32 +35,7 @@ constexpr const char* kDrive = R"(# a first drive with the pad
 18    pad axis lefttrigger 1
 )";
 
-class MainSceneGamepadTest : public ::testing::Test {
-  protected:
-    MainSceneGamepadTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
-        platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
-        });
-        platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
-        InstallGame(engine);
-    }
-    ~MainSceneGamepadTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
-    /// Steps until the script's clock reaches `seconds`.
-    void RunUntil(double seconds) {
-        while (engine.time().realtimeSinceStartup + 1e-6 < seconds) engine.Step(kFrame);
-    }
-    std::vector<std::string> warnings;
-
-  private:
-    std::unique_ptr<platform::ProfileDatabase> profile_;
-
-  protected:
-    platform::Engine engine;
-};
+using MainSceneGamepadTest = test::GameSceneTest;
 
 TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
     Prefs::SetFirstRun(false);
