@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/rendering.h"
 
 namespace fw::platform {
 
@@ -14,6 +15,22 @@ namespace {
 std::optional<std::optional<float>>& Fake() {
     static std::optional<std::optional<float>> fake;
     return fake;
+}
+
+struct Graphics {
+    std::string renderer;
+    bool software = false;
+};
+
+Graphics& Device() {
+    static Graphics device;
+    return device;
+}
+
+bool IsSoftwareRasteriser(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
 }
 
 constexpr int kBodies = 64;
@@ -110,9 +127,36 @@ std::optional<float> DeviceScorer::Score() {
         LogWarning("device score: the clock did not advance; no score");
         return std::nullopt;
     }
-    const float score = ScoreFromRate(rate);
+    float score = ScoreFromRate(rate);
     LogInfo("device score {:.1f} ({:.0f} units/ms)", score, rate);
+    if (SoftwareGraphics() && score > kSoftwareScoreLimit) {
+        LogInfo("device score: {} draws in software, so {:.1f} at most", Device().renderer,
+                kSoftwareScoreLimit);
+        score = kSoftwareScoreLimit;
+    }
     return score;
+}
+
+void DeviceScorer::SetGraphicsDevice(std::string_view renderer) {
+    Graphics& d = Device();
+    const bool software = IsSoftwareRasteriser(renderer);
+    if (software && (!d.software || d.renderer != renderer))
+        LogInfo("{} rasterises in software: quality levels above {} are drawn as level {}",
+                renderer, kSoftwareQualityLevel, kSoftwareQualityLevel);
+    d.renderer = renderer;
+    d.software = software;
+}
+
+std::string DeviceScorer::GraphicsDevice() {
+    return Device().renderer;
+}
+
+bool DeviceScorer::SoftwareGraphics() {
+    return Device().software;
+}
+
+int DeviceScorer::AffordableQualityLevel() {
+    return SoftwareGraphics() ? kSoftwareQualityLevel : QualitySettings::kLevelCount - 1;
 }
 
 }  // namespace fw::platform

@@ -12,9 +12,15 @@
 //   ≥ 16     high   — two fifths of it or faster (recent phones, laptops, desktops)
 // (scores above 15 and below 16 match no tier: the game leaves the settings alone.) Debug and
 // sanitizer builds run the kernel slower and score lower (15.8 here under the sanitizers).
+//
+// The graphics device counts as well: when the frames are drawn on the CPU by a software
+// rasteriser, every pixel costs the cores the game runs on, so the score stops at the medium tier
+// and the renderer draws no dearer quality level than "Good" whatever level is chosen.
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace fw::platform {
 
@@ -36,6 +42,19 @@ class DeviceScorer {
     static float ScoreFromRate(double rate);
     /// The reference machine's rate (score 20).
     static constexpr double kReferenceRate = 165.0;
+
+    /// Records the graphics device by its GL renderer name (the renderer does once it has a
+    /// context; tests may pretend another device).
+    static void SetGraphicsDevice(std::string_view renderer);
+    static std::string GraphicsDevice();
+    /// True when the device is a software rasteriser (Mesa's llvmpipe, softpipe or swrast).
+    static bool SoftwareGraphics();
+    /// The dearest quality level the graphics device draws at 60 frames per second: the last
+    /// level on a GPU, kSoftwareQualityLevel on a software rasteriser.
+    static int AffordableQualityLevel();
+    static constexpr int kSoftwareQualityLevel = 3;
+    /// The highest score a software rasteriser gets: the top of the medium tier.
+    static constexpr float kSoftwareScoreLimit = 15.f;
 };
 
 }  // namespace fw::platform

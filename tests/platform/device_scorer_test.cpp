@@ -4,12 +4,17 @@
 #include <limits>
 
 #include "platform/device_scorer.h"
+#include "platform/rendering.h"
 
 namespace fw::platform {
 namespace {
 
 struct DeviceScorerTest : ::testing::Test {
-    ~DeviceScorerTest() override { DeviceScorer::ClearFake(); }
+    ~DeviceScorerTest() override {
+        DeviceScorer::ClearFake();
+        DeviceScorer::SetGraphicsDevice(device);
+    }
+    std::string device = DeviceScorer::GraphicsDevice();
 };
 
 TEST_F(DeviceScorerTest, ScoresGrowByThreeForEveryDoubling) {
@@ -39,6 +44,35 @@ TEST_F(DeviceScorerTest, MeasuresThisMachine) {
     ASSERT_TRUE(score.has_value());
     EXPECT_TRUE(std::isfinite(*score));
     EXPECT_GT(*score, 0.f);
+}
+
+TEST_F(DeviceScorerTest, SoftwareRasterisersAffordTheMediumTierAtMost) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Adreno (TM) 640", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        DeviceScorer::SetGraphicsDevice(c.renderer);
+        EXPECT_EQ(DeviceScorer::GraphicsDevice(), c.renderer);
+        EXPECT_EQ(DeviceScorer::SoftwareGraphics(), c.software) << c.renderer;
+        EXPECT_EQ(DeviceScorer::AffordableQualityLevel(), c.software
+                                                              ? DeviceScorer::kSoftwareQualityLevel
+                                                              : QualitySettings::kLevelCount - 1)
+            << c.renderer;
+        const std::optional<float> score = DeviceScorer::Score();
+        ASSERT_TRUE(score.has_value());
+        if (c.software) {
+            EXPECT_LE(*score, DeviceScorer::kSoftwareScoreLimit) << c.renderer;
+        }
+    }
 }
 
 TEST_F(DeviceScorerTest, AFakeAnswersInsteadOfMeasuring) {

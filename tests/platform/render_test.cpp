@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop_host.h"
+#include "platform/device_scorer.h"
 #include "platform/engine.h"
 #include "platform/mathf.h"
 #include "platform/rendering.h"
@@ -456,7 +457,19 @@ TEST_F(RenderTest, ReplacementShaderDrawsMatchingObjectsOnly) {
     EXPECT_LT(f.At(right, kHeight / 2).r, 0.05f) << "no replacement for its render type: not drawn";
 }
 
-class QualityLevelTest : public RenderTest, public ::testing::WithParamInterface<int> {};
+/// Draws as a GPU would: every quality level as it is, also on a software rasteriser.
+class AnyDeviceRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        device = DeviceScorer::GraphicsDevice();
+        DeviceScorer::SetGraphicsDevice("a test GPU");
+    }
+    void TearDown() override { DeviceScorer::SetGraphicsDevice(device); }
+    std::string device;
+};
+
+class QualityLevelTest : public AnyDeviceRenderTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(QualityLevelTest, DrawsTheSceneAtAnyLevelAndRenderScale) {
     QualitySettings::Current().SetQualityLevel(GetParam());
@@ -478,6 +491,65 @@ TEST_P(QualityLevelTest, DrawsTheSceneAtAnyLevelAndRenderScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityLevelTest, ::testing::Values(0, 3, 5, 6));
+
+TEST_F(AnyDeviceRenderTest, SoftwareRasteriserDrawsTheDearestLevelsAsGood) {
+    RenderSettings::Current().fog = false;
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    cam.farClipPlane = 100;
+    // Beyond the camera's own far clip, within the longer reach of the dearest level.
+    Box({0, 0, 130}, Vec3(30.f), Paint({1, 1, 1, 1}, "Unlit"));
+    QualitySettings::Current().SetQualityLevel(QualitySettings::kLevelCount - 1);
+    const auto seen = [&] { return Frame::Luminance(Draw().At(kWidth / 2, kHeight / 2)) > 0.5f; };
+    EXPECT_TRUE(seen()) << "a GPU draws the level chosen";
+    DeviceScorer::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_FALSE(seen()) << "a software rasteriser draws it as level " << DeviceScorer::kSoftwareQualityLevel;
+    QualitySettings::Current().SetQualityLevel(0);
+    EXPECT_FALSE(seen()) << "cheaper levels stay as they are";
+    EXPECT_EQ(QualitySettings::Current().level, 0) << "the chosen level itself is left alone";
+}
+
+TEST_F(RenderTest, ShadowsFollowMovingCastersWhileStandingOnesStay) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = false;
+    rs.ambientLight = {0.1f, 0.1f, 0.1f, 1};
+    rs.ambientSkyColor = {0, 0, 0, 1};
+    QualitySettings::Current().SetQualityLevel(3);
+    GameObject& sun = NewObject("Sun");  // straight down
+    sun.transform().SetEulerAngles({90, 0, 0});
+    sun.AddComponent<Light>().shadows = LightShadows::Hard;
+    Camera& cam = MakeCamera({0, 3, -6}, {0, 0, 10});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    GameObject& ground = NewObject("Ground");
+    ground.AddComponent<MeshFilter>(Mesh::Grid({100, 100}, 4, 4));
+    ground.AddComponent<MeshRenderer>(Paint({1, 1, 1, 1})).isStatic = true;
+    // High above the view: only their shadows show, the standing one's from the static batch.
+    Box({4, 30, 10}, Vec3(3.f), Paint({1, 1, 1, 1})).GetComponent<MeshRenderer>()->isStatic = true;
+    GameObject& mover = Box({-4, 30, 10}, Vec3(3.f), Paint({1, 1, 1, 1}));
+    const CameraView view = cam.View();
+    const Mat4 vp = view.ProjectionMatrix() * view.ViewMatrix();
+    const auto pixel = [&](Vec3 p) {
+        const Vec4 c = vp * Vec4(p, 1.f);
+        return Vec2((c.x / c.w * 0.5f + 0.5f) * kWidth, (c.y / c.w * 0.5f + 0.5f) * kHeight);
+    };
+    const Vec2 standing = pixel({4, 0, 10}), moving = pixel({-4, 0, 10});
+    // In full sun the white ground is white; in shadow it keeps the ambient and a third of the sun.
+    const auto dark = [](const Frame& f, Vec2 p) {
+        return Frame::Luminance(f.At(RoundToInt(p.x), RoundToInt(p.y))) < 0.7f;
+    };
+    for (int round = 0; round < 2; ++round) {
+        Frame f = Draw(2);
+        EXPECT_TRUE(dark(f, standing)) << "round " << round;
+        EXPECT_TRUE(dark(f, moving)) << "round " << round;
+        mover.transform().SetPosition({-4, 30, 300});
+        f = Draw(2);
+        EXPECT_TRUE(dark(f, standing)) << "round " << round;
+        EXPECT_FALSE(dark(f, moving)) << "the mover took its shadow along, round " << round;
+        mover.transform().SetPosition({-4, 30, 10});
+    }
+}
 
 TEST_F(RenderTest, RainAddsStreaks) {
     Camera& cam = MakeCamera({0, 2, 0}, {0, 2, 10});

@@ -41,6 +41,9 @@ public:
 
     /// Frame stamp of the last per-frame uniform upload (so shared values go up once a pass).
     std::uint64_t stamp = 0;
+    /// The lights uploaded last (a mask of the pass's lights) and the pass they belong to.
+    int lightMask = -1;
+    std::uint64_t lightStamp = 0;
 
 private:
     GLuint id_ = 0;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "platform/desktop/scene_shaders.h"
+#include "platform/device_scorer.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -29,6 +30,8 @@ struct Drawable {
     int layer = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool batched = false;              ///< a static batch: it moves only when rebuilt
+    std::uint64_t batchSignature = 0;  ///< changes whenever the batch is rebuilt
 };
 
 struct SceneLight {
@@ -144,6 +147,8 @@ public:
             d.range = {0, b.gpu.indexCount};
             d.model = Mat4(1.f);
             d.bounds = b.bounds;
+            d.batched = true;
+            d.batchSignature = b.signature ^ reinterpret_cast<std::uintptr_t>(&b);
             out.push_back(d);
             ++it;
         }
@@ -262,18 +267,49 @@ int VariantOf(const Shader& shader, bool perPixel) {
     return kStandard;
 }
 
-std::string Defines(int variant, bool shadows, bool soft) {
+/// What a lit program is compiled for: the shading variant, the pass's shadows and what the
+/// material and batch need.
+enum Feature : unsigned {
+    kShadows = 1u << 3,
+    kSoftShadows = 1u << 4,
+    kHighlights = 1u << 5,
+    kReflect = 1u << 6,
+    kEnvMap = 1u << 7,
+    kWet = 1u << 8,
+    kDetail = 1u << 9,
+    kLights = 1u << 10,
+};
+
+std::string Defines(unsigned key) {
+    const int variant = static_cast<int>(key & 7u);
     std::string d;
     switch (variant) {
         case kUnlit: d = "#define UNLIT\n"; break;
         case kMobile: d = "#define VERTEX_SUN\n"; break;
         case kLegacy: d = "#define VERTEX_SUN\n#define POINT_LIGHTS\n"; break;
-        case kStandard: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define DETAIL\n"; break;
-        default: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define SPEC_SETUP\n#define DETAIL\n"; break;
+        case kStandard: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n"; break;
+        default: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define SPEC_SETUP\n"; break;
     }
-    if (shadows && variant >= kLegacy) d += "#define SHADOWS\n";
-    if (shadows && soft && variant >= kLegacy) d += "#define SOFT_SHADOWS\n";
+    if (key & kShadows) d += "#define SHADOWS\n";
+    if (key & kSoftShadows) d += "#define SOFT_SHADOWS\n";
+    if (key & kHighlights) d += "#define HIGHLIGHTS\n";
+    if (key & kReflect) d += "#define REFLECT\n";
+    if (key & kEnvMap) d += "#define ENV_MAP\n";
+    if (key & kWet) d += "#define WET\n";
+    if (key & kDetail) d += "#define DETAIL\n";
+    if (key & kLights) d += "#define LIGHTS\n";
     return d;
+}
+
+/// The features of `key` a variant can show: the rest are dropped so equal pictures share a program.
+unsigned ProgramKey(int variant, unsigned features) {
+    if (variant == kUnlit) return static_cast<unsigned>(variant);
+    unsigned keep = kWet | kLights;
+    if (variant >= kLegacy) keep |= kShadows | kSoftShadows;
+    if (variant >= kStandard) keep |= kHighlights | kReflect | kEnvMap | kDetail;
+    if (!(features & kShadows)) features &= ~kSoftShadows;
+    if (!(features & kReflect)) features &= ~kEnvMap;
+    return static_cast<unsigned>(variant) | (features & keep);
 }
 
 }  // namespace
@@ -288,8 +324,7 @@ struct SceneRenderer::Impl {
           stars("stars", shaders::kStarsVertex, shaders::kStarsFragment),
           rain("rain", shaders::kRainVertex, shaders::kRainFragment),
           bright("bloom bright pass", shaders::kFullScreenVertex, shaders::kBrightFragment),
-          blur("bloom blur", shaders::kFullScreenVertex, shaders::kBlurFragment),
-          composite("composite", shaders::kFullScreenVertex, shaders::kCompositeFragment) {
+          blur("bloom blur", shaders::kFullScreenVertex, shaders::kBlurFragment) {
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &emptyVao);
         MakeSky();
@@ -314,8 +349,8 @@ struct SceneRenderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &greyTexture);
         glDeleteTextures(1, &noShadow);
-        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        shadowMap.Release();
+        staticShadowMap.Release();
         for (GpuTarget* t : {&sceneTarget, &resolveTarget, &bloomA, &bloomB}) ReleaseTarget(*t);
     }
 
@@ -371,12 +406,11 @@ struct SceneRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     }
 
-    Program& Lit(int variant, bool shadows, bool soft) {
-        const int key = variant | (shadows ? 8 : 0) | (soft ? 16 : 0);
+    Program& Lit(unsigned key) {
         auto& p = programs[key];
         if (!p) {
-            p = std::make_unique<Program>(fmt::format("lit variant {}", key), shaders::kLitVertex,
-                                          shaders::kLitFragment, Defines(variant, shadows, soft));
+            p = std::make_unique<Program>(fmt::format("lit variant {:#x}", key), shaders::kLitVertex,
+                                          shaders::kLitFragment, Defines(key));
             p->Use();
             p->Set("uMainTex", 0);
             p->Set("uDetailTex", 1);
@@ -507,79 +541,132 @@ struct SceneRenderer::Impl {
 
     // --- shadows ---
 
-    bool RenderShadows(const Sun& sun, const Pass& main, const QualityLevel& q, std::uint32_t mask) {
-        if (!sun.on || sun.shadows == LightShadows::None || q.shadowResolution <= 0) return false;
-        const int size = q.shadowResolution;
-        if (shadowSize != size) {
-            if (!shadowTexture) glGenTextures(1, &shadowTexture);
-            glBindTexture(GL_TEXTURE_2D, shadowTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-            SetShadowSampling(shadowTexture);
-            if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    /// A depth map and its framebuffer, `size` texels square.
+    struct DepthMap {
+        GLuint texture = 0, fbo = 0;
+        int size = 0;
+
+        void Ensure(int wanted) {
+            if (size == wanted) return;
+            if (!texture) glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr);
+            SetShadowSampling(texture);
+            if (!fbo) glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
             const GLenum none = GL_NONE;
             glDrawBuffers(1, &none);
             glReadBuffer(GL_NONE);
-            shadowSize = size;
+            size = wanted;
         }
+        void Release() {
+            if (texture) glDeleteTextures(1, &texture);
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            texture = fbo = 0;
+            size = 0;
+        }
+    };
+
+    /// The sun's shadow map. What stands still (the static batches) is drawn into a map of its
+    /// own only when the shadow's view changes, and copied under the moving casters every frame;
+    /// the view moves in steps of an eighth of its width and turns with the sun in quarter
+    /// degrees, so a parked or slowly driving truck redraws only itself and the traffic.
+    bool RenderShadows(const Sun& sun, const Pass& main, const QualityLevel& q, std::uint32_t mask) {
+        if (!sun.on || sun.shadows == LightShadows::None || q.shadowResolution <= 0) return false;
+        const int size = q.shadowResolution;
+        shadowMap.Ensure(size);
+        staticShadowMap.Ensure(size);
+        if (glm::dot(shadowSun, sun.towards) < kShadowSunStep) shadowSun = sun.towards;
+        const Vec3 towards = shadowSun;
         const float radius = q.shadowDistance * 0.5f;
         Vec3 flatForward(main.forward.x, 0, main.forward.z);
         flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : Vec3(0, 0, 1);
         Vec3 centre = main.position + flatForward * (radius * 0.8f);
-        const Vec3 up = std::abs(sun.towards.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        Mat4 view = glm::lookAtLH(centre + sun.towards * (radius * 3), centre, up);
-        // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
+        const Vec3 up = std::abs(towards.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        // The sun's axes, then the centre snapped to a grid of whole texels along them, so the
+        // edges do not crawl as the camera moves and the view stays put between steps.
+        const Mat4 rotation = glm::lookAtLH(Vec3(0.f), -towards, up);
         const float texel = 2 * radius / static_cast<float>(size);
-        Vec4 lc = view * Vec4(centre, 1.f);
-        const Vec2 snapped(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel);
-        view = glm::translate(Mat4(1.f), Vec3(snapped.x - lc.x, snapped.y - lc.y, 0)) * view;
+        const float step = texel * std::max(1.f, std::round(radius * 0.25f / texel));
+        const Vec3 lc = glm::floor(Vec3(rotation * Vec4(centre, 1.f)) / step) * step;
+        const Mat4 view = glm::translate(Mat4(1.f), Vec3(-lc.x, -lc.y, radius * 3 - lc.z)) * rotation;
         const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6);
         const Mat4 vp = proj * view;
         const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
         shadowMatrix = bias * vp;
         shadowTexel = 1.f / static_cast<float>(size);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, size, size);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.f, 4.f);
-        glDisable(GL_CULL_FACE);  // thin props (signs, leaves) cast from both sides
         const auto planes = FrustumPlanes(vp);
         items.clear();
-        for (std::size_t i = 0; i < drawables.size(); ++i) {
-            const Drawable& d = drawables[i];
-            if (!d.castShadows || !(mask & LayerBit(d.layer))) continue;
-            if (d.material->shader()->blend() != Shader::Blend::Opaque) continue;
-            if (!Visible(planes, d.bounds)) continue;
-            items.push_back({static_cast<std::uint32_t>(i), 0, 0.f});
+        std::size_t staticCount = 0;
+        std::uint64_t staticSignature = 1469598103934665603ull;
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool wantStatic = pass == 0;
+            for (std::size_t i = 0; i < drawables.size(); ++i) {
+                const Drawable& d = drawables[i];
+                if (d.batched != wantStatic) continue;
+                if (!d.castShadows || !(mask & LayerBit(d.layer))) continue;
+                if (d.material->shader()->blend() != Shader::Blend::Opaque) continue;
+                if (!Visible(planes, d.bounds)) continue;
+                items.push_back({static_cast<std::uint32_t>(i), 0, 0.f});
+                if (wantStatic) {
+                    staticSignature = (staticSignature ^ d.batchSignature) * 1099511628211ull;
+                    staticSignature = (staticSignature ^ d.range.first) * 1099511628211ull;
+                }
+            }
+            if (wantStatic) staticCount = items.size();
         }
-        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        const auto byMesh = [&](const Item& a, const Item& b) {
             const Drawable& da = drawables[a.index];
             const Drawable& db = drawables[b.index];
             if (da.meshKey != db.meshKey) return da.meshKey < db.meshKey;
             return da.range.first < db.range.first;
-        });
+        };
+        std::sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(staticCount), byMesh);
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(staticCount), items.end(), byMesh);
         UploadInstances();
+
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glDisable(GL_CULL_FACE);  // thin props (signs, leaves) cast from both sides
+        glViewport(0, 0, size, size);
         depth.Use();
         depth.Set("uViewProj", vp);
-        for (std::size_t i = 0; i < items.size();) {
-            const Drawable& d = drawables[items[i].index];
-            std::size_t j = i + 1;
-            while (j < items.size()) {
-                const Drawable& e = drawables[items[j].index];
-                if (e.meshKey != d.meshKey || e.range.first != d.range.first || e.range.count != d.range.count) break;
-                ++j;
+        const auto drawCasters = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end;) {
+                const Drawable& d = drawables[items[i].index];
+                std::size_t j = i + 1;
+                while (j < end) {
+                    const Drawable& e = drawables[items[j].index];
+                    if (e.meshKey != d.meshKey || e.range.first != d.range.first || e.range.count != d.range.count) break;
+                    ++j;
+                }
+                Draw(d, i, j - i);
+                i = j;
             }
-            Draw(d, i, j - i);
-            i = j;
+        };
+        const bool staticValid = staticShadowSize == size && staticShadowVp == vp && staticShadowSignature == staticSignature;
+        if (!staticValid) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticShadowMap.fbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(0, staticCount);
+            staticShadowVp = vp;
+            staticShadowSignature = staticSignature;
+            staticShadowSize = size;
         }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowMap.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.fbo);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+        drawCasters(staticCount, items.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         return true;
@@ -737,24 +824,20 @@ struct SceneRenderer::Impl {
             p.Set("uSkyTop", Rgb(settings.sky.topColor));
             p.Set("uSkyHorizon", Rgb(settings.sky.horizonColor));
             p.Set("uReflection", Clamp(settings.reflectionIntensity, 0.f, 2.f));
-            p.Set("uEnvOn", envTexture != gpu.defaultCube() ? 1.f : 0.f);
             p.Set("uShadowMatrix", shadowMatrix);
             p.Set("uShadowTexel", Vec2(shadowTexel));
-            p.Set("uLightCount", static_cast<int>(passLights.size()));
-            glUniform4fv(p.Location("uLightPos"), shaders::kMaxLights, &lightPos[0].x);
-            glUniform4fv(p.Location("uLightColor"), shaders::kMaxLights, &lightColor[0].x);
-            glUniform4fv(p.Location("uLightDir"), shaders::kMaxLights, &lightDir[0].x);
         };
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : noShadow);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture : noShadow);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_CUBE_MAP, envTexture);
         ++passStamp;
 
         Program* current = nullptr;
         const Material* boundMaterial = nullptr;
-        int boundMask = -1;
-        int boundReceive = -1;
+        const bool envMap = envTexture != gpu.defaultCube();
+        const unsigned passFeatures = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) |
+                                      (envMap ? kEnvMap : 0u);
         const auto drawRange = [&](std::size_t begin, std::size_t end, bool blend) {
             for (std::size_t i = begin; i < end;) {
                 const Drawable& d = drawables[items[i].index];
@@ -763,14 +846,31 @@ struct SceneRenderer::Impl {
                 std::size_t j = i + 1;
                 if (!blend)
                     while (j < end && SameBatch(d, drawables[items[j].index])) ++j;
-                Program& program = Lit(variant, shadows, soft);
+                // Only the lights that reach something of this batch are looked at per pixel;
+                // "Mobile/Diffuse" takes the beams alone.
+                int mask = 0;
+                int lightCount = 0;
+                for (std::size_t k = 0; k < passLights.size(); ++k) {
+                    const SceneLight& l = *passLights[k];
+                    if (!(l.lightsLayers & LayerBit(d.layer))) continue;
+                    if (variant == kUnlit || (variant == kMobile && !l.beam)) continue;
+                    for (std::size_t m = i; m < j; ++m)
+                        if (drawables[items[m].index].bounds.Distance(l.position) < l.range) {
+                            mask |= 1 << k;
+                            ++lightCount;
+                            break;
+                        }
+                }
+                const MaterialLook look = LookOf(*d.material, wetness, settings.reflectionIntensity);
+                unsigned features = passFeatures | look.features | (mask ? kLights : 0u);
+                if (!d.receiveShadows) features &= ~(kShadows | kSoftShadows);
+                Program& program = Lit(ProgramKey(variant, features));
                 if (&program != current) {
                     program.Use();
                     setFrame(program);
                     current = &program;
                     boundMaterial = nullptr;
-                    boundMask = -1;
-                    boundReceive = -1;
+                    program.lightMask = -1;
                 }
                 if (blend) {
                     if (shader->blend() == Shader::Blend::Additive)
@@ -779,27 +879,26 @@ struct SceneRenderer::Impl {
                         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 }
                 if (d.material != boundMaterial) {
-                    BindMaterial(program, *d.material, wetness, settings.reflectionIntensity);
+                    BindMaterial(program, *d.material, look);
                     boundMaterial = d.material;
                 }
-                // Only the lights that reach something of this batch are looked at per pixel.
-                int mask = 0;
-                for (std::size_t k = 0; k < passLights.size(); ++k) {
-                    const SceneLight& l = *passLights[k];
-                    if (!(l.lightsLayers & LayerBit(d.layer))) continue;
-                    for (std::size_t m = i; m < j; ++m)
-                        if (drawables[items[m].index].bounds.Distance(l.position) < l.range) {
-                            mask |= 1 << k;
-                            break;
-                        }
-                }
-                if (mask != boundMask) {
-                    program.Set("uLightMask", mask);
-                    boundMask = mask;
-                }
-                if ((d.receiveShadows ? 1 : 0) != boundReceive) {
-                    program.Set("uReceiveShadows", d.receiveShadows ? 1.f : 0.f);
-                    boundReceive = d.receiveShadows ? 1 : 0;
+                if (mask && (mask != program.lightMask || program.lightStamp != passStamp)) {
+                    // The batch's lights go first in the arrays, so the shader loops over them alone.
+                    std::array<Vec4, shaders::kMaxLights> pos{}, color{}, dir{};
+                    int n = 0;
+                    for (std::size_t k = 0; k < passLights.size(); ++k) {
+                        if (!(mask & (1 << k))) continue;
+                        pos[static_cast<std::size_t>(n)] = lightPos[k];
+                        color[static_cast<std::size_t>(n)] = lightColor[k];
+                        dir[static_cast<std::size_t>(n)] = lightDir[k];
+                        ++n;
+                    }
+                    program.Set("uLightCount", lightCount);
+                    glUniform4fv(program.Location("uLightPos"), n, &pos[0].x);
+                    glUniform4fv(program.Location("uLightColor"), n, &color[0].x);
+                    glUniform4fv(program.Location("uLightDir"), n, &dir[0].x);
+                    program.lightMask = mask;
+                    program.lightStamp = passStamp;
                 }
                 Draw(d, i, j - i);
                 i = j;
@@ -848,30 +947,43 @@ struct SceneRenderer::Impl {
         items.swap(reordered);
     }
 
-    void BindMaterial(Program& p, const Material& m, float wetness, float reflectionIntensity) {
+    /// What a material shows in this light and weather, and so which program draws it.
+    struct MaterialLook {
+        unsigned features = 0;
+        std::shared_ptr<Texture> detail;
+        float gloss = 0.5f;
+        float wet = 0;
+    };
+
+    static MaterialLook LookOf(const Material& m, float wetness, float reflectionIntensity) {
+        MaterialLook look;
+        look.detail = m.GetTexture("_DetailAlbedoMap");
+        look.gloss = Clamp01(m.GetFloat("_Glossiness", m.GetFloat("_GlossMapScale", 0.5f)));
+        look.wet = Clamp01(m.GetFloat("_Wet", 0.f)) * wetness;
+        const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") && m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
+        const bool reflect = (look.gloss > 0.3f && reflectionIntensity > 0.05f) || look.wet > 0.01f;
+        look.features = (look.detail ? kDetail : 0u) | (highlights ? kHighlights : 0u) | (reflect ? kReflect : 0u) |
+                        (look.wet > 0 ? kWet : 0u);
+        return look;
+    }
+
+    void BindMaterial(Program& p, const Material& m, const MaterialLook& look) {
         p.Set("uColor", m.color);
         p.Set("uMainST", Vec4(m.mainTextureScale, m.mainTextureOffset));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture));
         glActiveTexture(GL_TEXTURE1);
-        const auto detail = m.GetTexture("_DetailAlbedoMap");
-        glBindTexture(GL_TEXTURE_2D, detail ? gpu.Texture(detail) : greyTexture);
-        p.Set("uDetailOn", detail ? 1.f : 0.f);
+        glBindTexture(GL_TEXTURE_2D, look.detail ? gpu.Texture(look.detail) : greyTexture);
         Color emission = m.GetColor("_EmisColor", Color(0, 0, 0, 0));
         const Color e2 = m.GetColor("_EmissionColor", Color(0, 0, 0, 0));
         emission = {emission.r + e2.r, emission.g + e2.g, emission.b + e2.b, 1};
         p.Set("uEmission", Rgb(emission));
         const bool specSetup = m.shader()->model() == Shader::Model::StandardSpecular;
-        const float gloss = Clamp01(m.GetFloat("_Glossiness", m.GetFloat("_GlossMapScale", 0.5f)));
         const Color specColor = m.GetColor("_SpecColor", Color(0.2f, 0.2f, 0.2f, 1));
         const float metallic = Clamp01(m.GetFloat("_Metallic", 0.f));
-        p.Set("uSpec", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, gloss) : Vec4(metallic, 0, 0, gloss));
-        const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") && m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
-        p.Set("uSpecOn", highlights ? 1.f : 0.f);
-        const float wet = Clamp01(m.GetFloat("_Wet", 0.f)) * wetness;
-        p.Set("uWet", wet);
-        p.Set("uReflectOn", (gloss > 0.3f && reflectionIntensity > 0.05f) || wet > 0.01f ? 1.f : 0.f);
-        p.Set("uShininess", std::exp2(std::max(gloss, 0.85f * wet) * 9.f + 2.f));
+        p.Set("uSpec", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
+        p.Set("uWet", look.wet);
+        p.Set("uShininess", std::exp2(std::max(look.gloss, 0.85f * look.wet) * 9.f + 2.f));
     }
 
     GLuint EnvironmentMap(const RenderSettings& settings) {
@@ -1008,12 +1120,9 @@ struct SceneRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, output);
         glViewport(0, 0, width, height);
+        Program& composite = Composite(bloom, grade, sw == width && sh == height);
         composite.Use();
-        composite.Set("uScene", 0);
-        composite.Set("uBloom", 1);
-        composite.Set("uBloomOn", bloom ? 1.f : 0.f);
         composite.Set("uBloomIntensity", fx.bloomIntensity);
-        composite.Set("uGradeOn", grade ? 1.f : 0.f);
         composite.Set("uExposure", std::exp2(Clamp(fx.postExposure, -5.f, 5.f)));
         composite.Set("uContrast", fx.contrast);
         composite.Set("uSaturation", fx.saturation);
@@ -1023,6 +1132,24 @@ struct SceneRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTexture);
         FullScreen();
+    }
+
+    /// The composite for this frame's effects; `sameSize`: the scene is read pixel for pixel.
+    Program& Composite(bool bloom, bool grade, bool sameSize) {
+        const int key = (bloom ? 1 : 0) | (grade ? 2 : 0) | (sameSize ? 4 : 0);
+        auto& p = composites[static_cast<std::size_t>(key)];
+        if (!p) {
+            std::string defines;
+            if (bloom) defines += "#define BLOOM\n";
+            if (grade) defines += "#define GRADE\n";
+            if (sameSize) defines += "#define SAME_SIZE\n";
+            p = std::make_unique<Program>(fmt::format("composite {}", key), shaders::kFullScreenVertex,
+                                          shaders::kCompositeFragment, defines);
+            p->Use();
+            p->Set("uScene", 0);
+            p->Set("uBloom", 1);
+        }
+        return *p;
     }
 
     // --- the frame ---
@@ -1092,7 +1219,8 @@ struct SceneRenderer::Impl {
 
     GpuResources& gpu;
     StaticBatcher batcher;
-    Program depth, skyDome, skyDisc, stars, rain, bright, blur, composite;
+    Program depth, skyDome, skyDisc, stars, rain, bright, blur;
+    std::array<std::unique_ptr<Program>, 8> composites;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, starVao = 0, starVbo = 0;
     GLsizei domeIndices = 0, starCount = 0;
     std::unordered_map<int, std::unique_ptr<Program>> programs;
@@ -1115,8 +1243,12 @@ struct SceneRenderer::Impl {
     GLuint emptyVao = 0;
     GLuint greyTexture = 0;
     GLuint noShadow = 0;
-    GLuint shadowTexture = 0, shadowFbo = 0;
-    int shadowSize = 0;
+    DepthMap shadowMap, staticShadowMap;
+    static constexpr float kShadowSunStep = 0.99999f;  // cos of a quarter degree
+    Vec3 shadowSun{0, 1, 0};
+    Mat4 staticShadowVp{0.f};
+    std::uint64_t staticShadowSignature = 0;
+    int staticShadowSize = 0;
     Mat4 shadowMatrix{1.f};
     float shadowTexel = 1;
     std::uint64_t passStamp = 1;
@@ -1124,7 +1256,10 @@ struct SceneRenderer::Impl {
     RenderStats* stats = nullptr;
 };
 
-SceneRenderer::SceneRenderer(GpuResources& gpu) : impl_(std::make_unique<Impl>(gpu)) {}
+SceneRenderer::SceneRenderer(GpuResources& gpu) : impl_(std::make_unique<Impl>(gpu)) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    DeviceScorer::SetGraphicsDevice(renderer ? renderer : "");
+}
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time) {
@@ -1134,7 +1269,8 @@ void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     r.Gather(engine);
     const RenderSettings& settings = RenderSettings::Current();
     const QualitySettings& quality = QualitySettings::Current();
-    const QualityLevel& q = quality.current();
+    // A software rasteriser draws no dearer level than it affords, whichever the player chose.
+    const QualityLevel& q = QualitySettings::Level(std::min(quality.level, DeviceScorer::AffordableQualityLevel()));
     const Sun sun = r.FindSun(settings);
 
     std::vector<Camera*> screen;

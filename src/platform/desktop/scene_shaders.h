@@ -4,10 +4,17 @@
 //   VERTEX_SUN      the sun and ambient light per vertex ("Mobile/Diffuse", "Legacy Shaders/Diffuse")
 //   PIXEL_SUN       the sun per pixel ("Standard" and its specular setup)
 //   POINT_LIGHTS    point lights as well as headlight beams (all lit ones but "Mobile/Diffuse")
-//   SPECULAR        highlights, reflections and the wet sheen
+//   SPECULAR        the specular model: highlights, reflections and the wet sheen
 //   SPEC_SETUP      a specular colour instead of a metallic value
 //   DETAIL          "_DetailAlbedoMap"
 //   SHADOWS         the sun's shadow map
+// and per material and batch, so that no pixel pays for what it does not show (a software
+// rasteriser runs both sides of a branch, even one on a uniform):
+//   HIGHLIGHTS      specular highlights on
+//   REFLECT         glossy or wet enough for reflections to show
+//   ENV_MAP         reflections from the scene's cube map rather than the sky colours
+//   WET             the scene's wetness reaches this material
+//   LIGHTS          some point light or beam reaches this batch
 
 namespace fw::platform::desktop::shaders {
 
@@ -82,9 +89,6 @@ uniform sampler2D uDetailTex;
 uniform vec3 uEmission;
 uniform vec4 uSpec;          // rgb specular colour (specular setup) or metallic in r; a gloss
 uniform float uShininess;    // Blinn-Phong exponent of the gloss (wetness included)
-uniform float uSpecOn;
-uniform float uReflectOn;    // glossy or wet enough for reflections to show
-uniform float uDetailOn;
 uniform float uWet;          // this material's share of the scene's wetness
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
@@ -94,12 +98,9 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uReflection;
 uniform samplerCube uEnvMap;
-uniform float uEnvOn;
-uniform float uReceiveShadows;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-uniform int uLightCount;
-uniform int uLightMask;
+uniform int uLightCount;     // the lights that reach this batch, first in the arrays
 uniform vec4 uLightPos[8];   // xyz position, w range
 uniform vec4 uLightColor[8]; // rgb colour × intensity, w 1 for beams (wrapped light)
 uniform vec4 uLightDir[8];   // xyz direction, w cos of the half angle (-2 for point lights)
@@ -107,7 +108,6 @@ out vec4 fragColor;
 
 float Shadow() {
 #ifdef SHADOWS
-    if (uReceiveShadows < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float s = texture(uShadowMap, p);
@@ -123,17 +123,14 @@ float Shadow() {
 #endif
 }
 
+#ifdef LIGHTS
 vec3 Lights(vec3 n, vec3 v, float shininess, inout vec3 specular) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
-        if ((uLightMask & (1 << i)) == 0) continue;
-#ifndef POINT_LIGHTS
-        if (uLightColor[i].w < 0.5) continue;
-#endif
         vec3 d = uLightPos[i].xyz - vWorld;
         float range = uLightPos[i].w;
         float dist2 = dot(d, d);
-        if (dist2 >= range * range) continue;  // cheap rejections first: most pixels are out of reach
+        if (dist2 >= range * range) continue;
         float dist = sqrt(dist2);
         vec3 l = d / max(dist, 1e-4);
         float cosHalf = uLightDir[i].w;
@@ -146,15 +143,14 @@ vec3 Lights(vec3 n, vec3 v, float shininess, inout vec3 specular) {
         float ndl = uLightColor[i].w > 0.5 ? clamp(dot(n, l) * 0.6 + 0.4, 0.0, 1.0) : max(dot(n, l), 0.0);
         vec3 lit = uLightColor[i].rgb * att;
         sum += lit * ndl;
-#ifdef SPECULAR
-        if (uSpecOn > 0.5) {
-            vec3 h = normalize(l + v);
-            specular += lit * pow(max(dot(n, h), 0.0), shininess) * ndl;
-        }
+#ifdef HIGHLIGHTS
+        vec3 h = normalize(l + v);
+        specular += lit * pow(max(dot(n, h), 0.0), shininess) * ndl;
 #endif
     }
     return sum;
 }
+#endif
 
 vec3 SkyAt(vec3 r) {
     return mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
@@ -163,7 +159,7 @@ vec3 SkyAt(vec3 r) {
 void main() {
     vec4 albedo = uColor * texture(uMainTex, vUv) * vColor;
 #ifdef DETAIL
-    if (uDetailOn > 0.5) albedo.rgb *= texture(uDetailTex, vUv * 4.0).rgb * 2.0;
+    albedo.rgb *= texture(uDetailTex, vUv * 4.0).rgb * 2.0;
 #endif
 #ifdef UNLIT
     vec3 color = albedo.rgb;
@@ -171,8 +167,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
+#ifdef WET
     float wet = clamp(uWet, 0.0, 1.0);
     albedo.rgb *= 1.0 - 0.5 * wet;
+#else
+    float wet = 0.0;
+#endif
     float shadow = Shadow();
     vec3 specular = vec3(0.0);
     float gloss = max(uSpec.a, 0.85 * wet);
@@ -180,16 +180,16 @@ void main() {
 #ifdef PIXEL_SUN
     float ndl = max(dot(n, uSunDir), 0.0);
     vec3 light = vAmbient + uSunColor * ndl * shadow;
-#ifdef SPECULAR
-    if (uSpecOn > 0.5) {
-        vec3 h = normalize(uSunDir + v);
-        specular += uSunColor * pow(max(dot(n, h), 0.0), shininess) * ndl * shadow;
-    }
+#ifdef HIGHLIGHTS
+    vec3 h = normalize(uSunDir + v);
+    specular += uSunColor * pow(max(dot(n, h), 0.0), shininess) * ndl * shadow;
 #endif
 #else
     vec3 light = vAmbient + vSun * shadow;
 #endif
+#ifdef LIGHTS
     light += Lights(n, v, shininess, specular);
+#endif
     vec3 color = albedo.rgb * light + uEmission;
 #ifdef SPECULAR
 #ifdef SPEC_SETUP
@@ -198,19 +198,25 @@ void main() {
     vec3 specColor = mix(vec3(0.04), albedo.rgb, uSpec.r);
 #endif
     specColor = max(specColor, vec3(0.25 * wet));
+#ifdef HIGHLIGHTS
     color += specular * specColor * (shininess + 8.0) / 32.0;
-    if (uReflectOn > 0.5) {
-        float f1 = 1.0 - max(dot(n, v), 0.0);
-        float f2 = f1 * f1;
-        float fresnel = f2 * f2 * f1;
-        vec3 r = reflect(-v, n);
-        vec3 env = uEnvOn > 0.5 ? texture(uEnvMap, r).rgb : SkyAt(r);
-        float reflectAmount = uReflection * gloss * (0.15 + 0.85 * fresnel) * (specColor.g + fresnel * 0.5);
-        // A wet road mirrors the sky: more the flatter it is seen.
-        reflectAmount += wet * (0.12 + 0.5 * fresnel) * max(uReflection, 0.25);
-        color = mix(color, env * max(light, vec3(0.35)), clamp(reflectAmount, 0.0, 0.9));
-    }
+#endif
+#ifdef REFLECT
+    float f1 = 1.0 - max(dot(n, v), 0.0);
+    float f2 = f1 * f1;
+    float fresnel = f2 * f2 * f1;
+    vec3 r = reflect(-v, n);
+#ifdef ENV_MAP
+    vec3 env = texture(uEnvMap, r).rgb;
 #else
+    vec3 env = SkyAt(r);
+#endif
+    float reflectAmount = uReflection * gloss * (0.15 + 0.85 * fresnel) * (specColor.g + fresnel * 0.5);
+    // A wet road mirrors the sky: more the flatter it is seen.
+    reflectAmount += wet * (0.12 + 0.5 * fresnel) * max(uReflection, 0.25);
+    color = mix(color, env * max(light, vec3(0.35)), clamp(reflectAmount, 0.0, 0.9));
+#endif
+#elif defined(WET)
     // The cheap variants show rain as a darker surface with a little of the sky in it.
     color = mix(color, uSkyHorizon * 0.5 * vAmbient, 0.15 * wet);
 #endif
@@ -405,29 +411,34 @@ void main() {
 }
 )";
 
+// BLOOM adds the glow, GRADE grades the colours; SAME_SIZE reads the scene pixel for pixel.
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform float uBloomOn;
 uniform float uBloomIntensity;
-uniform float uGradeOn;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uFilter;
 out vec4 fragColor;
 void main() {
+#ifdef SAME_SIZE
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 c = texture(uScene, vUv).rgb;
-    if (uBloomOn > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity;
-    if (uGradeOn > 0.5) {
-        c *= uExposure * uFilter;
-        float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-        c = mix(vec3(l), c, uSaturation);
-        c = (c - 0.5) * uContrast + 0.5;
-        // A soft shoulder instead of a hard clip where exposure pushes past white.
-        c = mix(c, 1.0 - exp(-c * 1.6), smoothstep(0.7, 1.4, c));
-    }
+#endif
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+#ifdef GRADE
+    c *= uExposure * uFilter;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, uSaturation);
+    c = (c - 0.5) * uContrast + 0.5;
+    // A soft shoulder instead of a hard clip where exposure pushes past white.
+    c = mix(c, 1.0 - exp(-c * 1.6), smoothstep(0.7, 1.4, c));
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -39,6 +39,11 @@ void main() {
 }
 )";
 
+// One source, three programs: a software rasteriser runs both sides of every branch, so the
+// plain rectangles and text that cover most of the screen must not pay for the shapes and fills.
+//   BASIC   textured or plain rectangles and glyphs
+//   SHAPES  rounded rectangles, circles and rings as well
+//   (none)  everything: arrows and the horizontal, vertical and radial fills too
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -74,6 +79,9 @@ void main() {
         discard;
     int shape = int(vShape.x + 0.5);
     vec4 c = vColor;
+#ifdef BASIC
+    c *= shape == 1 ? vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r) : texture(uTexture, vUv);
+#else
     vec2 p = (vLocal - 0.5) * vSize;
     if (shape == 0) {
         c *= texture(uTexture, vUv);
@@ -89,7 +97,9 @@ void main() {
         float R = min(vSize.x, vSize.y) * 0.5;
         float l = length(p);
         c.a *= Cover(max(l - R, R * (1.0 - vShape.y) - l));
-    } else {
+    }
+#ifndef SHAPES
+    else {
         // Arrows: a head and a shaft along u, in the unit square.
         vec2 uv = vLocal;
         if (shape == 5) uv = vec2(1.0 - uv.x, uv.y);
@@ -101,6 +111,8 @@ void main() {
         c.a *= Cover(min(head, shaft));
     }
     c.a *= Filled();
+#endif
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -139,7 +151,11 @@ bool IsCjk(char32_t c) {
 }  // namespace
 
 UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
-    : gpu_(gpu), font_(fontPath), program_("ui", kVertex, kFragment) {
+    : gpu_(gpu),
+      font_(fontPath),
+      programs_{std::make_unique<Program>("ui", kVertex, kFragment, "#define BASIC\n"),
+                std::make_unique<Program>("ui shapes", kVertex, kFragment, "#define SHAPES\n"),
+                std::make_unique<Program>("ui arrows and fills", kVertex, kFragment)} {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -163,9 +179,11 @@ UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, clip)));
     glBindVertexArray(0);
-    program_.Use();
-    program_.Set("uTexture", 0);
-    program_.Set("uGlyphs", 1);
+    for (auto& p : programs_) {
+        p->Use();
+        p->Set("uTexture", 0);
+        p->Set("uGlyphs", 1);
+    }
 }
 
 UiRenderer::~UiRenderer() {
@@ -176,8 +194,10 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
                       Vec2 size, const float fill[4]) {
     if (c.a <= 0.f) return;
-    if (batches_.empty() || batches_.back().texture != texture)
-        batches_.push_back({texture, vertices_.size(), 0});
+    const bool filled = fill[0] != 0.f && fill[1] < 1.f;
+    const int kind = filled || shape >= 5 ? kFull : shape >= 2 ? kShapes : kBasic;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
+        batches_.push_back({texture, kind, vertices_.size(), 0});
     static const Vec2 kLocal[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int k : order) {
@@ -434,13 +454,20 @@ int UiRenderer::Render(Engine& engine, int width, int height, float scale) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    program_.Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
+    for (auto& p : programs_) {
+        p->Use();
+        p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_.valid() ? font_.Texture() : gpu_.white());
     glActiveTexture(GL_TEXTURE0);
     int draws = 0;
+    int kind = -1;
     for (const Batch& b : batches_) {
+        if (b.kind != kind) {
+            kind = b.kind;
+            programs_[static_cast<std::size_t>(kind)]->Use();
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++draws;

@@ -4,6 +4,7 @@
 // colour runs, line breaks, wrapping, alignment), clipped by masks, in as few draws as the
 // textures allow.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,11 @@ private:
         float fill[4];     // method, amount, origin, clockwise
         float clip[4];
     };
+    /// The cheapest program that draws a quad: plain and text, simple shapes, arrows and fills.
+    enum Kind { kBasic, kShapes, kFull };
     struct Batch {
         GLuint texture;
+        int kind;
         std::size_t first, count;
     };
     bool Build(Engine& engine, float scale);
@@ -54,7 +58,7 @@ private:
 
     GpuResources& gpu_;
     FontCache font_;
-    Program program_;
+    std::array<std::unique_ptr<Program>, 3> programs_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
