@@ -3,6 +3,7 @@
 // created (Awake), enabled, on its first frame (Start), every frame, every fixed step, on trigger
 // and collision contacts, when disabled or destroyed, and when the application pauses or quits.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     bool inUpdateLists_ = false;
+    // Where the component stands in the world's update, late-update and fixed-update lists and in
+    // its list of pending additions (kNotListed when absent), so leaving them costs nothing.
+    static constexpr std::uint32_t kNotListed = 0xffffffffu;
+    std::uint32_t listSlots_[3] = {kNotListed, kNotListed, kNotListed};
+    std::uint32_t addSlot_ = kNotListed;
     std::uint16_t failed_ = 0;  // callbacks whose failure was already logged
     std::uint64_t sequence_ = 0;
 };

@@ -121,6 +121,8 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t ownerIndex_ = 0;  // position in the world's object list
+    // Positions in the world's name and tag buckets, so leaving them costs nothing.
+    std::size_t nameSlot_ = 0, tagSlot_ = 0;
 };
 
 }  // namespace fw::platform

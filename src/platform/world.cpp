@@ -79,22 +79,44 @@ GameObject& World::Create(std::string name, Transform* parent) {
     return o;
 }
 
+namespace {
+// Buckets are unordered (lookups order their candidates themselves): an object leaves its bucket
+// by swapping places with the last.
+void BucketAdd(std::vector<GameObject*>& bucket, GameObject* o, std::size_t& slot) {
+    slot = bucket.size();
+    bucket.push_back(o);
+}
+template <typename SlotOf>
+void BucketRemove(std::vector<GameObject*>& bucket, GameObject* o, std::size_t slot,
+                  SlotOf slotOf) {
+    assert(slot < bucket.size() && bucket[slot] == o);
+    (void)o;
+    if (slot + 1 != bucket.size()) {
+        bucket[slot] = bucket.back();
+        slotOf(*bucket[slot]) = slot;
+    }
+    bucket.pop_back();
+}
+}  // namespace
+
 void World::IndexName(GameObject& o, bool add) {
     if (o.IsDestroyed()) return;
     auto& bucket = byName_[o.name_];
     if (add)
-        bucket.push_back(&o);
+        BucketAdd(bucket, &o, o.nameSlot_);
     else
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), &o), bucket.end());
+        BucketRemove(bucket, &o, o.nameSlot_,
+                     [](GameObject& g) -> std::size_t& { return g.nameSlot_; });
 }
 
 void World::IndexTag(GameObject& o, bool add) {
     if (o.IsDestroyed()) return;
     auto& bucket = byTag_[o.tag_];
     if (add)
-        bucket.push_back(&o);
+        BucketAdd(bucket, &o, o.tagSlot_);
     else
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), &o), bucket.end());
+        BucketRemove(bucket, &o, o.tagSlot_,
+                     [](GameObject& g) -> std::size_t& { return g.tagSlot_; });
 }
 
 void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
@@ -150,60 +172,79 @@ void World::Disable(Component& c) {
     Guard(c, kOnDisable, "OnDisable", [&c] { c.OnDisable(); });
 }
 
-namespace {
-void InsertSorted(std::vector<Component*>& list, Component* c) {
-    // Lists may hold nulls while being walked; they are inserted into only when compact.
-    auto it = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
-    list.insert(it, c);
-}
-}  // namespace
-
 void World::AddToLists(Component& c) {
     if (c.inUpdateLists_) return;
     c.inUpdateLists_ = true;
-    if (iterating_ > 0) {
-        listAdds_.push_back(&c);
-        return;
-    }
-    if (listsDirty_) Compact();  // sorted insertion needs lists without holes
-    if (!c.noUpdate_) InsertSorted(updates_, &c);
-    if (!c.noLateUpdate_) InsertSorted(lateUpdates_, &c);
-    if (!c.noFixedUpdate_) InsertSorted(fixedUpdates_, &c);
+    // Joins the lists before their next walk, in one merge with every other addition.
+    c.addSlot_ = static_cast<std::uint32_t>(listAdds_.size());
+    listAdds_.push_back(&c);
 }
 
 void World::RemoveFromLists(Component& c) {
     if (!c.inUpdateLists_) return;
     c.inUpdateLists_ = false;
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &listAdds_}) {
-        auto it = std::find(list->begin(), list->end(), &c);
-        if (it != list->end()) *it = nullptr;
+    const auto leave = [&c](std::vector<Component*>& list, std::uint32_t& slot) {
+        if (slot == Component::kNotListed) return;
+        assert(slot < list.size() && list[slot] == &c);
+        list[slot] = nullptr;
+        slot = Component::kNotListed;
+    };
+    for (int which = 0; which < kListCount; ++which) leave(lists_[which], c.listSlots_[which]);
+    leave(listAdds_, c.addSlot_);
+    listsDirty_ = true;  // the holes go before the next walk
+}
+
+void World::MergeAdds(int which, const std::vector<Component*>& adds) {
+    // `adds` is sorted by execution order, insertion order kept among equals; each goes after
+    // the listed components of its order, as if inserted one by one.
+    std::vector<Component*>& list = lists_[which];
+    std::vector<Component*>& merged = listScratch_;
+    merged.clear();
+    merged.reserve(list.size() + adds.size());
+    std::size_t at = 0;
+    for (Component* c : adds) {
+        const bool wanted = which == kUpdateList       ? !c->noUpdate_
+                            : which == kLateUpdateList ? !c->noLateUpdate_
+                                                       : !c->noFixedUpdate_;
+        if (!wanted) continue;
+        const int order = c->ExecutionOrder();
+        for (; at < list.size(); ++at) {
+            Component* listed = list[at];
+            if (!listed) continue;
+            if (listed->ExecutionOrder() > order) break;
+            merged.push_back(listed);
+        }
+        merged.push_back(c);
     }
-    listsDirty_ = true;  // compacted once, before the next walk or insertion
+    for (; at < list.size(); ++at)
+        if (list[at]) merged.push_back(list[at]);
+    list.swap(merged);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->listSlots_[which] = static_cast<std::uint32_t>(i);
 }
 
 void World::Compact() {
-    if (iterating_ > 0) return;
-    if (listsDirty_) {
-        for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &listAdds_})
-            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-        listsDirty_ = false;
+    if (iterating_ > 0 || (!listsDirty_ && listAdds_.empty())) return;
+    std::vector<Component*> adds;
+    adds.reserve(listAdds_.size());
+    for (Component* c : listAdds_) {
+        if (!c) continue;
+        c->addSlot_ = Component::kNotListed;
+        adds.push_back(c);
     }
-    if (!listAdds_.empty()) {
-        auto adds = std::move(listAdds_);
-        listAdds_.clear();
-        for (Component* c : adds) {
-            c->inUpdateLists_ = false;
-            AddToLists(*c);
-        }
-    }
+    listAdds_.clear();
+    std::stable_sort(adds.begin(), adds.end(), [](const Component* a, const Component* b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
+    for (int which = 0; which < kListCount; ++which) MergeAdds(which, adds);
+    listsDirty_ = false;
 }
 
 template <typename Fn>
-void World::RunList(std::vector<Component*>& list, int callback, const char* what, Fn fn) {
+void World::RunList(int which, int callback, const char* what, Fn fn) {
     Compact();
     ++iterating_;
+    std::vector<Component*>& list = lists_[which];
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
@@ -211,10 +252,11 @@ void World::RunList(std::vector<Component*>& list, int callback, const char* wha
         Guard(*c, callback, what, [&] { fn(*c); });
         if (ConsumeBaseCallbackFlag() && list[i] == c) {
             // The component has no such callback: stop calling it.
-            if (callback == kUpdate) c->noUpdate_ = true;
-            if (callback == kLateUpdate) c->noLateUpdate_ = true;
-            if (callback == kFixedUpdate) c->noFixedUpdate_ = true;
+            if (which == kUpdateList) c->noUpdate_ = true;
+            if (which == kLateUpdateList) c->noLateUpdate_ = true;
+            if (which == kFixedUpdateList) c->noFixedUpdate_ = true;
             list[i] = nullptr;
+            c->listSlots_[which] = Component::kNotListed;
             listsDirty_ = true;
         }
     }
@@ -234,9 +276,15 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdate() { RunList(fixedUpdates_, kFixedUpdate, "FixedUpdate", [](Component& c) { c.FixedUpdate(); }); }
-void World::RunUpdate() { RunList(updates_, kUpdate, "Update", [](Component& c) { c.Update(); }); }
-void World::RunLateUpdate() { RunList(lateUpdates_, kLateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); }); }
+void World::RunFixedUpdate() {
+    RunList(kFixedUpdateList, kFixedUpdate, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdate() {
+    RunList(kUpdateList, kUpdate, "Update", [](Component& c) { c.Update(); });
+}
+void World::RunLateUpdate() {
+    RunList(kLateUpdateList, kLateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+}
 
 void World::OnEnabledChanged(Component& c) {
     if (kind_ != Kind::Scene || !c.awoken_) return;
@@ -308,12 +356,16 @@ void World::Unindex(GameObject& subtreeRoot) {
     std::vector<GameObject*> all;
     CollectSubtree(subtreeRoot, all);
     for (GameObject* o : all) {
-        for (auto* index : {&byName_, &byTag_}) {
-            auto it = index->find(index == &byName_ ? o->name_ : o->tag_);
-            if (it == index->end()) continue;
-            auto& bucket = it->second;
-            bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
-            if (bucket.empty()) index->erase(it);
+        if (o->IsDestroyed()) continue;  // left the indexes when it was destroyed
+        if (auto it = byName_.find(o->name_); it != byName_.end()) {
+            BucketRemove(it->second, o, o->nameSlot_,
+                         [](GameObject& g) -> std::size_t& { return g.nameSlot_; });
+            if (it->second.empty()) byName_.erase(it);
+        }
+        if (auto it = byTag_.find(o->tag_); it != byTag_.end()) {
+            BucketRemove(it->second, o, o->tagSlot_,
+                         [](GameObject& g) -> std::size_t& { return g.tagSlot_; });
+            if (it->second.empty()) byTag_.erase(it);
         }
     }
 }

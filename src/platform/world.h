@@ -127,8 +127,9 @@ private:
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     template <typename Fn>
-    void RunList(std::vector<Component*>& list, int callback, const char* what, Fn fn);
+    void RunList(int which, int callback, const char* what, Fn fn);
     void Compact();
+    void MergeAdds(int which, const std::vector<Component*>& adds);
 
     Kind kind_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -146,8 +147,13 @@ private:
     bool loading_ = false;
     std::vector<Component*> loadPending_;
     std::vector<Component*> startPending_;
-    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+    // What runs every frame and every fixed step, in execution order (insertion order among
+    // equals). Leaving a list leaves a hole; additions wait in listAdds_; both are settled
+    // together before the next walk, never during one.
+    enum List { kUpdateList, kLateUpdateList, kFixedUpdateList, kListCount };
+    std::vector<Component*> lists_[kListCount];
     std::vector<Component*> listAdds_;
+    std::vector<Component*> listScratch_;
     int iterating_ = 0;
     bool listsDirty_ = false;
     std::uint64_t nextSequence_ = 1;
