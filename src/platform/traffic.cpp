@@ -768,7 +768,14 @@ void TrafficSystem::Step(float dt) {
     if (!m.physicsConfigured) {
         if (PhysicsSystem* physics = Physics()) {
             // Traffic keeps its own distances: its vehicles need not collide with each other.
-            physics->IgnoreLayerCollision(layer::Traffic, layer::Traffic);
+            // Nor do they meet the land, the roads, the buildings or the trigger volumes: a
+            // kinematic vehicle is not pushed by them and the map's volumes watch the player, so
+            // each of those pairs (every sensor on the road under it, every vehicle in a city's
+            // volume) would only cost contact points every step.
+            for (int other :
+                 {layer::Traffic, layer::Trigger, layer::Road, layer::Ground, layer::World,
+                  layer::Buildings, layer::Tree, layer::FarPlane, layer::Water})
+                physics->IgnoreLayerCollision(layer::Traffic, other);
             m.physicsConfigured = true;
         }
     }

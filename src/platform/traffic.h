@@ -17,8 +17,9 @@
 // player's truck and trailer, a stop line) by the intelligent-driver rule, which brakes early and
 // smoothly and never drives into a slower leader; a queue behind a stopped car never overlaps.
 // Their cost is a small constant per vehicle per frame, and the roads are found through a grid,
-// so the size of the world does not matter. The vehicles do not collide with each other (their
-// layer, Traffic, is kept apart from itself); the player's truck collides with them.
+// so the size of the world does not matter. The vehicles do not collide with each other, nor
+// meet the land, roads, buildings and trigger volumes (their layer, Traffic, is kept apart from
+// those and from itself); the player's truck collides with them.
 //
 // Roads are taken in at the first update after their TrafficRoad is enabled, and are treated as
 // standing still from then on: a road that changes shape is disabled and enabled again.
