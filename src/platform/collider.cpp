@@ -181,11 +181,13 @@ bool CapsuleCollider::ContainsPoint(const Vec3& worldPoint) const {
 
 void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
     mesh_ = std::move(mesh);
+    tree_ = convex_ ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
     ShapeChanged();
 }
 
 void MeshCollider::SetConvex(bool convex) {
     convex_ = convex;
+    tree_ = convex_ ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
     ShapeChanged();
 }
 

@@ -145,6 +145,7 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
 
   private:
     std::shared_ptr<const TriangleMesh> mesh_;
+    std::shared_ptr<void> tree_;  // the mesh's triangle tree, built ahead on the physics' thread
     bool convex_ = false;
 };
 

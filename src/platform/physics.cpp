@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -113,9 +117,19 @@ Vec3 PointVelocity(const BodyRecord* b, const Vec3& p) {
 }
 
 // A shared triangle mesh turned into a bounding-volume tree once, for every collider using it.
+// The tree builder's thread builds it ahead; whoever asks first builds it, the other waits.
 struct MeshShapeData {
     std::shared_ptr<const TriangleMesh> mesh;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    btBvhTriangleMeshShape* Shape() {
+        std::call_once(built, [this] {
+            shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
+        });
+        return shape.get();
+    }
+
+  private:
+    std::once_flag built;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
@@ -132,16 +146,76 @@ std::shared_ptr<MeshShapeData> SharedMeshShape(const std::shared_ptr<const Trian
         reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
         static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(mesh->vertices.size()),
         const_cast<btScalar*>(&mesh->vertices[0].x), static_cast<int>(sizeof(Vec3)));
-    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
     for (auto i = cache.begin(); i != cache.end();)
         i = i->second.expired() ? cache.erase(i) : std::next(i);
     cache[mesh.get()] = data;
     return data;
 }
 
+bool IndicesInRange(const TriangleMesh& mesh) {
+    for (std::uint32_t i : mesh.indices)
+        if (i >= mesh.vertices.size()) return false;
+    return true;
+}
+
+// Builds the trees of new mesh colliders on a thread of its own, in the order they were made: the
+// world's ground and roads are ready by the first frame, and a map piece shown while driving
+// costs no tree building. The trees only read their meshes, which never change.
+class TreeBuilder {
+  public:
+    static TreeBuilder& Get() {
+        static TreeBuilder builder;
+        return builder;
+    }
+    void Add(std::shared_ptr<MeshShapeData> tree) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(tree));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+    ~TreeBuilder() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Run() {
+        for (;;) {
+            std::shared_ptr<MeshShapeData> tree;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                tree = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            tree->Shape();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<MeshShapeData>> queue_;
+    std::thread thread_;
+    bool stop_ = false;
+};
+
 }  // namespace
 
 namespace physics_detail {
+
+std::shared_ptr<void> PrebuildMeshTree(const std::shared_ptr<const TriangleMesh>& mesh) {
+    if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty() || !IndicesInRange(*mesh))
+        return nullptr;  // BuildShape says what is wrong with it
+    auto tree = SharedMeshShape(mesh);
+    TreeBuilder::Get().Add(tree);
+    return tree;
+}
 
 bool RayCaster::Cast(const btVector3& from, const btVector3& to, RayHit& hit) const {
     struct Callback final : btBroadphaseRayCallback {
@@ -300,7 +374,12 @@ bool PhysicsSystem::Impl::MaskMeets(std::uint32_t mask, int layer) const {
 
 void PhysicsSystem::Impl::EnsureWorld() {
     if (world) return;
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // A scene touches a few dozen pairs at a time; the library's default pools (4096 of each,
+    // about 4 MB) would sit unused, and past the pool it allocates as needed.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -540,16 +619,15 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
             c.volume = std::max(d.x() * d.y() * d.z(), 1e-6f);
             c.shape = std::move(hull);
         } else {
-            for (std::uint32_t i : mesh->indices)
-                if (i >= mesh->vertices.size()) {
-                    LogWarning(
-                        "physics: mesh collider on '{}' has an index out of range; it is ignored",
-                        col.gameObject().Path());
-                    c.shapeDirty = false;
-                    return;
-                }
+            if (!IndicesInRange(*mesh)) {
+                LogWarning(
+                    "physics: mesh collider on '{}' has an index out of range; it is ignored",
+                    col.gameObject().Path());
+                c.shapeDirty = false;
+                return;
+            }
             auto data = SharedMeshShape(mesh);
-            c.shape = std::make_unique<btScaledBvhTriangleMeshShape>(data->shape.get(), ToBt(s));
+            c.shape = std::make_unique<btScaledBvhTriangleMeshShape>(data->Shape(), ToBt(s));
             c.keepAlive = data;
             c.volume = 1.f;
         }

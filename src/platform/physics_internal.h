@@ -31,6 +31,10 @@ inline Quat FromBt(const btQuaternion& q) {
 
 namespace physics_detail {
 
+/// Starts building the triangle tree of a static mesh collider's mesh ahead of its first use; the
+/// collider keeps the result (null for a mesh that cannot have one).
+std::shared_ptr<void> PrebuildMeshTree(const std::shared_ptr<const TriangleMesh>& mesh);
+
 struct BodyRecord;
 
 /// What a simulation object stands for; its user pointer.
