@@ -125,12 +125,28 @@ class Painter {
         constexpr float kPixel = 2.f / kIconPixels;
         return std::clamp(0.5f - distance * scale / kPixel, 0.f, 1.f);
     }
+    // A tile lying wholly outside a shape's edge is left as it is (coverage 0 changes nothing)
+    // and one wholly inside is covered: the distance at the tile's middle tells, since no shape's
+    // distance changes faster than twice the distance moved (the pedals' lean is the steepest).
+    // The picture is the same as from every pixel's own distance, for a tenth of the work.
     template <typename Op, typename F>
     void Each(Op&& op, F&& sdf) {
-        for (int y = 0; y < kIconPixels; ++y)
-            for (int x = 0; x < kIconPixels; ++x)
-                op(alpha_[static_cast<std::size_t>(y * kIconPixels + x)],
-                   Cover(sdf(Unit(x, y) / scale_), scale_));
+        constexpr int kTile = 8;
+        constexpr float kPixel = 2.f / kIconPixels;
+        const float reach = 2.f * kTile * 0.5f * std::numbers::sqrt2_v<float> * kPixel / scale_;
+        const float edge = 0.5f * kPixel / scale_;
+        for (int ty = 0; ty < kIconPixels; ty += kTile)
+            for (int tx = 0; tx < kIconPixels; tx += kTile) {
+                const V middle = V(static_cast<float>(tx + kTile / 2) / kIconPixels * 2.f - 1.f,
+                                   static_cast<float>(ty + kTile / 2) / kIconPixels * 2.f - 1.f);
+                const float d = sdf(middle / scale_);
+                if (d - reach >= edge) continue;
+                const bool inside = d + reach <= -edge;
+                for (int y = ty; y < ty + kTile; ++y)
+                    for (int x = tx; x < tx + kTile; ++x)
+                        op(alpha_[static_cast<std::size_t>(y * kIconPixels + x)],
+                           inside ? 1.f : Cover(sdf(Unit(x, y) / scale_), scale_));
+            }
     }
 
     float scale_;

@@ -11,6 +11,15 @@ using platform::Mesh;
 using platform::Quat;
 using platform::Vec3;
 
+void ShrinkToFit(Mesh& mesh) {
+    mesh.positions.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.uvs.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+    mesh.subMeshes.shrink_to_fit();
+}
+
 MeshBuilder::MeshBuilder(std::string name)
     : mesh_(std::make_shared<Mesh>()), name_(std::move(name)) {}
 
@@ -128,6 +137,7 @@ std::shared_ptr<Mesh> MeshBuilder::Finish() {
     auto done = std::move(mesh_);
     done->name = name_;
     done->MarkChanged();
+    ShrinkToFit(*done);
     mesh_ = std::make_shared<Mesh>();
     return done;
 }

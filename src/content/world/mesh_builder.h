@@ -14,6 +14,10 @@
 
 namespace fw {
 
+/// Gives back what the mesh's arrays reserved beyond their size: the world keeps its meshes for
+/// the whole drive, and arrays grown face by face hold up to twice what they use.
+void ShrinkToFit(platform::Mesh& mesh);
+
 class MeshBuilder {
   public:
     explicit MeshBuilder(std::string name);

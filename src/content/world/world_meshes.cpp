@@ -135,6 +135,7 @@ SolidMesh RoadSurface(const RoadGeometry& road, std::size_t first, std::size_t l
     }
     m->name = "Road surface";
     m->MarkChanged();
+    ShrinkToFit(*m);
     return {m, SoupOf(*m)};
 }
 
@@ -154,6 +155,7 @@ std::shared_ptr<Mesh> RoadMarkings(const RoadGeometry& road, std::size_t first, 
         points, {.width = 0.15f, .lift = 0.025f, .dash = 3.2f, .gap = 9.6f, .color = kPaint}));
     m->name = "Road markings";
     m->MarkChanged();
+    ShrinkToFit(*m);
     return m;
 }
 

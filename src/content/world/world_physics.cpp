@@ -29,6 +29,9 @@ void AddMeshCollider(platform::GameObject& object, std::vector<platform::Vec3> v
     auto mesh = std::make_shared<platform::TriangleMesh>();
     mesh->vertices = std::move(vertices);
     mesh->indices = std::move(indices);
+    // Kept as long as the collider lives: no slack from growing them.
+    mesh->vertices.shrink_to_fit();
+    mesh->indices.shrink_to_fit();
     object.AddComponent<platform::MeshCollider>().SetMesh(std::move(mesh));
 }
 
