@@ -97,10 +97,16 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, std::string name) {
 void Pad(Mesh& m) {
     const std::size_t n = m.positions.size();
     if (m.normals.size() != n) m.normals.resize(n, Vec3(0, 1, 0));
-    if (!m.colors.empty() && m.colors.size() != n) m.colors.resize(n, Color());
+    if (!m.colors.empty() && m.colors.size() != n) m.colors.resize(n);
     if (!m.uvs.empty() && m.uvs.size() != n) m.uvs.resize(n, Vec2(0, 0));
 }
 }  // namespace
+
+VertexColor::VertexColor(const Color& c)
+    : r(static_cast<std::uint8_t>(RoundToInt(Clamp01(c.r) * 255.f))),
+      g(static_cast<std::uint8_t>(RoundToInt(Clamp01(c.g) * 255.f))),
+      b(static_cast<std::uint8_t>(RoundToInt(Clamp01(c.b) * 255.f))),
+      a(static_cast<std::uint8_t>(RoundToInt(Clamp01(c.a) * 255.f))) {}
 
 Mesh::SubMesh Mesh::GetSubMesh(int index) const {
     if (subMeshes.empty()) return {0, static_cast<std::uint32_t>(indices.size())};
@@ -160,7 +166,7 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
     const auto base = static_cast<std::uint32_t>(positions.size());
     const bool withColors = !colors.empty() || !other.colors.empty() || tint != Color();
     const bool withUvs = !uvs.empty() || !other.uvs.empty();
-    if (withColors) colors.resize(positions.size(), Color());
+    if (withColors) colors.resize(positions.size());
     if (withUvs) uvs.resize(positions.size(), Vec2(0, 0));
     normals.resize(positions.size(), Vec3(0, 1, 0));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
@@ -170,8 +176,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
         const float len = glm::length(n);
         normals.push_back(len > 1e-12f ? n / len : Vec3(0, 1, 0));
         if (withColors) {
-            const Color c = i < other.colors.size() ? other.colors[i] : Color();
-            colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+            const Color c = i < other.colors.size() ? other.colors[i].color() : Color();
+            colors.push_back(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a));
         }
         if (withUvs) uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0, 0));
     }

@@ -37,6 +37,18 @@ struct Bounds {
 
 // --- meshes ---
 
+/// A vertex colour as the GPU takes it: a byte a channel, 0 … 255 for 0 … 1 (a quarter of the
+/// memory of a Color, for the world's hundreds of thousands of vertices).
+struct VertexColor {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr VertexColor() = default;
+    /// Channels clamped to 0 … 1.
+    VertexColor(const Color& c);  // NOLINT(google-explicit-constructor): a colour is a vertex colour
+    VertexColor(float r_, float g_, float b_, float a_ = 1.f) : VertexColor(Color(r_, g_, b_, a_)) {}
+    Color color() const { return Color::FromBytes(r, g, b, a); }
+    friend constexpr bool operator==(const VertexColor&, const VertexColor&) = default;
+};
+
 class Mesh {
 public:
     /// A range of `indices` drawn with one material (material i draws sub-mesh i).
@@ -50,7 +62,7 @@ public:
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Color> colors;  ///< per vertex; empty draws white
+    std::vector<VertexColor> colors;  ///< per vertex; empty draws white
     std::vector<Vec2> uvs;      ///< empty draws uv (0, 0)
     std::vector<std::uint32_t> indices;  ///< triangles, clockwise seen from the front
     std::vector<SubMesh> subMeshes;      ///< empty: one sub-mesh of every index

@@ -34,8 +34,6 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == 36);
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.f)); }
-
 }  // namespace
 
 Program::Program(const std::string& label, const std::string& vertex, const std::string& fragment,
@@ -110,8 +108,8 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
         const Vec3& p = mesh.positions[i];
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
-        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color();
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+        const platform::VertexColor c = i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
     }
     // Indices past the vertex list would read out of bounds on some drivers: drop those triangles.
     std::vector<std::uint32_t> indices;

@@ -223,7 +223,7 @@ private:
                     merged.positions.push_back(Vec3(m.model * Vec4(src.positions[v], 1.f)));
                     const Vec3 n = v < src.normals.size() ? normalMatrix * src.normals[v] : Vec3(0, 1, 0);
                     merged.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0));
-                    merged.colors.push_back(v < src.colors.size() ? src.colors[v] : Color());
+                    merged.colors.push_back(v < src.colors.size() ? src.colors[v] : platform::VertexColor());
                     merged.uvs.push_back(v < src.uvs.size() ? src.uvs[v] : Vec2(0, 0));
                 }
                 tri[k++] = it->second;
