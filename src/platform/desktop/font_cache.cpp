@@ -51,7 +51,7 @@ std::string FindCjkFont(int& faceIndex) {
     return path;
 }
 
-FontCache::FontCache(const std::string& path, int faceIndex) : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
+FontCache::FontCache(const std::string& path, int faceIndex) {
     int index = faceIndex;
     path_ = path;
     if (path_.empty()) {
@@ -106,10 +106,9 @@ float FontCache::Kerning(char32_t left, char32_t right, int pixelSize) {
 
 void FontCache::Clear() {
     glyphs_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    pending_.clear();
+    blank_ = true;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    dirtyMinY_ = 0;
-    dirtyMaxY_ = kAtlasSize;
     ++generation_;
 }
 
@@ -158,14 +157,14 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
             if (!Place(g.width, g.height, x, y)) return nullptr;
         }
         // FreeType rows run top-down; the atlas keeps GL's bottom-up order.
+        Pending& p = pending_.emplace_back(Pending{x, y, g.width, g.height, {}});
+        p.rows.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
         for (int r = 0; r < g.height; ++r) {
             const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
-            const int dy = y + (g.height - 1 - r);
-            std::memcpy(&pixels_[static_cast<std::size_t>(dy) * kAtlasSize + static_cast<std::size_t>(x)], src,
+            const int dy = g.height - 1 - r;
+            std::memcpy(&p.rows[static_cast<std::size_t>(dy) * static_cast<std::size_t>(g.width)], src,
                         static_cast<std::size_t>(g.width));
         }
-        dirtyMinY_ = std::min(dirtyMinY_, y);
-        dirtyMaxY_ = std::max(dirtyMaxY_, y + g.height);
         const float s = 1.f / kAtlasSize;
         g.u0 = static_cast<float>(x) * s;
         g.u1 = static_cast<float>(x + g.width) * s;
@@ -179,22 +178,28 @@ GLuint FontCache::Texture() {
     if (!texture_) {
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        dirtyMinY_ = kAtlasSize;
-        dirtyMaxY_ = 0;
-    } else if (dirtyMaxY_ > dirtyMinY_) {
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, kAtlasSize, dirtyMaxY_ - dirtyMinY_, GL_RED, GL_UNSIGNED_BYTE,
-                        &pixels_[static_cast<std::size_t>(dirtyMinY_) * kAtlasSize]);
-        dirtyMinY_ = kAtlasSize;
-        dirtyMaxY_ = 0;
+        blank_ = true;
     }
+    if (!blank_ && pending_.empty()) return texture_;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (blank_) {
+        // A new texture's texels are undefined, and the gaps between glyphs must read as empty.
+        constexpr int kStrip = 64;
+        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kStrip, 0);
+        for (int y = 0; y < kAtlasSize; y += kStrip)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, kStrip, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+        blank_ = false;
+    }
+    for (const Pending& p : pending_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE, p.rows.data());
+    pending_.clear();
+    pending_.shrink_to_fit();
     return texture_;
 }
 

@@ -58,9 +58,14 @@ private:
     std::string path_;
     int currentSize_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    std::vector<std::uint8_t> pixels_;
+    // Glyph bitmaps waiting for the texture; the atlas itself lives only on the GPU.
+    struct Pending {
+        int x, y, width, height;
+        std::vector<std::uint8_t> rows;  // bottom-up, `width` bytes a row
+    };
+    std::vector<Pending> pending_;
+    bool blank_ = true;  // the texture must be cleared before the pending glyphs go in
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-    int dirtyMinY_ = kAtlasSize, dirtyMaxY_ = 0;
     int generation_ = 0;
     GLuint texture_ = 0;
     bool reportedFull_ = false;
