@@ -64,10 +64,15 @@ void SceneManager::AddLoadedListener(std::function<void(const std::string&)> lis
     listeners_.push_back(std::move(listener));
 }
 
+bool SceneManager::loadedAtFrameEnd() const {
+    return frameEndLoad_ != 0 && frameEndLoad_ == engine_.time().frameCount;
+}
+
 void SceneManager::ProcessPending() {
     if (!pending_.empty()) {
         const std::string name = std::exchange(pending_, {});
         async_.reset();
+        frameEndLoad_ = engine_.time().frameCount;
         Switch(name);
         return;
     }
@@ -86,6 +91,7 @@ void SceneManager::ProcessPending() {
     auto keep = std::move(async_);
     async_.reset();
     keep->progress = 0.9f;
+    frameEndLoad_ = engine_.time().frameCount;
     Switch(keep->scene);
     keep->progress = 1.f;
     keep->isDone = true;

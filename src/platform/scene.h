@@ -5,6 +5,7 @@
 // every object that does not survive loads, at the end of the current frame; the new scene's
 // components then wake in execution order. LoadSceneAsync reports progress as it goes.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ public:
 
     /// The engine calls this at the end of each frame.
     void ProcessPending();
+    /// True from a load at the end of the current frame until the next frame: the new scene has
+    /// not run its first frame yet, so there is nothing of it worth drawing.
+    bool loadedAtFrameEnd() const;
 
 private:
     void Switch(const std::string& name);
@@ -54,6 +58,7 @@ private:
     std::string pending_;
     std::shared_ptr<AsyncLoad> async_;
     std::vector<std::function<void(const std::string&)>> listeners_;
+    std::uint64_t frameEndLoad_ = 0;  ///< the frame whose end last loaded a scene; 0: none
 };
 
 // --- the running scene, for game code ---

@@ -270,6 +270,7 @@ TEST_F(SceneLoadTest, LoadsByNameAtTheEndOfTheFrameAndIgnoresUnknownNames) {
     ASSERT_TRUE(Scenes().LoadSceneNow("SceneTest.Welcome"));
     EXPECT_EQ(Scenes().activeSceneName(), "SceneTest.Welcome");
     EXPECT_EQ(loaded, (Lines{"SceneTest.Welcome"}));
+    EXPECT_FALSE(Scenes().loadedAtFrameEnd()) << "loaded between frames: the next frame runs it";
     journal.Take();
 
     int frames = 0;
@@ -287,12 +288,14 @@ TEST_F(SceneLoadTest, LoadsByNameAtTheEndOfTheFrameAndIgnoresUnknownNames) {
     EXPECT_NE(Find("Truck"), nullptr);
     EXPECT_EQ(Find("QuitButton"), nullptr);
     EXPECT_EQ(Time::timeSinceLevelLoad(), 0.0);
+    EXPECT_TRUE(Scenes().loadedAtFrameEnd()) << "nothing of the new scene has run a frame yet";
     // The old scene is disabled and destroyed before the new one wakes.
     const Lines lines = journal.Take();
     EXPECT_EQ(lines, (Lines{"Menu.Start", "Menu.FirstUpdate", "Menu.OnDisable", "Menu.OnDestroy",
                             "Truck.Awake", "Truck.OnEnable"}));
     Frames(1);
     EXPECT_GT(Time::timeSinceLevelLoad(), 0.0);
+    EXPECT_FALSE(Scenes().loadedAtFrameEnd());
 
     // Unknown scenes: logged, nothing changes.
     Scenes().LoadScene("SceneTest.Nowhere");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -606,6 +607,48 @@ TEST_F(RenderTest, ScreenshotIsWritten) {
     EXPECT_EQ(magic[1], 'P');
     EXPECT_EQ(magic[2], 'N');
     EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace
+}  // namespace fw::platform
+
+namespace fw::platform {
+namespace {
+
+// Turns its camera green on its first frame, as a scene's own set-up would.
+class FirstFrameTint final : public ComponentOf<FirstFrameTint> {
+  public:
+    void Start() override { gameObject().GetComponent<Camera>()->backgroundColor = {0, 1, 0, 1}; }
+};
+
+// A scene loaded at the end of a frame has not run yet: that frame keeps the last picture, and the
+// next one shows the scene as its first frame left it, never as it was built.
+TEST_F(RenderTest, AScenesFirstPictureIsAfterItsFirstFrame) {
+    const auto flatCamera = [](Color background) {
+        GameObject& o = NewObject("Main Camera");
+        o.SetTag("MainCamera");
+        Camera& c = o.AddComponent<Camera>();
+        c.clearFlags = CameraClear::SolidColor;
+        c.backgroundColor = background;
+        return &o;
+    };
+    SceneManager::Register("RenderTest.Red", [&] { flatCamera({1, 0, 0, 1}); });
+    SceneManager::Register("RenderTest.Next",
+                           [&] { flatCamera({0, 0, 1, 1})->AddComponent<FirstFrameTint>(); });
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("RenderTest.Red"));
+    const auto mostly = [](float r, float g, float b) {
+        return [=](const Color& c) {
+            return std::abs(c.r - r) < 0.2f && std::abs(c.g - g) < 0.2f && std::abs(c.b - b) < 0.2f;
+        };
+    };
+    const Rect all{0, 0, kWidth, kHeight};
+    EXPECT_GT(Draw().Share(all, mostly(1, 0, 0)), 0.9f);
+
+    engine.scenes().LoadScene("RenderTest.Next");
+    EXPECT_GT(Draw().Share(all, mostly(1, 0, 0)), 0.9f) << "the last picture stays up";
+    const Frame next = Draw();
+    EXPECT_GT(next.Share(all, mostly(0, 1, 0)), 0.9f);
+    EXPECT_EQ(next.Share(all, mostly(0, 0, 1)), 0.f) << "the scene as built is never shown";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/mathf.h"
 #include "platform/rendering.h"
+#include "platform/scene.h"
 #include "platform/ui_controls.h"
 
 namespace fw::platform::desktop {
@@ -154,14 +155,18 @@ public:
         // at the full window size with the layout the game's screen size gives.
         const float uiScale = app.screenWidth > 0 ? static_cast<float>(width_) / static_cast<float>(app.screenWidth) : 1.f;
         const float renderScale = Clamp(QualitySettings::Current().renderScale / std::max(uiScale, 1e-3f), 0.1f, 1.f);
-        scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale, static_cast<float>(engine.time().time));
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-        const int uiDraws = ui_->Render(engine, width_, height_, uiScale);
-        const RenderStats& rs = scene_->stats();
-        stats_.drawCalls = rs.drawCalls + uiDraws;
-        stats_.uiDrawCalls = uiDraws;
-        stats_.triangles = rs.triangles;
-        stats_.instances = rs.instances;
+        // A scene loaded at the end of this frame has not had its first frame (its pieces of map
+        // are all still shown, its fade not begun): the last picture stays up one frame longer.
+        if (!drawn_ || !engine.scenes().loadedAtFrameEnd()) {
+            scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale, static_cast<float>(engine.time().time));
+            glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+            const int uiDraws = ui_->Render(engine, width_, height_, uiScale);
+            const RenderStats& rs = scene_->stats();
+            stats_.drawCalls = rs.drawCalls + uiDraws;
+            stats_.uiDrawCalls = uiDraws;
+            stats_.triangles = rs.triangles;
+            stats_.instances = rs.instances;
+        }
         if (window_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
