@@ -13,6 +13,7 @@
 #include "content/main_scene.h"
 #include "jobs/load_map.h"
 #include "platform/input.h"
+#include "platform/input_script.h"
 #include "platform/log.h"
 #include "platform/mathf.h"
 #include "platform/prefs_store.h"
@@ -52,20 +53,26 @@ class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
 
 using MainSceneDriveTest = test::GameSceneTest;
 
-// A new driver starts on Berlin's yard street with the depot ahead: half a minute of throttle runs
-// through the gate and the whole yard.
-TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) {
+// A new driver starts on Berlin's yard street with the depot ahead: an input script starts the
+// engine and holds the throttle for half a minute, through the gate and the whole yard.
+constexpr const char* kHalfMinuteDrive = R"(# start the engine, then full throttle for 30 s
+2    click UI/StartEngine
+5    hold  UI/Controls/Gas
+35   release UI/Controls/Gas
+)";
+
+TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     // A returning player: no first-run help over the screen.
     Prefs::SetFirstRun(false);
+    const platform::ScriptParseResult script = platform::ParseScript(kHalfMinuteDrive, "drive");
+    ASSERT_TRUE(script.ok()) << script.errors[0];
+    engine.AddSystem(platform::MakeScriptPlayer(script.script));
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
-    Seconds(2);
+    RunUntil(1.9);
     ASSERT_TRUE(engine.scene().Require("UI/StartEngine").activeInHierarchy())
         << "the opening offers the engine start";
-    Touch(1, "UI/StartEngine", true);
-    Frames(1);
-    Touch(1, "UI/StartEngine", false);
     // The controls slide back in 2.3 s after the start.
-    Seconds(3);
+    RunUntil(4.9);
     auto* vc = engine.scene().FindComponent<platform::VehicleController>();
     ASSERT_NE(vc, nullptr);
     EXPECT_TRUE(vc->engineRunning);
@@ -74,13 +81,15 @@ TEST_F(MainSceneDriveTest, TheStartButtonAndTheThrottleDriveOffThroughTheGears) 
     auto& gauge =
         engine.scene().Require("UI/DashBoard/Fuel/Radial").RequireComponent<platform::Image>();
 
-    Touch(2, "UI/Controls/Gas", true);
-    // Past the pull-away, where the consumption per km/h spikes and 0.07 s samples of it are rough.
-    Seconds(3);
+    // From past the pull-away (where the consumption per km/h spikes and 0.07 s samples of it are
+    // rough) until just before the warehouse at the far end of the yard stops the truck (pressed
+    // against a wall the engine judders, and samples of that say little).
+    RunUntil(8);
     const double fill = gauge.fillAmount(), integral = recorder.integral;
-    Seconds(27);
+    RunUntil(17);
     const double used = fill - gauge.fillAmount();
     const double expected = 4.0 / 0.07 * (recorder.integral - integral);
+    RunUntil(35);
     const float tank = gauge.fillAmount();
     const auto gears = recorder.gears;
     engine.Quit();
