@@ -93,4 +93,12 @@ void PressControl(std::string_view controlPath, std::string_view command, int po
         dashboard->OnClick(command);
 }
 
+void PressPauseOrResume(int pointerId) {
+    const platform::GameObject* panel = platform::Find("UI/SettingsPanel");
+    if (panel && panel->activeInHierarchy())
+        PressControl("UI/SettingsPanel/Header/Resume", "", pointerId);
+    else
+        PressControl("UI/Pause", "", pointerId);
+}
+
 }  // namespace fw

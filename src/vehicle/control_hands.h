@@ -61,4 +61,7 @@ class TiltHand {
 /// that way.
 void PressControl(std::string_view controlPath, std::string_view command, int pointerId);
 
+/// The pause key: opens the pause panel, or closes it when it is open.
+void PressPauseOrResume(int pointerId);
+
 }  // namespace fw

@@ -33,7 +33,6 @@ constexpr Press kPresses[] = {
     {PadButton::DpadDown, "UI/OtherButtons/Wiper", "Wiper"},
     {PadButton::Back, "UI/OtherButtons/Hazard", "HazardLights"},
     {PadButton::RightStick, "UI/Controls/CC", "CC"},
-    {PadButton::Start, "UI/Pause", ""},
 };
 
 // The shoulders shift: the manual gearbox's buttons when they are shown, else the automatic's
@@ -101,6 +100,7 @@ void GamepadControls::PressButtons() {
     for (const Press& press : kPresses)
         if (in.GetPadButtonDown(press.button))
             PressControl(press.control, press.command, kFirstPointer);
+    if (in.GetPadButtonDown(PadButton::Start)) PressPauseOrResume(kFirstPointer);
     if (in.GetPadButtonDown(PadButton::LeftShoulder)) Shift(false, kFirstPointer);
     if (in.GetPadButtonDown(PadButton::RightShoulder)) Shift(true, kFirstPointer);
 }

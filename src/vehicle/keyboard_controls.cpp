@@ -31,7 +31,6 @@ constexpr Tap kTaps[] = {
     // During the opening the engine starts from its own big button.
     {Key::E, "UI/StartEngine", "StartStop"},
     {Key::T, "UI/Controls/ConnectTrailer", ""},
-    {Key::Escape, "UI/Pause", ""},
 };
 
 }  // namespace
@@ -77,6 +76,7 @@ void KeyboardControls::PressKeys() {
     const platform::Input& in = platform::GetInput();
     for (const Tap& tap : kTaps)
         if (in.GetKeyDown(tap.key)) PressControl(tap.control, tap.command, kFirstPointer);
+    if (in.GetKeyDown(Key::Escape)) PressPauseOrResume(kFirstPointer);
 }
 
 void KeyboardControls::ReleaseAll() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,31 @@ TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
     EXPECT_TRUE(player->warnings().empty());
     for (const std::string& w : warnings)
         if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+}
+
+// The pause key of either device opens the pause panel and closes it again.
+TEST_F(MainSceneGamepadTest, EscapeOrStartOpensThePausePanelAndClosesItAgain) {
+    Prefs::SetFirstRun(false);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+    Seconds(1);
+    const platform::GameObject& panel = engine.scene().Require("UI/SettingsPanel");
+    platform::Input& in = engine.input();
+    const std::function<void(bool)> presses[] = {
+        [&](bool down) { in.SetKey(platform::Key::Escape, down); },
+        [&](bool down) {
+            in.SetPadConnected(true);
+            in.SetPadButton(platform::PadButton::Start, down);
+        },
+    };
+    for (const auto& press : presses) {
+        for (bool open : {true, false}) {
+            press(true);
+            Frames(1);
+            press(false);
+            Frames(1);
+            EXPECT_EQ(panel.activeSelf(), open);
+        }
+    }
 }
 
 }  // namespace
