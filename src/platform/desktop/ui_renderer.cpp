@@ -195,19 +195,34 @@ void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], c
                       Vec2 size, const float fill[4]) {
     if (c.a <= 0.f) return;
     const bool filled = fill[0] != 0.f && fill[1] < 1.f;
+    if (!filled && shape == 2 && SplitRoundedRect(corners, uv, c, param, size, fill)) return;
+    if (!filled && shape == 0 && texture == gpu_.white() && MergeIntoLast(corners, c)) return;
+    Piece(texture, corners, uv, c, shape, param, size, fill, Vec4(0, 0, 1, 1));
+}
+
+void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape,
+                       float param, Vec2 size, const float fill[4], const Vec4& part) {
+    const bool filled = fill[0] != 0.f && fill[1] < 1.f;
     const int kind = filled || shape >= 5 ? kFull : shape >= 2 ? kShapes : kBasic;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
         batches_.push_back({texture, kind, vertices_.size(), 0});
-    static const Vec2 kLocal[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // The piece's corners in the quad's own 0..1 coordinates, in the order of `corners`.
+    const Vec2 local[4] = {{part.x, part.y}, {part.x, part.w}, {part.z, part.w}, {part.z, part.y}};
+    const auto across = [](const Vec2 q[4], Vec2 l) {
+        return q[0] * ((1 - l.x) * (1 - l.y)) + q[1] * ((1 - l.x) * l.y) + q[2] * (l.x * l.y) + q[3] * (l.x * (1 - l.y));
+    };
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int k : order) {
+        const Vec2 l = local[k];
+        const Vec2 at = across(corners, l);
+        const Vec2 tex = across(uv, l);
         Vertex v{};
-        v.x = corners[k].x;
-        v.y = corners[k].y;
-        v.u = uv[k].x;
-        v.v = uv[k].y;
-        v.lx = kLocal[k].x;
-        v.ly = kLocal[k].y;
+        v.x = at.x;
+        v.y = at.y;
+        v.u = tex.x;
+        v.v = tex.y;
+        v.lx = l.x;
+        v.ly = l.y;
         v.sx = size.x;
         v.sy = size.y;
         v.color[0] = Byte(c.r);
@@ -221,6 +236,51 @@ void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], c
         vertices_.push_back(v);
     }
     batches_.back().count += 6;
+}
+
+bool UiRenderer::SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c, float radius, Vec2 size,
+                                  const float fill[4]) {
+    // Pixels this far inside a straight edge are covered whole: the shape shader's soft edge is
+    // about a pixel wide.
+    constexpr float kEdge = 2.f;
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[0].y == corners[3].y &&
+                         corners[1].y == corners[2].y;
+    const float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
+    if (!upright || r < kEdge || size.x * size.y < kSplitArea || std::min(size.x, size.y) < 2 * r + 2 * kEdge)
+        return false;
+    const float ur = r / size.x, ue = kEdge / size.x, vr = r / size.y, ve = kEdge / size.y;
+    const GLuint white = gpu_.white();
+    // The plain middle first, then the corners and the rims in one more batch.
+    Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(ur, ve, 1 - ur, 1 - ve));
+    Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(ue, vr, ur, 1 - vr));
+    Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(1 - ur, vr, 1 - ue, 1 - vr));
+    for (const Vec4& part : {Vec4(0, 0, ur, vr), Vec4(1 - ur, 0, 1, vr), Vec4(0, 1 - vr, ur, 1), Vec4(1 - ur, 1 - vr, 1, 1),
+                             Vec4(ur, 0, 1 - ur, ve), Vec4(ur, 1 - ve, 1 - ur, 1), Vec4(0, vr, ue, 1 - vr),
+                             Vec4(1 - ue, vr, 1, 1 - vr)})
+        Piece(white, corners, uv, c, 2, radius, size, fill, part);
+    return true;
+}
+
+bool UiRenderer::MergeIntoLast(const Vec2 corners[4], const Color& c) {
+    // The same flat colour laid twice over the same rect in a row (stacked dim layers) is one
+    // layer of the combined opacity: a full-screen pass saved.
+    if (batches_.empty() || batches_.back().texture != gpu_.white() || batches_.back().kind != kBasic ||
+        batches_.back().count < 6)
+        return false;
+    Vertex* last = &vertices_[vertices_.size() - 6];
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    const std::uint8_t rgb[3] = {Byte(c.r), Byte(c.g), Byte(c.b)};
+    for (int k = 0; k < 6; ++k) {
+        const Vertex& v = last[k];
+        const Vec2& at = corners[order[k]];
+        if (v.x != at.x || v.y != at.y || v.shape != 0 || v.fill[0] != 0 || !std::equal(v.color, v.color + 3, rgb) ||
+            !std::equal(v.clip, v.clip + 4, clip_))
+            return false;
+    }
+    const float below = static_cast<float>(last[0].color[3]) / 255.f;
+    const std::uint8_t alpha = Byte(below + Clamp01(c.a) * (1 - below));
+    for (int k = 0; k < 6; ++k) last[k].color[3] = alpha;
+    return true;
 }
 
 void UiRenderer::AddImage(const UiDrawItem& item, float scale) {

@@ -55,6 +55,17 @@ private:
     void AddText(const UiDrawItem& item, const Text& text, float scale);
     void Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
               Vec2 size, const float fill[4]);
+    /// The part (u0, v0, u1, v1 in the quad's 0..1 coordinates) of a quad, shaded as the whole.
+    void Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
+               Vec2 size, const float fill[4], const Vec4& part);
+    /// A large upright rounded rect as a plain middle and shaped corners and rims: most of its
+    /// pixels then skip the shape shader. False: drawn whole.
+    bool SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c, float radius, Vec2 size,
+                          const float fill[4]);
+    /// Folds a flat rect into the same one drawn just before; false when there is none.
+    bool MergeIntoLast(const Vec2 corners[4], const Color& c);
+
+    static constexpr float kSplitArea = 256.f * 256.f;  ///< pixels from which a rounded rect is split
 
     GpuResources& gpu_;
     FontCache font_;
