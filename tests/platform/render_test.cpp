@@ -609,6 +609,122 @@ TEST_F(RenderTest, ScreenshotIsWritten) {
     EXPECT_EQ(magic[3], 'G');
 }
 
+// --- colour grading and the canvas's large layers ---
+
+struct FrameDiff {
+    int largest = 0;       ///< biggest channel difference, 0..255
+    float offShare = 0;    ///< share of the pixels differing by more than 6 levels (the grade's gain on eight-bit steps)
+};
+
+FrameDiff Compare(const Frame& a, const Frame& b) {
+    FrameDiff d;
+    int off = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        int most = 0;
+        for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int{a.rgba[i + k]} - int{b.rgba[i + k]}));
+        d.largest = std::max(d.largest, most);
+        off += most > 6 ? 1 : 0;
+    }
+    d.offShare = static_cast<float>(off) / static_cast<float>(std::max<std::size_t>(1, a.rgba.size() / 4));
+    return d;
+}
+
+TEST_F(RenderTest, GradingDrawnWithTheSceneMatchesTheFullScreenGrade) {
+    QualitySettings::Current().SetQualityLevel(DeviceScorer::kSoftwareQualityLevel);
+    QualitySettings::Current().renderScale = 1;
+    PostEffects& fx = PostEffects::Current();
+    fx.colorGrading = true;
+    fx.postExposure = 0.4f;
+    fx.saturation = 1.3f;
+    fx.contrast = 1.15f;
+    fx.colorFilter = {1, 0.9f, 0.8f, 1};
+    GameObject& dome = NewObject("Sky Dome");
+    GameObject& sun = NewObject("Light", &dome.transform());
+    sun.AddComponent<Light>().type = LightType::Directional;
+    SkyController& sky = dome.AddComponent<SkyController>();
+    sky.minutesPerSecond = 0;
+    sky.SetHour(17.f);  // the sun low in the picture
+    MakeCamera({0, 2, -10}, {0, 3, 20});
+    GameObject& ground = NewObject("Ground");
+    ground.AddComponent<MeshFilter>(Mesh::Grid({100, 100}, 4, 4));
+    ground.AddComponent<MeshRenderer>(Paint({0.3f, 0.6f, 0.3f, 1}));
+    Box({0, 1, 0}, Vec3(2.f), Paint({0.9f, 0.1f, 0.1f, 1}));
+    Box({-1, 1.5f, -4}, Vec3(2.f), Paint({0.2f, 0.4f, 1.f, 0.5f}, "Transparent/Diffuse"));
+
+    fx.bloom = false;
+    const Frame inScene = Draw(2);
+    const int inSceneDraws = host->LastDrawStats().drawCalls;
+    // Bloom adding nothing still sends the picture through the full-screen grade.
+    fx.bloom = true;
+    fx.bloomIntensity = 0;
+    const Frame fullScreen = Draw(2);
+    const int fullScreenDraws = host->LastDrawStats().drawCalls;
+    fx.bloom = fx.colorGrading = false;
+    const Frame ungraded = Draw(2);
+
+    EXPECT_LT(inSceneDraws, fullScreenDraws) << "grading alone takes no pass of its own";
+    const FrameDiff same = Compare(inScene, fullScreen);
+    EXPECT_LE(same.largest, 12);
+    EXPECT_LT(same.offShare, 0.01f);
+    EXPECT_GT(Compare(inScene, ungraded).offShare, 0.5f) << "the grade shows";
+}
+
+struct LayerCase {
+    const char* name;
+    SpriteShape shape;
+    std::vector<float> alphas;  ///< black layers stacked over the white picture
+};
+
+class CanvasLayerTest : public RenderTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(CanvasLayerTest, LargeLayersCoverAsDrawnOneByOne) {
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {1, 1, 1, 1};
+    auto sprite = std::make_shared<Sprite>();
+    sprite->shape = GetParam().shape;
+    sprite->radius = 40;
+    GameObject& ui = Canvas();
+    std::vector<RectTransform*> layers;
+    float through = 1;  // the share of the white left
+    for (float a : GetParam().alphas) {
+        RectTransform& rt = CreateUiObject(engine.scene(), "Layer", &ui.transform());
+        rt.sizeDelta = {1200, 720};
+        Image& image = rt.gameObject().AddComponent<Image>();
+        image.sprite = sprite;
+        image.color = {0, 0, 0, a};
+        through *= 1 - a;
+        layers.push_back(&rt);
+    }
+    const Frame f = Draw();
+    const Rect r = layers.front()->ScreenRect();
+    const auto expectShade = [&](float x, float y, float white, const char* where) {
+        const Color c = f.At(RoundToInt(x), RoundToInt(y));
+        EXPECT_NEAR(c.r, white, 0.02f) << where;
+    };
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    expectShade(cx, cy, through, "middle");
+    for (float inset : {3.f, 10.f, 45.f}) {
+        expectShade(r.x + inset, cy, through, "left rim");
+        expectShade(r.x + r.width - inset, cy, through, "right rim");
+        expectShade(cx, r.y + inset, through, "bottom rim");
+        expectShade(cx, r.y + r.height - inset, through, "top rim");
+    }
+    expectShade(r.x + r.width / 4, r.y - 4, 1, "outside");
+    const bool rounded = GetParam().shape == SpriteShape::RoundedRect;
+    expectShade(r.x + 1, r.y + 1, rounded ? 1.f : through, "the very corner");
+    expectShade(r.x + 40, r.y + 40, through, "inside the corner's arc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, CanvasLayerTest,
+    ::testing::Values(LayerCase{"one_dim", SpriteShape::Rect, {0.45f}},
+                      LayerCase{"two_dims_stacked", SpriteShape::Rect, {0.45f, 0.36f}},
+                      LayerCase{"three_dims_stacked", SpriteShape::Rect, {0.5f, 0.5f, 0.5f}},
+                      LayerCase{"rounded_panel", SpriteShape::RoundedRect, {0.9f}},
+                      LayerCase{"rounded_panel_twice", SpriteShape::RoundedRect, {0.5f, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace fw::platform
 

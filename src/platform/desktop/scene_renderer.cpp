@@ -67,6 +67,7 @@ struct Pass {
     std::string replacementTag;
     bool mirrored = false;  ///< cube faces: the view flips the winding
     bool screen = false;    ///< a screen camera: rain and shadows
+    bool graded = false;    ///< the colour grading is drawn here, no full-screen pass follows
     int x = 0, y = 0, w = 1, h = 1;
 };
 
@@ -97,6 +98,36 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& b) {
 }
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+/// The frame's colour grading as the shaders take it (kGradeFunctions), and the same sums for
+/// the colours the renderer hands them ready-made.
+struct Grade {
+    Vec3 scale{1.f};  ///< exposure × colour filter
+    Vec2 mix{1.f};    ///< saturation, contrast
+
+    static Grade Of(const PostEffects& fx) {
+        return {Rgb(fx.colorFilter) * std::exp2(Clamp(fx.postExposure, -5.f, 5.f)), Vec2(fx.saturation, fx.contrast)};
+    }
+    /// Light added onto the picture.
+    Vec3 Light(const Vec3& c) const {
+        const Vec3 s = c * scale;
+        const float l = glm::dot(s, Vec3(0.2126f, 0.7152f, 0.0722f));
+        return glm::mix(Vec3(l), s, mix.x) * mix.y;
+    }
+    /// A colour the picture is painted with.
+    Vec3 Apply(const Vec3& c) const {
+        Vec3 g = Light(glm::clamp(c, Vec3(0.f), Vec3(1.f))) + 0.5f - 0.5f * mix.y;
+        for (int i = 0; i < 3; ++i) {
+            const float t = Clamp01((g[i] - 0.7f) / 0.7f);
+            g[i] = glm::mix(g[i], 1.f - std::exp(-g[i] * 1.6f), t * t * (3 - 2 * t));
+        }
+        return glm::clamp(g, Vec3(0.f), Vec3(1.f));
+    }
+    void SetOn(Program& p) const {
+        p.Set("uGradeScale", scale);
+        p.Set("uGradeMix", mix);
+    }
+};
 
 // --- static batches ---
 
@@ -278,6 +309,8 @@ enum Feature : unsigned {
     kWet = 1u << 8,
     kDetail = 1u << 9,
     kLights = 1u << 10,
+    kGrade = 1u << 11,
+    kAdditive = 1u << 12,  ///< added onto the picture: graded as light
 };
 
 std::string Defines(unsigned key) {
@@ -298,13 +331,16 @@ std::string Defines(unsigned key) {
     if (key & kWet) d += "#define WET\n";
     if (key & kDetail) d += "#define DETAIL\n";
     if (key & kLights) d += "#define LIGHTS\n";
+    if (key & kGrade) d += "#define GRADE\n";
+    if (key & kAdditive) d += "#define ADDITIVE\n";
     return d;
 }
 
 /// The features of `key` a variant can show: the rest are dropped so equal pictures share a program.
 unsigned ProgramKey(int variant, unsigned features) {
-    if (variant == kUnlit) return static_cast<unsigned>(variant);
-    unsigned keep = kWet | kLights;
+    if (!(features & kGrade)) features &= ~kAdditive;
+    if (variant == kUnlit) return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive));
+    unsigned keep = kWet | kLights | kGrade | kAdditive;
     if (variant >= kLegacy) keep |= kShadows | kSoftShadows;
     if (variant >= kStandard) keep |= kHighlights | kReflect | kEnvMap | kDetail;
     if (!(features & kShadows)) features &= ~kSoftShadows;
@@ -320,6 +356,8 @@ struct SceneRenderer::Impl {
           batcher(g),
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
           skyDome("sky dome", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment),
+          gradedSkyDome("graded sky dome", shaders::kSkyDomeVertex,
+                        std::string(shaders::kGradeFunctions) + shaders::kSkyDomeFragment, "#define GRADE\n"),
           skyDisc("sun and moon", shaders::kSkyDiscVertex, shaders::kSkyDiscFragment),
           stars("stars", shaders::kStarsVertex, shaders::kStarsFragment),
           rain("rain", shaders::kRainVertex, shaders::kRainFragment),
@@ -410,7 +448,7 @@ struct SceneRenderer::Impl {
         auto& p = programs[key];
         if (!p) {
             p = std::make_unique<Program>(fmt::format("lit variant {:#x}", key), shaders::kLitVertex,
-                                          shaders::kLitFragment, Defines(key));
+                                          std::string(shaders::kGradeFunctions) + shaders::kLitFragment, Defines(key));
             p->Use();
             p->Set("uMainTex", 0);
             p->Set("uDetailTex", 1);
@@ -727,10 +765,12 @@ struct SceneRenderer::Impl {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         switch (pass.clear) {
             case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::SolidColor:
-                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+            case CameraClear::SolidColor: {
+                const Vec3 c = pass.graded ? grade.Apply(Rgb(pass.background)) : Rgb(pass.background);
+                glClearColor(c.x, c.y, c.z, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
+            }
             case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClear::Nothing: break;
         }
@@ -826,6 +866,7 @@ struct SceneRenderer::Impl {
             p.Set("uReflection", Clamp(settings.reflectionIntensity, 0.f, 2.f));
             p.Set("uShadowMatrix", shadowMatrix);
             p.Set("uShadowTexel", Vec2(shadowTexel));
+            if (pass.graded) grade.SetOn(p);
         };
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture : noShadow);
@@ -837,7 +878,7 @@ struct SceneRenderer::Impl {
         const Material* boundMaterial = nullptr;
         const bool envMap = envTexture != gpu.defaultCube();
         const unsigned passFeatures = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) |
-                                      (envMap ? kEnvMap : 0u);
+                                      (envMap ? kEnvMap : 0u) | (pass.graded ? kGrade : 0u);
         const auto drawRange = [&](std::size_t begin, std::size_t end, bool blend) {
             for (std::size_t i = begin; i < end;) {
                 const Drawable& d = drawables[items[i].index];
@@ -864,6 +905,7 @@ struct SceneRenderer::Impl {
                 const MaterialLook look = LookOf(*d.material, wetness, settings.reflectionIntensity);
                 unsigned features = passFeatures | look.features | (mask ? kLights : 0u);
                 if (!d.receiveShadows) features &= ~(kShadows | kSoftShadows);
+                if (shader->blend() == Shader::Blend::Additive) features |= kAdditive;
                 Program& program = Lit(ProgramKey(variant, features));
                 if (&program != current) {
                     program.Use();
@@ -1008,17 +1050,19 @@ struct SceneRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
 
-        skyDome.Use();
-        skyDome.Set("uViewProj", vp);
-        skyDome.Set("uTop", Rgb(s.topColor));
-        skyDome.Set("uHorizon", Rgb(s.horizonColor));
-        skyDome.Set("uGround", Rgb(s.groundColor));
-        skyDome.Set("uSunDir", sunDir);
-        skyDome.Set("uSunColor", sunDir.y > -0.1f ? Rgb(s.sunColor) : Vec3(0.f));
-        skyDome.Set("uClouds", clouds);
-        skyDome.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
-        skyDome.Set("uFogColor", Rgb(settings.fogColor));
-        skyDome.Set("uTime", t);
+        Program& dome = pass.graded ? gradedSkyDome : skyDome;
+        dome.Use();
+        dome.Set("uViewProj", vp);
+        dome.Set("uTop", Rgb(s.topColor));
+        dome.Set("uHorizon", Rgb(s.horizonColor));
+        dome.Set("uGround", Rgb(s.groundColor));
+        dome.Set("uSunDir", sunDir);
+        dome.Set("uSunColor", sunDir.y > -0.1f ? Rgb(s.sunColor) : Vec3(0.f));
+        dome.Set("uClouds", clouds);
+        dome.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
+        dome.Set("uFogColor", Rgb(settings.fogColor));
+        dome.Set("uTime", t);
+        if (pass.graded) grade.SetOn(dome);
         glBindVertexArray(domeVao);
         glDrawElements(GL_TRIANGLES, domeIndices, GL_UNSIGNED_INT, nullptr);
         ++stats->drawCalls;
@@ -1030,7 +1074,7 @@ struct SceneRenderer::Impl {
             skyDisc.Use();
             skyDisc.Set("uViewProj", vp);
             skyDisc.Set("uDir", dir);
-            skyDisc.Set("uColor", color);
+            skyDisc.Set("uColor", pass.graded ? grade.Light(color) : color);
             skyDisc.Set("uDisc", Vec2(std::cos(radius), std::cos(radius * 0.85f)));
             skyDisc.Set("uGlow", glow);
             skyDisc.Set("uSize", size);
@@ -1046,6 +1090,8 @@ struct SceneRenderer::Impl {
             stars.Set("uStars", starLight);
             stars.Set("uTime", t);
             stars.Set("uPixelScale", std::max(1.f, static_cast<float>(pass.h) / 720.f));
+            const Vec3 starColor(0.9f, 0.92f, 1.f);
+            stars.Set("uColor", pass.graded ? grade.Light(starColor) : starColor);
             glBindVertexArray(starVao);
             glDrawArrays(GL_POINTS, 0, starCount);
             ++stats->drawCalls;
@@ -1064,7 +1110,9 @@ struct SceneRenderer::Impl {
         rain.Set("uTime", std::fmod(time, 600.f));
         rain.Set("uBox", Vec3(18, 10, 18));
         const Color fog = settings.fogColor;
-        rain.Set("uColor", Color(0.55f + fog.r * 0.3f, 0.6f + fog.g * 0.3f, 0.65f + fog.b * 0.3f, 0.3f + 0.2f * rainIntensity));
+        Vec3 streak(0.55f + fog.r * 0.3f, 0.6f + fog.g * 0.3f, 0.65f + fog.b * 0.3f);
+        if (pass.graded) streak = grade.Apply(streak);
+        rain.Set("uColor", Vec4(streak, 0.3f + 0.2f * rainIntensity));
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1123,10 +1171,7 @@ struct SceneRenderer::Impl {
         Program& composite = Composite(bloom, grade, sw == width && sh == height);
         composite.Use();
         composite.Set("uBloomIntensity", fx.bloomIntensity);
-        composite.Set("uExposure", std::exp2(Clamp(fx.postExposure, -5.f, 5.f)));
-        composite.Set("uContrast", fx.contrast);
-        composite.Set("uSaturation", fx.saturation);
-        composite.Set("uFilter", Rgb(fx.colorFilter));
+        Grade::Of(fx).SetOn(composite);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : gpu.white());
         glActiveTexture(GL_TEXTURE0);
@@ -1144,7 +1189,7 @@ struct SceneRenderer::Impl {
             if (grade) defines += "#define GRADE\n";
             if (sameSize) defines += "#define SAME_SIZE\n";
             p = std::make_unique<Program>(fmt::format("composite {}", key), shaders::kFullScreenVertex,
-                                          shaders::kCompositeFragment, defines);
+                                          std::string(shaders::kGradeFunctions) + shaders::kCompositeFragment, defines);
             p->Use();
             p->Set("uScene", 0);
             p->Set("uBloom", 1);
@@ -1219,7 +1264,7 @@ struct SceneRenderer::Impl {
 
     GpuResources& gpu;
     StaticBatcher batcher;
-    Program depth, skyDome, skyDisc, stars, rain, bright, blur;
+    Program depth, skyDome, gradedSkyDome, skyDisc, stars, rain, bright, blur;
     std::array<std::unique_ptr<Program>, 8> composites;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, starVao = 0, starVbo = 0;
     GLsizei domeIndices = 0, starCount = 0;
@@ -1254,6 +1299,7 @@ struct SceneRenderer::Impl {
     std::uint64_t passStamp = 1;
     GpuTarget sceneTarget, resolveTarget, bloomA, bloomB;
     RenderStats* stats = nullptr;
+    Grade grade;  ///< this frame's, for the passes that draw it themselves
 };
 
 SceneRenderer::SceneRenderer(GpuResources& gpu) : impl_(std::make_unique<Impl>(gpu)) {
@@ -1322,28 +1368,35 @@ void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     }
 
     // Screen cameras into the scene target at the render scale, then post effects onto `output`;
-    // with nothing to do between, straight onto `output` (which has a depth buffer).
+    // with nothing to do between, straight onto `output` (which has a depth buffer). Colour
+    // grading alone needs no pass of its own: the screen passes grade as they draw, which spares
+    // a software rasteriser a full-screen read and write.
     const float scale = Clamp(renderScale, 0.1f, 1.f);
     const int sw = std::max(1, RoundToInt(static_cast<float>(width) * scale));
     const int sh = std::max(1, RoundToInt(static_cast<float>(height) * scale));
     const int samples = q.antiAliasing > 1 ? q.antiAliasing : 0;
     const PostEffects& fx = PostEffects::Current();
-    const bool direct = sw == width && sh == height && samples == 0 && !(q.postEffects && (fx.bloom || fx.colorGrading));
+    const bool direct = sw == width && sh == height && samples == 0 && !(q.postEffects && fx.bloom);
+    const bool graded = direct && q.postEffects && fx.colorGrading;
+    r.grade = Grade::Of(fx);
     if (!direct) EnsureTarget(r.sceneTarget, sw, sh, true, GL_RGBA8, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? output : r.sceneTarget.fbo);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.02f, 0.02f, 0.03f, 1);
+    const Vec3 backdrop = graded ? r.grade.Apply(Vec3(0.02f, 0.02f, 0.03f)) : Vec3(0.02f, 0.02f, 0.03f);
+    glClearColor(backdrop.x, backdrop.y, backdrop.z, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : screen) {
         Pass p = r.PassFor(c->View(), q.drawDistanceScale);
         p.screen = true;
+        p.graded = graded;
         Impl::Viewport(p, c->rect, sw, sh);
         r.DrawPass(p, sun, shadows, settings, q, time);
         ++stats_.cameras;
     }
     for (const auto& [view, rect] : onScreen) {
         Pass p = r.PassFor(view, q.drawDistanceScale);
+        p.graded = graded;
         Impl::Viewport(p, rect, sw, sh);
         r.DrawPass(p, sun, shadows, settings, q, time);
         ++stats_.cameras;

@@ -221,7 +221,14 @@ void main() {
     color = mix(color, uSkyHorizon * 0.5 * vAmbient, 0.15 * wet);
 #endif
 #endif
-    fragColor = vec4(mix(uFogColor, color, vFog), albedo.a);
+    vec3 shaded = mix(uFogColor, color, vFog);
+    // Clamped before grading, as the eight-bit picture a full-screen grade reads would be.
+#if defined(GRADE) && defined(ADDITIVE)
+    shaded = GradedLight(clamp(shaded, 0.0, 1.0));
+#elif defined(GRADE)
+    shaded = Graded(clamp(shaded, 0.0, 1.0));
+#endif
+    fragColor = vec4(shaded, albedo.a);
 }
 )";
 
@@ -281,7 +288,13 @@ void main() {
 inline constexpr const char* kSkyDomeFragment = R"(
 in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+#ifdef GRADE
+    fragColor = vec4(Graded(clamp(vColor, 0.0, 1.0)), 1.0);
+#else
+    fragColor = vec4(vColor, 1.0);
+#endif
+}
 )";
 
 /// A disc and its glow round a direction (the sun, the moon), added to the sky.
@@ -333,11 +346,12 @@ void main() {
 
 inline constexpr const char* kStarsFragment = R"(
 in float vLight;
+uniform vec3 uColor;
 out vec4 fragColor;
 void main() {
     vec2 p = gl_PointCoord * 2.0 - 1.0;
     float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
-    fragColor = vec4(vec3(0.9, 0.92, 1.0) * vLight * a, 1.0);
+    fragColor = vec4(uColor * vLight * a, 1.0);
 }
 )";
 
@@ -412,15 +426,33 @@ void main() {
 )";
 
 // BLOOM adds the glow, GRADE grades the colours; SAME_SIZE reads the scene pixel for pixel.
+/// The colour grading, for the scene shaders to grade as they draw when no full-screen pass
+/// follows (prepended to their fragment source). Exposure, filter, saturation and contrast are
+/// affine, so alpha blending graded colours gives the grade of the blend; only the soft shoulder
+/// above 0.7 is not. What is added onto the picture (additive blending) takes the grade's scaling
+/// without its offset, as the composite would see the sum.
+inline constexpr const char* kGradeFunctions = R"(
+#ifdef GRADE
+uniform vec3 uGradeScale;    // exposure × colour filter
+uniform vec2 uGradeMix;      // saturation, contrast
+vec3 GradedLight(vec3 c) {
+    c *= uGradeScale;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    return mix(vec3(l), c, uGradeMix.x) * uGradeMix.y;
+}
+vec3 Graded(vec3 c) {
+    c = GradedLight(c) + 0.5 - 0.5 * uGradeMix.y;
+    c = mix(c, 1.0 - exp(-c * 1.6), smoothstep(0.7, 1.4, c));
+    return clamp(c, 0.0, 1.0);
+}
+#endif
+)";
+
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uFilter;
 out vec4 fragColor;
 void main() {
 #ifdef SAME_SIZE
@@ -432,12 +464,7 @@ void main() {
     c += texture(uBloom, vUv).rgb * uBloomIntensity;
 #endif
 #ifdef GRADE
-    c *= uExposure * uFilter;
-    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, uSaturation);
-    c = (c - 0.5) * uContrast + 0.5;
-    // A soft shoulder instead of a hard clip where exposure pushes past white.
-    c = mix(c, 1.0 - exp(-c * 1.6), smoothstep(0.7, 1.4, c));
+    c = Graded(c);
 #endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
