@@ -16,6 +16,7 @@
 
 #include "content/game.h"
 #include "content/main_scene.h"
+#include "offscreen_frames.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/openal_audio.h"
 #include "platform/engine.h"
@@ -59,15 +60,7 @@ void MainSceneDrawn(benchmark::State& state) {
         const auto scenario = static_cast<Scenario>(state.range(0));
         if (scenario != kYard)
             engine.AddSystem(fp::MakeScriptPlayer(fp::ParseScript(kFirstMinute).script));
-        fp::HostOptions options;
-        options.headless = true;
-        options.render = true;
-        options.width = 1280;
-        options.height = 720;
-        auto host = fp::desktop::CreateDesktopHost(options);
-        if (!host) {
-            state.SkipWithError("no EGL device for an offscreen GL context");
-        } else {
+        if (auto host = fw::bench::OffscreenHost(state)) {
             engine.scenes().LoadSceneNow(fw::kMainScene);
             if (scenario == kNightRain) {
                 if (auto* sky = fp::FindComponent<fp::SkyController>()) sky->SetHour(22.5f);
@@ -77,27 +70,19 @@ void MainSceneDrawn(benchmark::State& state) {
                         effect->intensity = 0.8f;
                 }
             }
-            const auto frame = [&] {
-                host->BeginFrame(engine);
-                engine.Step(1.f / 60);
-                host->EndFrame(engine);
-            };
             // Shaders compiled and caches warm; the drives are five seconds into the throttle.
-            for (int i = 0; i < (scenario == kYard ? 60 : 540); ++i) frame();
+            for (int i = 0; i < (scenario == kYard ? 60 : 540); ++i)
+                fw::bench::DrawFrame(*host, engine);
             double renderMs = 0;
             const double cpu0 = CpuMs();
             for (auto _ : state) {
-                frame();
+                fw::bench::DrawFrame(*host, engine);
                 renderMs += host->LastDrawStats().renderMs;
             }
             const double frames = static_cast<double>(state.iterations());
-            const fp::desktop::DrawStats s = host->LastDrawStats();
-            state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+            fw::bench::ReportDrawFigures(state, *host);
             state.counters["cpu_ms"] = (CpuMs() - cpu0) / frames;
             state.counters["render_ms"] = renderMs / frames;
-            state.counters["draw_calls"] = s.drawCalls;
-            state.counters["ui_draw_calls"] = s.uiDrawCalls;
-            state.counters["triangles"] = s.triangles;
         }
         engine.Quit();
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "content/demo_scene.h"
+#include "offscreen_frames.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
@@ -26,16 +27,8 @@ enum Scenario { kAfternoon, kNightRain, kQuality0, kQuality6 };
 void DemoFrame(benchmark::State& state) {
     fp::Engine engine;
     fw::RegisterDemoScene();
-    fp::HostOptions options;
-    options.headless = true;
-    options.render = true;
-    options.width = 1280;
-    options.height = 720;
-    auto host = fp::desktop::CreateDesktopHost(options);
-    if (!host) {
-        state.SkipWithError("no EGL device for an offscreen GL context");
-        return;
-    }
+    auto host = fw::bench::OffscreenHost(state);
+    if (!host) return;
     engine.scenes().LoadSceneNow("Demo");
     switch (state.range(0)) {
         case kNightRain:
@@ -46,19 +39,11 @@ void DemoFrame(benchmark::State& state) {
         case kQuality6: fp::QualitySettings::Current().SetQualityLevel(6); break;
         default: break;
     }
-    const auto frame = [&] {
-        host->BeginFrame(engine);
-        engine.Step(1.f / 60);
-        host->EndFrame(engine);
-    };
-    for (int i = 0; i < 30; ++i) frame();  // shaders compiled, batches built, caches warm
-    for (auto _ : state) frame();
-    const fp::desktop::DrawStats s = host->LastDrawStats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["ui_draw_calls"] = s.uiDrawCalls;
-    state.counters["triangles"] = s.triangles;
-    state.counters["objects"] = s.instances;
+    // Shaders compiled, batches built, caches warm.
+    for (int i = 0; i < 30; ++i) fw::bench::DrawFrame(*host, engine);
+    for (auto _ : state) fw::bench::DrawFrame(*host, engine);
+    fw::bench::ReportDrawFigures(state, *host);
+    state.counters["objects"] = host->LastDrawStats().instances;
 }
 
 BENCHMARK(DemoFrame)

@@ -12,6 +12,7 @@
 #include "content/world/world.h"
 #include "content/world/world_physics.h"
 #include "content/world/world_preview.h"
+#include "offscreen_frames.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -90,34 +91,17 @@ void WorldFrame(benchmark::State& state) {
     fp::Engine engine;
     fp::InstallPhysics(engine);
     fw::RegisterWorldPreviewScene();
-    fp::HostOptions options;
-    options.headless = true;
-    options.render = true;
-    options.width = 1280;
-    options.height = 720;
-    options.audio = false;
-    auto host = fp::desktop::CreateDesktopHost(options);
-    if (!host) {
-        state.SkipWithError("no EGL device for an offscreen GL context");
-        return;
-    }
+    auto host = fw::bench::OffscreenHost(state);
+    if (!host) return;
     engine.scenes().LoadSceneNow("WorldPreview");
     auto* flight = engine.scene().Require("Main Camera").GetComponent<fw::PreviewFlight>();
     flight->distance = kPlaces[state.range(0)];
     flight->speed = 0;
-    const auto frame = [&] {
-        host->BeginFrame(engine);
-        engine.Step(1.f / 60);
-        host->EndFrame(engine);
-    };
-    for (int i = 0; i < 20; ++i) frame();  // shaders compiled, batches built
-    for (auto _ : state) frame();
-    const fp::desktop::DrawStats s = host->LastDrawStats();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["triangles"] = s.triangles;
-    state.counters["objects"] = s.instances;
+    // Shaders compiled, batches built.
+    for (int i = 0; i < 20; ++i) fw::bench::DrawFrame(*host, engine);
+    for (auto _ : state) fw::bench::DrawFrame(*host, engine);
+    fw::bench::ReportDrawFigures(state, *host);
+    state.counters["objects"] = host->LastDrawStats().instances;
 }
 BENCHMARK(WorldFrame)
     ->ArgName("place")
