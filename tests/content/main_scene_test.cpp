@@ -16,7 +16,7 @@
 
 #include <fmt/format.h>
 
-#include "content/game.h"
+#include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "content/menu_map.h"
 #include "content/ui/ui_action.h"
@@ -46,7 +46,6 @@ using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr float kFrame = 1.f / 60;
 
 // Writes down every message it is sent.
 class Recorder : public platform::ComponentOf<Recorder> {
@@ -58,27 +57,12 @@ class Recorder : public platform::ComponentOf<Recorder> {
     }
 };
 
-class MainSceneContentTest : public ::testing::Test {
+class MainSceneContentTest : public test::GameSceneTest {
   protected:
-    MainSceneContentTest() : profile_(platform::ProfileDatabase::OpenInMemory()) {
-        platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
-        });
-        platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
-        InstallGame(engine);
-        // After the game is installed, so that its own hooks are among those put aside.
-        hooks_.emplace();
-    }
-    ~MainSceneContentTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
+    // After the game is installed, so that its own hooks are among those put aside.
+    MainSceneContentTest() { hooks_.emplace(); }
 
     void Load() { ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene)); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
     GameObject& Get(std::string_view path) { return engine.scene().Require(path); }
     void Show(std::string_view path, bool shown) { Get(path).SetActive(shown); }
     // A finger down and up on the centre of the object, a frame each.
@@ -101,15 +85,9 @@ class MainSceneContentTest : public ::testing::Test {
         return &hit->gameObject();
     }
 
-    std::vector<std::string> warnings;
-
   private:
-    std::unique_ptr<platform::ProfileDatabase> profile_;
     // The scene as the content builds it: the game's own hooks are put aside for the test.
     std::optional<ScopedMainSceneHooks> hooks_;
-
-  protected:
-    platform::Engine engine;
 };
 
 // --- every path the game looks up ---
