@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/desktop/desktop_host.h"
@@ -66,6 +67,15 @@ class WindowGamepadTest : public ::testing::Test {
             engine.Step(1.f / 60);
         }
     }
+    /// Runs frames until `done` holds, at most `limit`: a virtual pad's changes reach SDL's
+    /// events on one of the next pumps, not always the first.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 60) {
+        for (int i = 0; i < limit; ++i) {
+            Frames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
     Input& in() { return engine.input(); }
 
     Engine engine;
@@ -76,33 +86,33 @@ TEST_F(WindowGamepadTest, ThePlayersPadIsTheFirstPluggedInAndItsStateReachesInpu
     EXPECT_FALSE(in().padConnected());
     VirtualPad first, second;
     ASSERT_TRUE(first.Plug()) << SDL_GetError();
-    Frames(2);
-    ASSERT_TRUE(in().padConnected());
+    ASSERT_TRUE(FramesUntil([&] { return in().padConnected(); }));
 
     first.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     first.Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     first.Button(SDL_CONTROLLER_BUTTON_A, true);
-    Frames(1);
-    EXPECT_NEAR(in().GetPadAxis(PadAxis::RightTrigger), 1, 1e-3f);
-    EXPECT_NEAR(in().GetPadAxis(PadAxis::LeftY), 1, 1e-3f) << "pushed away is up";
-    EXPECT_TRUE(in().GetPadButtonDown(PadButton::A));
+    bool pressedSeen = false;
+    EXPECT_TRUE(FramesUntil([&] {
+        pressedSeen = pressedSeen || in().GetPadButtonDown(PadButton::A);
+        return pressedSeen && in().GetPadAxis(PadAxis::RightTrigger) > 0.999f &&
+               in().GetPadAxis(PadAxis::LeftY) > 0.999f;
+    })) << "full trigger, stick pushed away reads up, A pressed";
 
     ASSERT_TRUE(second.Plug()) << SDL_GetError();
     second.Button(SDL_CONTROLLER_BUTTON_B, true);
-    Frames(2);
+    Frames(10);
     EXPECT_FALSE(in().GetPadButton(PadButton::B)) << "the second pad is not the player's";
     EXPECT_TRUE(in().GetPadButton(PadButton::A));
 
     first.Unplug();
-    Frames(2);
+    EXPECT_TRUE(FramesUntil([&] { return !in().GetPadButton(PadButton::A); }));
     EXPECT_TRUE(in().padConnected()) << "the second pad takes over";
-    EXPECT_FALSE(in().GetPadButton(PadButton::A));
     EXPECT_EQ(in().GetPadAxis(PadAxis::RightTrigger), 0.f);
-    EXPECT_TRUE(in().GetPadButton(PadButton::B)) << "with what is held on it";
+    EXPECT_TRUE(FramesUntil([&] { return in().GetPadButton(PadButton::B); }))
+        << "with what is held on it";
 
     second.Unplug();
-    Frames(2);
-    EXPECT_FALSE(in().padConnected());
+    EXPECT_TRUE(FramesUntil([&] { return !in().padConnected(); }));
     EXPECT_FALSE(in().GetPadButton(PadButton::B));
 }
 
