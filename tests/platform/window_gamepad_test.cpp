@@ -52,6 +52,9 @@ class WindowGamepadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        // SDL drops pad input while none of the process's windows has the keyboard focus, and
+        // on a shared X server a window opened by another test can take it at any moment.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         HostOptions options;
         options.headless = false;
         options.width = 320;
