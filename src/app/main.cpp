@@ -52,7 +52,7 @@ Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound
   --seconds S          quit after S seconds of game time, through the normal quit handlers
   --script FILE        input script (see README: time, verb, arguments per line)
   --screenshot FILE    write a PNG of the last frame (works with --headless)
-  --stats FILE         run statistics as JSON
+  --stats FILE         run statistics as JSON (headless runs then draw their frames too)
   --dump-scene FILE    the active scene's object tree at exit as JSON
   --help, --version
 
@@ -207,9 +207,10 @@ int Run(const Options& o) {
         return 2;
     }
 
-    // A window when playing; headless runs draw only when a screenshot is wanted.
+    // A window when playing; headless runs draw only when a screenshot or the frame statistics
+    // are wanted.
     std::unique_ptr<fp::FrameHost> host;
-    if (!o.headless || !o.screenshot.empty()) {
+    if (!o.headless || !o.screenshot.empty() || !o.stats.empty()) {
         fp::HostOptions hostOptions;
         hostOptions.headless = o.headless;
         hostOptions.render = true;
