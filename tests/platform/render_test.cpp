@@ -725,6 +725,57 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"rounded_panel_twice", SpriteShape::RoundedRect, {0.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A dialog's dim over the whole screen darkens the world and the controls below it alike, and
+// leaves what is drawn above it alone, whether the 3D picture ends in a full-screen pass of its
+// own (the dim then goes on there) or is drawn straight onto the screen.
+struct CoverCase {
+    const char* name;
+    float renderScale;
+};
+
+class ScreenCoverTest : public RenderTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(ScreenCoverTest, ADimOverTheWholeScreenShadesOnlyWhatLiesBelowIt) {
+    QualitySettings::Current().renderScale = GetParam().renderScale;
+    PostEffects::Current().bloom = PostEffects::Current().colorGrading = false;
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0.9f, 0.1f, 0.1f, 1};
+    GameObject& ui = Canvas();
+    const auto layer = [&](const char* name, Vec2 size, Color c) -> RectTransform& {
+        RectTransform& rt = CreateUiObject(engine.scene(), name, &ui.transform());
+        rt.sizeDelta = size;
+        rt.gameObject().AddComponent<Image>().color = c;
+        return rt;
+    };
+    RectTransform& button = layer("Button", {200, 100}, {0.1f, 0.8f, 0.2f, 1});
+    button.anchoredPosition = {-150, 0};
+    layer("Dim", {4000, 4000}, {0.2f, 0.3f, 0.6f, 0.5f});
+    RectTransform& panel = layer("Panel", {120, 80}, {1, 1, 1, 1});
+    panel.anchoredPosition = {150, 0};
+
+    const Frame f = Draw(2);
+    const auto expectColour = [&](const RectTransform& rt, Color want, const char* what) {
+        const Rect r = rt.ScreenRect();
+        const Color c = f.At(RoundToInt(r.x + r.width / 2), RoundToInt(r.y + r.height / 2));
+        EXPECT_NEAR(c.r, want.r, 0.02f) << what;
+        EXPECT_NEAR(c.g, want.g, 0.02f) << what;
+        EXPECT_NEAR(c.b, want.b, 0.02f) << what;
+    };
+    const auto through = [](Color below) {
+        return Color{Lerp(below.r, 0.2f, 0.5f), Lerp(below.g, 0.3f, 0.5f), Lerp(below.b, 0.6f, 0.5f), 1};
+    };
+    const Color world = f.At(8, 8);
+    EXPECT_NEAR(world.r, through(cam.backgroundColor).r, 0.02f) << "the world behind the dim";
+    EXPECT_NEAR(world.b, through(cam.backgroundColor).b, 0.02f) << "the world behind the dim";
+    expectColour(button, through({0.1f, 0.8f, 0.2f, 1}), "the button below the dim");
+    expectColour(panel, {1, 1, 1, 1}, "the panel above it");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScreenCoverTest,
+                         ::testing::Values(CoverCase{"scaled_scene", 0.5f}, CoverCase{"straight_to_screen", 1.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace fw::platform
 

@@ -158,9 +158,12 @@ public:
         // A scene loaded at the end of this frame has not had its first frame (its pieces of map
         // are all still shown, its fade not begun): the last picture stays up one frame longer.
         if (!drawn_ || !engine.scenes().loadedAtFrameEnd()) {
-            scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale, static_cast<float>(engine.time().time));
+            // A dim the UI lays over everything goes on in the scene's last full-screen pass.
+            const Vec4 cover = ui_->Prepare(engine, width_, height_, uiScale);
+            const bool covered = scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale,
+                                                     static_cast<float>(engine.time().time), cover);
             glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-            const int uiDraws = ui_->Render(engine, width_, height_, uiScale);
+            const int uiDraws = ui_->Render(width_, height_, covered);
             const RenderStats& rs = scene_->stats();
             stats_.drawCalls = rs.drawCalls + uiDraws;
             stats_.uiDrawCalls = uiDraws;

@@ -1133,7 +1133,9 @@ struct SceneRenderer::Impl {
         ++stats->drawCalls;
     }
 
-    void PostProcess(GLuint sceneTexture, int sw, int sh, GLuint output, int width, int height, const QualityLevel& q) {
+    /// The effects and the scaling to `output`, with the UI's covering layer laid over it all.
+    void PostProcess(GLuint sceneTexture, int sw, int sh, GLuint output, int width, int height, const QualityLevel& q,
+                     const Vec4& cover) {
         const PostEffects& fx = PostEffects::Current();
         const bool bloom = fx.bloom && q.postEffects;
         const bool grade = fx.colorGrading && q.postEffects;
@@ -1171,6 +1173,7 @@ struct SceneRenderer::Impl {
         Program& composite = Composite(bloom, grade, sw == width && sh == height);
         composite.Use();
         composite.Set("uBloomIntensity", fx.bloomIntensity);
+        composite.Set("uCover", cover);
         Grade::Of(fx).SetOn(composite);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : gpu.white());
@@ -1308,7 +1311,8 @@ SceneRenderer::SceneRenderer(GpuResources& gpu) : impl_(std::make_unique<Impl>(g
 }
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time) {
+bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
+                                const Vec4& cover) {
     Impl& r = *impl_;
     stats_ = {};
     r.stats = &stats_;
@@ -1404,7 +1408,7 @@ void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     if (direct) {
         glBindVertexArray(0);
         r.gpu.Sweep();
-        return;
+        return false;
     }
     GLuint sceneTexture = r.sceneTarget.color;
     if (samples > 1) {
@@ -1414,9 +1418,10 @@ void SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         sceneTexture = r.resolveTarget.color;
     }
-    r.PostProcess(sceneTexture, sw, sh, output, width, height, q);
+    r.PostProcess(sceneTexture, sw, sh, output, width, height, q, cover);
     glBindVertexArray(0);
     r.gpu.Sweep();
+    return cover.w > 0;
 }
 
 }  // namespace fw::platform::desktop

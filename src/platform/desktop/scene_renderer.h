@@ -32,8 +32,11 @@ public:
 
     /// Draws the frame into `output` (its fbo, `width`×`height`): render-texture cameras and
     /// on-demand renders first, then the screen cameras at `renderScale` of the size, then the
-    /// post effects. `time` drives stars and rain.
-    void RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time);
+    /// post effects. `time` drives stars and rain. `cover` (colour, opacity) is a flat layer the
+    /// UI lays over the whole picture: when the frame ends in a full-screen pass anyway, that
+    /// pass lays it on and RenderFrame returns true; false leaves it to the UI.
+    bool RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
+                     const Vec4& cover = Vec4(0.f));
     const RenderStats& stats() const { return stats_; }
 
 private:

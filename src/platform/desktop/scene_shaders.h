@@ -453,6 +453,7 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
+uniform vec4 uCover;         // the UI's flat layer over the whole screen: colour, opacity
 out vec4 fragColor;
 void main() {
 #ifdef SAME_SIZE
@@ -466,7 +467,7 @@ void main() {
 #ifdef GRADE
     c = Graded(c);
 #endif
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    fragColor = vec4(mix(clamp(c, 0.0, 1.0), uCover.rgb, uCover.a), 1.0);
 }
 )";
 

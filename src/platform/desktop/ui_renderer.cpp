@@ -54,6 +54,7 @@ flat in vec4 vFill;
 flat in vec4 vClip;
 uniform sampler2D uTexture;
 uniform sampler2D uGlyphs;
+uniform vec4 uSeenThrough;   // a covering layer drawn earlier over the scene: colour, opacity
 out vec4 fragColor;
 
 float Cover(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0); }
@@ -114,6 +115,9 @@ void main() {
 #endif
 #endif
     if (c.a <= 0.0) discard;
+    // Under a flat layer of colour k and opacity a, what shows of a colour x is mix(x, k, a);
+    // that mapping commutes with blending, so each piece below can be drawn as seen through it.
+    c.rgb = mix(c.rgb, uSeenThrough.rgb, uSeenThrough.a);
     fragColor = c;
 }
 )";
@@ -500,9 +504,57 @@ bool UiRenderer::Build(Engine& engine, float scale) {
     return font_.generation() == generation;
 }
 
-int UiRenderer::Render(Engine& engine, int width, int height, float scale) {
+Vec4 UiRenderer::Prepare(Engine& engine, int width, int height, float scale) {
     // A glyph atlas cleared half-way through invalidates the glyphs laid out before: lay out again.
     if (!Build(engine, scale)) Build(engine, scale);
+    cover_ = FindCover(width, height);
+    coverColor_ = Vec4(0.f);
+    if (cover_ != static_cast<std::size_t>(-1)) {
+        const std::uint8_t* c = vertices_[cover_].color;
+        coverColor_ = Vec4(c[0], c[1], c[2], c[3]) / 255.f;
+    }
+    return coverColor_;
+}
+
+std::size_t UiRenderer::FindCover(int width, int height) const {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (auto b = batches_.rbegin(); b != batches_.rend(); ++b) {
+        if (b->texture != gpu_.white() || b->kind != kBasic) continue;
+        for (std::size_t q = b->first + b->count; q >= b->first + 6; q -= 6) {
+            const Vertex* v = &vertices_[q - 6];
+            float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+            bool flat = true;
+            for (int k = 0; k < 6 && flat; ++k) {
+                x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+                y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+                flat = v[k].shape == 0 && v[k].fill[0] == 0 && std::equal(v[k].color, v[k].color + 4, v[0].color) &&
+                       v[k].clip[0] <= 0 && v[k].clip[1] <= 0 && v[k].clip[2] >= w && v[k].clip[3] >= h;
+            }
+            // Upright quads only: two triangles over the bounding box's corners.
+            const bool upright = std::all_of(v, v + 6, [&](const Vertex& p) {
+                return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+            });
+            if (flat && upright && x0 <= 0.5f && y0 <= 0.5f && x1 >= w - 0.5f && y1 >= h - 0.5f) return q - 6;
+        }
+    }
+    return static_cast<std::size_t>(-1);
+}
+
+void UiRenderer::DrawRange(std::size_t first, std::size_t count, int& kind, int& draws) {
+    for (const Batch& b : batches_) {
+        const std::size_t from = std::max(b.first, first), to = std::min(b.first + b.count, first + count);
+        if (from >= to) continue;
+        if (b.kind != kind) {
+            kind = b.kind;
+            programs_[static_cast<std::size_t>(kind)]->Use();
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
+        ++draws;
+    }
+}
+
+int UiRenderer::Render(int width, int height, bool coverInScene) {
     if (vertices_.empty()) return 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -514,6 +566,13 @@ int UiRenderer::Render(Engine& engine, int width, int height, float scale) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const bool folded = coverInScene && cover_ != static_cast<std::size_t>(-1);
+    const auto seenThrough = [&](const Vec4& through) {
+        for (auto& p : programs_) {
+            p->Use();
+            p->Set("uSeenThrough", through);
+        }
+    };
     for (auto& p : programs_) {
         p->Use();
         p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
@@ -523,14 +582,17 @@ int UiRenderer::Render(Engine& engine, int width, int height, float scale) {
     glActiveTexture(GL_TEXTURE0);
     int draws = 0;
     int kind = -1;
-    for (const Batch& b : batches_) {
-        if (b.kind != kind) {
-            kind = b.kind;
-            programs_[static_cast<std::size_t>(kind)]->Use();
-        }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-        ++draws;
+    if (folded) {
+        seenThrough(coverColor_);
+        kind = -1;
+        DrawRange(0, cover_, kind, draws);
+        seenThrough(Vec4(0.f));
+        kind = -1;
+        DrawRange(cover_ + 6, vertices_.size() - cover_ - 6, kind, draws);
+    } else {
+        seenThrough(Vec4(0.f));
+        kind = -1;
+        DrawRange(0, vertices_.size(), kind, draws);
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -26,9 +26,16 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    /// Draws every canvas of the scene into the bound framebuffer (`width`×`height` pixels);
-    /// `scale` turns the app's screen pixels into these. Returns the draw calls made.
-    int Render(Engine& engine, int width, int height, float scale);
+    /// Lays out every canvas of the scene for a `width`×`height` picture; `scale` turns the
+    /// app's screen pixels into these. Returns the topmost flat layer that covers the whole
+    /// picture (a dim behind a dialog) as colour and opacity, or an opacity of 0 where there is
+    /// none: the 3D picture's last pass can lay it over the scene for free (see Render).
+    Vec4 Prepare(Engine& engine, int width, int height, float scale);
+    /// Draws what Prepare laid out into the bound framebuffer. With `coverInScene` the covering
+    /// layer is already over the scene: it is left out and what lies below it is drawn as seen
+    /// through it, which gives the same picture without a full-screen blend.
+    /// Returns the draw calls made.
+    int Render(int width, int height, bool coverInScene);
     bool hasFont() const { return font_.valid(); }
 
 private:
@@ -64,6 +71,9 @@ private:
                           const float fill[4]);
     /// Folds a flat rect into the same one drawn just before; false when there is none.
     bool MergeIntoLast(const Vec2 corners[4], const Color& c);
+    /// The first vertex of the topmost flat quad covering the whole picture, or npos.
+    std::size_t FindCover(int width, int height) const;
+    void DrawRange(std::size_t first, std::size_t count, int& kind, int& draws);
 
     static constexpr float kSplitArea = 256.f * 256.f;  ///< pixels from which a rounded rect is split
 
@@ -74,6 +84,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+    std::size_t cover_ = static_cast<std::size_t>(-1);  ///< see FindCover
+    Vec4 coverColor_{0.f};
 };
 
 }  // namespace fw::platform::desktop
