@@ -52,8 +52,7 @@ in vec4 vColor;
 flat in vec2 vShape;
 flat in vec4 vFill;
 flat in vec4 vClip;
-uniform sampler2D uTexture;
-uniform sampler2D uGlyphs;
+uniform sampler2D uTexture;  // the image's texture, or the glyph atlas (coverage in red)
 uniform vec4 uSeenThrough;   // a covering layer drawn earlier over the scene: colour, opacity
 out vec4 fragColor;
 
@@ -80,14 +79,16 @@ void main() {
         discard;
     int shape = int(vShape.x + 0.5);
     vec4 c = vColor;
+    // One texture read a pixel: glyphs are drawn from the atlas bound in the image's place.
+    vec4 t = texture(uTexture, vUv);
 #ifdef BASIC
-    c *= shape == 1 ? vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r) : texture(uTexture, vUv);
+    c *= shape == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
 #else
     vec2 p = (vLocal - 0.5) * vSize;
     if (shape == 0) {
-        c *= texture(uTexture, vUv);
+        c *= t;
     } else if (shape == 1) {
-        c.a *= texture(uGlyphs, vUv).r;
+        c.a *= t.r;
     } else if (shape == 2) {
         float r = min(vShape.y, min(vSize.x, vSize.y) * 0.5);
         vec2 q = abs(p) - (vSize * 0.5 - r);
@@ -186,7 +187,6 @@ UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
     for (auto& p : programs_) {
         p->Use();
         p->Set("uTexture", 0);
-        p->Set("uGlyphs", 1);
     }
 }
 
@@ -447,7 +447,6 @@ void UiRenderer::AddText(const UiDrawItem& item, const Text& text, float scale) 
     const Vec2 ux = ax / sx, uy = ay / sy;
     const auto toOut = [&](float px, float py) { return origin + ux * px + uy * py; };
     const float fill[4] = {0, 1, 0, 1};
-    const GLuint white = gpu_.white();
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float pen = column == 0 ? 0.f : column == 1 ? (width - line.width) * 0.5f : width - line.width;
@@ -472,7 +471,7 @@ void UiRenderer::AddText(const UiDrawItem& item, const Text& text, float scale) 
                 const Vec2 corners[4] = {toOut(x0 + lean0, y0), toOut(x0 + lean0 + slant, y1),
                                          toOut(x1 + lean0 + slant, y1), toOut(x1 + lean0, y0)};
                 const Vec2 uv[4] = {{g->u0, g->v0}, {g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}};
-                Quad(white, corners, uv, c.color, 1, 0, Vec2(x1 - x0, y1 - y0), fill);
+                Quad(kGlyphAtlas, corners, uv, c.color, 1, 0, Vec2(x1 - x0, y1 - y0), fill);
             }
             pen += c.advance;
         }
@@ -548,7 +547,7 @@ void UiRenderer::DrawRange(std::size_t first, std::size_t count, int& kind, int&
             kind = b.kind;
             programs_[static_cast<std::size_t>(kind)]->Use();
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glBindTexture(GL_TEXTURE_2D, b.texture == kGlyphAtlas ? atlas_ : b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
         ++draws;
     }
@@ -577,9 +576,8 @@ int UiRenderer::Render(int width, int height, bool coverInScene) {
         p->Use();
         p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
     }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, font_.valid() ? font_.Texture() : gpu_.white());
     glActiveTexture(GL_TEXTURE0);
+    atlas_ = font_.valid() ? font_.Texture() : gpu_.white();
     int draws = 0;
     int kind = -1;
     if (folded) {

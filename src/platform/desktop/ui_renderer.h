@@ -76,6 +76,8 @@ private:
     void DrawRange(std::size_t first, std::size_t count, int& kind, int& draws);
 
     static constexpr float kSplitArea = 256.f * 256.f;  ///< pixels from which a rounded rect is split
+    /// The texture of glyph quads: the font's atlas, looked up when drawing (0 is no GL texture).
+    static constexpr GLuint kGlyphAtlas = 0;
 
     GpuResources& gpu_;
     FontCache font_;
@@ -86,6 +88,7 @@ private:
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
     std::size_t cover_ = static_cast<std::size_t>(-1);  ///< see FindCover
     Vec4 coverColor_{0.f};
+    GLuint atlas_ = 0;
 };
 
 }  // namespace fw::platform::desktop
