@@ -508,7 +508,7 @@ Vec4 UiRenderer::Prepare(Engine& engine, int width, int height, float scale) {
     if (!Build(engine, scale)) Build(engine, scale);
     cover_ = FindCover(width, height);
     coverColor_ = Vec4(0.f);
-    if (cover_ != static_cast<std::size_t>(-1)) {
+    if (cover_ != kNoCover) {
         const std::uint8_t* c = vertices_[cover_].color;
         coverColor_ = Vec4(c[0], c[1], c[2], c[3]) / 255.f;
     }
@@ -536,10 +536,12 @@ std::size_t UiRenderer::FindCover(int width, int height) const {
             if (flat && upright && x0 <= 0.5f && y0 <= 0.5f && x1 >= w - 0.5f && y1 >= h - 0.5f) return q - 6;
         }
     }
-    return static_cast<std::size_t>(-1);
+    return kNoCover;
 }
 
-void UiRenderer::DrawRange(std::size_t first, std::size_t count, int& kind, int& draws) {
+int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
+    int draws = 0;
+    int kind = -1;
     for (const Batch& b : batches_) {
         const std::size_t from = std::max(b.first, first), to = std::min(b.first + b.count, first + count);
         if (from >= to) continue;
@@ -551,6 +553,7 @@ void UiRenderer::DrawRange(std::size_t first, std::size_t count, int& kind, int&
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
         ++draws;
     }
+    return draws;
 }
 
 int UiRenderer::Render(int width, int height, bool coverInScene) {
@@ -565,33 +568,24 @@ int UiRenderer::Render(int width, int height, bool coverInScene) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const bool folded = coverInScene && cover_ != static_cast<std::size_t>(-1);
-    const auto seenThrough = [&](const Vec4& through) {
-        for (auto& p : programs_) {
-            p->Use();
-            p->Set("uSeenThrough", through);
-        }
-    };
-    for (auto& p : programs_) {
-        p->Use();
-        p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
-    }
     glActiveTexture(GL_TEXTURE0);
     atlas_ = font_.valid() ? font_.Texture() : gpu_.white();
+    const auto setUp = [&](const Vec4& seenThrough) {
+        for (auto& p : programs_) {
+            p->Use();
+            p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
+            p->Set("uSeenThrough", seenThrough);
+        }
+    };
     int draws = 0;
-    int kind = -1;
-    if (folded) {
-        seenThrough(coverColor_);
-        kind = -1;
-        DrawRange(0, cover_, kind, draws);
-        seenThrough(Vec4(0.f));
-        kind = -1;
-        DrawRange(cover_ + 6, vertices_.size() - cover_ - 6, kind, draws);
-    } else {
-        seenThrough(Vec4(0.f));
-        kind = -1;
-        DrawRange(0, vertices_.size(), kind, draws);
+    std::size_t first = 0;  // the first vertex drawn as it is
+    if (coverInScene && cover_ != kNoCover) {
+        setUp(coverColor_);
+        draws += DrawRange(0, cover_);
+        first = cover_ + 6;
     }
+    setUp(Vec4(0.f));
+    draws += DrawRange(first, vertices_.size() - first);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     return draws;

@@ -71,9 +71,11 @@ private:
                           const float fill[4]);
     /// Folds a flat rect into the same one drawn just before; false when there is none.
     bool MergeIntoLast(const Vec2 corners[4], const Color& c);
-    /// The first vertex of the topmost flat quad covering the whole picture, or npos.
+    static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
+    /// The first vertex of the topmost flat quad covering the whole picture, or kNoCover.
     std::size_t FindCover(int width, int height) const;
-    void DrawRange(std::size_t first, std::size_t count, int& kind, int& draws);
+    /// Draws the vertices [first, first + count) batch by batch; returns the draw calls made.
+    int DrawRange(std::size_t first, std::size_t count);
 
     static constexpr float kSplitArea = 256.f * 256.f;  ///< pixels from which a rounded rect is split
     /// The texture of glyph quads: the font's atlas, looked up when drawing (0 is no GL texture).
@@ -86,7 +88,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
-    std::size_t cover_ = static_cast<std::size_t>(-1);  ///< see FindCover
+    std::size_t cover_ = kNoCover;  ///< see FindCover
     Vec4 coverColor_{0.f};
     GLuint atlas_ = 0;
 };
