@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/sound_synth.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/audio/sound_synth.h"
 
 namespace fw::platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 
 namespace fw::platform {
 namespace {

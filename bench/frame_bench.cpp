@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/platform/traffic_scene.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/test_trucks.h"
-#include "platform/traffic.h"
+#include "platform/traffic/traffic.h"
 
 namespace fw::platform::test {
 namespace {

@@ -18,11 +18,11 @@
 #include "content/game.h"
 #include "content/main_scene.h"
 #include "platform/desktop/openal_audio.h"
-#include "platform/engine.h"
-#include "platform/input_script.h"
-#include "platform/prefs_store.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_script.h"
+#include "platform/store/prefs_store.h"
+#include "platform/base/random.h"
+#include "platform/core/scene.h"
 #include "profile/localization_manager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/desktop/desktop_host.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace fw::bench {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/test_trucks.h"
 
 namespace fw::platform::test {

@@ -1,7 +1,7 @@
 // Cost of one profile read or write on a real file, as the game pays it at the moment of use.
 // Each benchmark reports the median and the 99th percentile of single operations in microseconds.
 
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
 
 #include <benchmark/benchmark.h>

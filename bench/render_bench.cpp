@@ -13,10 +13,10 @@
 #include "content/demo_scene.h"
 #include "offscreen_frames.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/sky_controller.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/sky/sky_controller.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/core/engine.h"
+#include "platform/base/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/spline.h"
 
 namespace fw::platform {
 namespace {

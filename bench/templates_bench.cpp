@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "content/templates/vehicle_catalogue.h"
+#include "catalogue/vehicle_catalogue.h"
 #include "content/templates/vehicle_templates.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/engine.h"
+#include "platform/base/log.h"
+#include "platform/core/resources.h"
 #include "platform/test_trucks.h"
 
 namespace fw::platform::test {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "../tests/platform/traffic_scene.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/traffic.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/traffic/traffic.h"
 
 namespace fw::platform {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "content/world/world_preview.h"
 #include "offscreen_frames.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 //     src/platform/date_time.cpp src/platform/log.cpp -lfmt -o /tmp/number_parse_fuzz
 //   /tmp/number_parse_fuzz -max_total_time=30
 
-#include "platform/date_time.h"
-#include "platform/number_format.h"
-#include "platform/strings.h"
+#include "platform/base/date_time.h"
+#include "platform/base/number_format.h"
+#include "platform/base/strings.h"
 
 #include <bit>
 #include <cmath>

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/layers.h"
-#include "platform/mathf.h"
-#include "platform/post_processing.h"
-#include "platform/random.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/sky_controller.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/layers.h"
+#include "platform/base/mathf.h"
+#include "platform/render/post_processing.h"
+#include "platform/base/random.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/ui/ui.h"
 
 namespace fw {
 namespace {

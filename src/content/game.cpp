@@ -9,15 +9,17 @@
 #include "content/world/world_preview.h"
 #include "jobs/load_map.h"
 #include "jobs/navigation_camera.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/event_system.h"
-#include "platform/host_activity.h"
-#include "platform/physics.h"
-#include "platform/traffic.h"
+#include "platform/animation/animation.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/host/host_activity.h"
+#include "platform/physics/physics.h"
+#include "platform/traffic/traffic.h"
+#include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
@@ -62,6 +64,7 @@ void RegisterContentOnce() {
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
     AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
+    LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
 }
 }  // namespace
 

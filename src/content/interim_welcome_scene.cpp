@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "profile/localization_text.h"
 #include "profile/prefs.h"
 #include "services/button_mgr.h"

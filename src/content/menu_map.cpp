@@ -10,12 +10,12 @@
 
 #include "content/ui/mesh_image.h"
 #include "content/world/world_layout.h"
-#include "platform/layers.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/layers.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/core/spline.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace fw {
 namespace {

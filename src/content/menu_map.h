@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw::platform {
 class Transform;

@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/mathf.h"
+#include "platform/base/mathf.h"
 
 namespace fw::sprites {
 namespace {

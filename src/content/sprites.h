@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 namespace fw::sprites {
 

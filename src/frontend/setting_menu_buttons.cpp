@@ -1,9 +1,9 @@
 #include "frontend/setting_menu_buttons.h"
 
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/traffic.h"
-#include "platform/vehicle_controller.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/traffic/traffic.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 
 namespace fw {

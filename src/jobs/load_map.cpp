@@ -1,12 +1,12 @@
 #include "jobs/load_map.h"
 
-#include "platform/collider.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/strings.h"
+#include "platform/physics/collider.h"
+#include "platform/base/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/base/strings.h"
 #include "profile/prefs.h"
-#include "scene/custom.h"
+#include "catalogue/custom.h"
 #include "services/interstitial_ad_manager.h"
 
 namespace fw {

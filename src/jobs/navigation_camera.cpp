@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace fw {
 

@@ -2,9 +2,9 @@
 // The driving screen's navigation view: a camera high above and behind the truck, turning with it,
 // that renders into the minimap about 11.5 times a second instead of every frame.
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/task.h"
 
 namespace fw::platform {
 class Camera;

@@ -1,8 +1,8 @@
 #include "profile/localization_image.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/ui/ui_widgets.h"
 #include "profile/localization_manager.h"
 
 namespace fw {

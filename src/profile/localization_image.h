@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/render/texture.h"
 
 namespace fw {
 

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/resources.h"
-#include "platform/strings.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/resources.h"
+#include "platform/base/strings.h"
 #include "profile/prefs.h"
-#include "services/constant.h"
 
 namespace fw {
 namespace {
 std::unique_ptr<LocalizationManager> g_manager;
+std::function<std::string()> g_channelQuery;
 
 LocalizationManager::Dictionary Load(std::string_view resource) {
     const auto text = platform::Resources::LoadText(resource);
@@ -28,10 +28,14 @@ LocalizationManager& LocalizationManager::GetInstance() {
         g_manager.reset(new LocalizationManager());
         if (!platform::PlainPrefs::HasKey(Prefs::kLang))
             platform::PlainPrefs::SetString(
-                Prefs::kLang, Constant::instance().getChannel() == "overseas" ? english : chinese);
+                Prefs::kLang, (g_channelQuery ? g_channelQuery() : std::string("none")) == "overseas" ? english : chinese);
         g_manager->setLang(platform::PlainPrefs::GetString(Prefs::kLang));
     }
     return *g_manager;
+}
+
+void LocalizationManager::SetChannelQuery(std::function<std::string()> query) {
+    g_channelQuery = std::move(query);
 }
 
 void LocalizationManager::Release() {

@@ -27,6 +27,10 @@ class LocalizationManager {
     /// Forgets the shared instance, so the next GetInstance starts again from the store and the
     /// dictionaries (a new engine with another profile, or edited dictionaries).
     static void Release();
+    /// Where the first-use default comes from: the distribution channel ("overseas" reads
+    /// English, any other Chinese). The host bridge sits above the profile, so the game sets this
+    /// when it starts; until then the channel reads "none".
+    static void SetChannelQuery(std::function<std::string()> query);
 
     /// Current language code, "zh" or "en" (another stored code selects the English texts).
     const std::string& language() const { return language_; }

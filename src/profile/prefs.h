@@ -3,8 +3,8 @@
 // the obscured store. There is no cache: every read asks the store and every write goes to it at
 // once. Values are stored as given, with no validation or clamping.
 
-#include "platform/math.h"
-#include "platform/prefs_store.h"
+#include "platform/base/math.h"
+#include "platform/store/prefs_store.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "profile/profile_dump.h"
 
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "profile/ts_tools.h"
 
-#include "platform/number_format.h"
+#include "platform/base/number_format.h"
 
 #include <cstdint>
 #include <limits>

@@ -4,19 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/date_time.h"
-#include "platform/post_processing.h"
-#include "platform/prefs_store.h"
-#include "platform/rendering.h"
-#include "platform/resources.h"
-#include "platform/sky_controller.h"
-#include "platform/strings.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/core/application.h"
+#include "platform/base/date_time.h"
+#include "platform/render/post_processing.h"
+#include "platform/store/prefs_store.h"
+#include "platform/render/rendering.h"
+#include "platform/core/resources.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/base/strings.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/init_internal.h"
+#include "vehicle/dashboard_buttons.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
@@ -189,6 +190,14 @@ void Init::BindDashboard() {
     NavPercImage = ChildComponent<platform::Image>(Expect("UI/DashBoard"), "NavPercentage");
     interior = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Interior");
     wheel = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Wheel");
+    if (auto* buttons = platform::FindComponent<DashboardButtons>()) {
+        const platform::Ref<Init> self(this);
+        buttons->SetSceneActions({
+            .startEngine = [self] { if (Init* i = self.get()) i->StartEngine(); },
+            .showRoute = [self] { if (Init* i = self.get()) i->SetNavigation(false, true); },
+            .saveDrive = [self] { if (Init* i = self.get()) i->SaveGame(); },
+        });
+    }
 }
 
 void Init::DropJob(const char* why) {

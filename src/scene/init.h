@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/post_processing.h"
-#include "platform/task.h"
-#include "scene/custom.h"
+#include "platform/core/component.h"
+#include "platform/base/math.h"
+#include "platform/render/post_processing.h"
+#include "platform/core/task.h"
+#include "catalogue/custom.h"
 
 namespace fw::platform {
 class Image;

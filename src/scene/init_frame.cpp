@@ -1,9 +1,9 @@
 #include <exception>
 
-#include "platform/mathf.h"
-#include "platform/sky_controller.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/base/mathf.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/init_internal.h"

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace fw::init_detail {
 

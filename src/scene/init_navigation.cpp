@@ -2,12 +2,12 @@
 #include <string>
 
 #include "jobs/navigation_path.h"
-#include "platform/mathf.h"
-#include "platform/number_format.h"
-#include "platform/resources.h"
-#include "platform/spline.h"
-#include "platform/strings.h"
-#include "platform/ui_widgets.h"
+#include "platform/base/mathf.h"
+#include "platform/base/number_format.h"
+#include "platform/core/resources.h"
+#include "platform/core/spline.h"
+#include "platform/base/strings.h"
+#include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/init_internal.h"

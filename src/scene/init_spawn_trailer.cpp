@@ -2,14 +2,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/follow.h"
-#include "platform/layers.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/strings.h"
-#include "platform/trailer_controller.h"
-#include "platform/ui_widgets.h"
-#include "platform/vehicle_controller.h"
+#include "platform/vehicle/follow.h"
+#include "platform/core/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/base/strings.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/ui/ui_widgets.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
 #include "scene/init.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fw {
 

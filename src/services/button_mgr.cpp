@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui_widgets.h"
 #include "profile/localization_manager.h"
 #include "services/constant.h"
 

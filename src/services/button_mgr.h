@@ -3,7 +3,7 @@
 // rewarded video): shown only where the host channel wants it. The scene binds its click to one
 // of the click operations below.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace fw {
 

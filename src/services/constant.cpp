@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
-#include "platform/application.h"
-#include "platform/host_activity.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/application.h"
+#include "platform/host/host_activity.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
 #include "services/reward_node.h"
 
 namespace fw {

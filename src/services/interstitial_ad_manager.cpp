@@ -1,7 +1,7 @@
 #include "services/interstitial_ad_manager.h"
 
-#include "platform/application.h"
-#include "platform/scene.h"
+#include "platform/core/application.h"
+#include "platform/core/scene.h"
 
 namespace fw {
 

@@ -1,8 +1,8 @@
 #include "services/music_manager.h"
 
-#include "platform/audio.h"
-#include "platform/mathf.h"
-#include "platform/prefs_store.h"
+#include "platform/audio/audio.h"
+#include "platform/base/mathf.h"
+#include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
 
 namespace fw {

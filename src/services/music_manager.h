@@ -2,8 +2,8 @@
 // The sound switch: the stored "music" (1 on, 0 off) decides the master volume every frame and
 // which of the two indicators shows. With the sound on, the volume is the player's volume setting.
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 #include "services/reward_node.h"
 
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
 #include "services/constant.h"
 
 namespace fw {

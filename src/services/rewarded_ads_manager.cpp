@@ -4,11 +4,11 @@
 #include <exception>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
-#include "platform/ui_controls.h"
-#include "platform/ui_widgets.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
 
 namespace fw {

@@ -1,7 +1,7 @@
 #include "vehicle/camera_mode.h"
 
-#include "platform/input.h"
-#include "platform/scene.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
 
 namespace fw {
 

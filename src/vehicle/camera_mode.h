@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw::platform {
 class Transform;

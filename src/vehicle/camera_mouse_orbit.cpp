@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/application.h"
-#include "platform/input.h"
-#include "platform/mathf.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/trailer_controller.h"
-#include "platform/ui_controls.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/base/mathf.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 
 namespace fw {

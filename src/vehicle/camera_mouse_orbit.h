@@ -3,8 +3,8 @@
 // back while a trailer is coupled. Fingers (or the mouse in the editor) held on the orbit area
 // turn and tilt it; a pinch zooms.
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
 #include "vehicle/camera_mode.h"
 
 namespace fw::platform {

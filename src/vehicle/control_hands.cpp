@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/input.h"
-#include "platform/mathf.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/base/mathf.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_lookups.h"
 #include "vehicle/steering_wheel.h"

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ui_controls.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_controls.h"
 
 namespace fw {
 

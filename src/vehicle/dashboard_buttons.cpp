@@ -5,18 +5,17 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/prefs_store.h"
-#include "platform/rendering.h"
-#include "platform/rigidbody.h"
-#include "platform/trailer_controller.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/store/prefs_store.h"
+#include "platform/render/rendering.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
-#include "scene/init.h"
 #include "services/constant.h"
 #include "services/rewarded_ads_manager.h"
 #include "vehicle/dashboard_inputs.h"
@@ -369,8 +368,8 @@ void DashboardButtons::GearDown() {
 
 void DashboardButtons::StartEngine() {
     if (platform::VehicleController* vc = carController.get()) vc->KillOrStartEngine();
-    if (Init* init = platform::FindComponent<Init>())
-        init->StartEngine();
+    if (scene_.startEngine)
+        scene_.startEngine();
     else
         platform::LogWarning("{}: there is no scene controller to run the engine start",
                              gameObject().Path());
@@ -396,9 +395,9 @@ void DashboardButtons::ConnectTrailer() {
     SetActive(Child(coupled, "Static"), false);
     SetActive(platform::Find("Truck/Arrow"), false);
 
-    if (Init* init = platform::FindComponent<Init>()) {
+    if (scene_.showRoute) {
         try {
-            init->SetNavigation(false, true);
+            scene_.showRoute();
         } catch (const std::exception& e) {
             platform::LogError("coupling: the route could not be shown: {}", e.what());
         }
@@ -426,10 +425,10 @@ void DashboardButtons::ConnectTrailer() {
 }
 
 void DashboardButtons::Quit() {
-    if (Init* init = platform::FindComponent<Init>()) {
+    if (scene_.saveDrive) {
         // Leaving must never hang on a save that fails.
         try {
-            init->SaveGame();
+            scene_.saveDrive();
         } catch (const std::exception& e) {
             platform::LogError("quit: the drive could not be saved: {}", e.what());
         }

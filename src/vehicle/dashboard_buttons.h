@@ -4,11 +4,12 @@
 // the gear lever and manual gears, trailer coupling, cruise control, the roadside fuel and repair
 // services, and leaving to the welcome scene. Every button sends its command word to OnClick.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/task.h"
 
 namespace fw::platform {
 class AudioSource;
@@ -66,6 +67,18 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     /// The blinking task is running.
     bool blinking = false;
 
+    /// What the main scene's controller does for the dashboard. It sits above the dashboard, so
+    /// it hands these in when it binds the dashboard; an empty one is logged and skipped.
+    struct SceneActions {
+        /// The opening's engine start, after the start button.
+        std::function<void()> startEngine;
+        /// Shows the job's route once the trailer is coupled (may throw).
+        std::function<void()> showRoute;
+        /// Saves the drive before leaving for the welcome scene (may throw).
+        std::function<void()> saveDrive;
+    };
+    void SetSceneActions(SceneActions actions) { scene_ = std::move(actions); }
+
     /// Runs a command word (an unknown or empty one does nothing).
     void OnClick(std::string_view button);
     /// Binds to the current truck and trailer (first frame, after coupling, after a truck change).
@@ -88,6 +101,7 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     bool OnMessage(std::string_view method, std::string_view argument) override;
 
   private:
+    SceneActions scene_;
     void PlayClick();
     void Camera();
     void Headlight();

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/number_format.h"
-#include "platform/sky_controller.h"
-#include "platform/time.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/base/number_format.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_lookups.h"

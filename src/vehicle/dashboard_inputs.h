@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/task.h"
 
 namespace fw::platform {
 class GameObject;

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace fw::driving_detail {
 

@@ -1,8 +1,8 @@
 #include "vehicle/gamepad_controls.h"
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_lookups.h"
 #include "vehicle/mobile_buttons.h"

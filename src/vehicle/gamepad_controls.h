@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "vehicle/control_hands.h"
 
 namespace fw {

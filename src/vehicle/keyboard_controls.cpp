@@ -1,8 +1,8 @@
 #include "vehicle/keyboard_controls.h"
 
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/base/math.h"
 
 namespace fw::platform {
 class AudioClip;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/mathf.h"
-#include "platform/time.h"
-#include "platform/transform.h"
-#include "platform/ui_layout.h"
+#include "platform/base/mathf.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui_layout.h"
 #include "profile/prefs.h"
 
 namespace fw {

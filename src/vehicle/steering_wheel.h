@@ -3,8 +3,8 @@
 // returns to the centre. It reports a signed angle (positive to the right) and its maximum angle,
 // which the steering sensitivity sets. Put an Image on the same object so fingers hit it.
 
-#include "platform/component.h"
-#include "platform/event_system.h"
+#include "platform/core/component.h"
+#include "platform/ui/event_system.h"
 
 namespace fw {
 

@@ -1,8 +1,8 @@
 #include "vehicle/vehicle_camera_controller.h"
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/vehicle_controller.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 
 namespace fw {

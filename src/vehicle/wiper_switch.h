@@ -2,7 +2,7 @@
 // The wiper step the driver has chosen, on the weather object "Assets/Weather": the dashboard's
 // wiper button writes it and the weather controller runs the blades at that speed.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace fw {
 

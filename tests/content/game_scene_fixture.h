@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "content/game.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
 
 namespace fw::test {

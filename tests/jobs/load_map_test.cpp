@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"

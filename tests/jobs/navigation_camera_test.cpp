@@ -7,9 +7,9 @@
 #include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "jobs/navigation_camera.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/vehicle_controller.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 
 namespace fw {

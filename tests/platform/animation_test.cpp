@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 #include "platform/engine_fixture.h"
-#include "platform/resources.h"
-#include "platform/ui_layout.h"
+#include "platform/core/resources.h"
+#include "platform/ui/ui_layout.h"
 
 namespace fw::platform {
 namespace {

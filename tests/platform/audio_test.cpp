@@ -5,12 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/application.h"
-#include "platform/audio.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
 #include "platform/desktop/openal_audio.h"
 #include "platform/engine_fixture.h"
-#include "platform/resources.h"
-#include "platform/sound_synth.h"
+#include "platform/core/resources.h"
+#include "platform/audio/sound_synth.h"
 
 namespace fw::platform {
 namespace {

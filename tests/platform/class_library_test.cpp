@@ -1,8 +1,8 @@
-#include "platform/date_time.h"
-#include "platform/mathf.h"
-#include "platform/number_format.h"
-#include "platform/random.h"
-#include "platform/strings.h"
+#include "platform/base/date_time.h"
+#include "platform/base/mathf.h"
+#include "platform/base/number_format.h"
+#include "platform/base/random.h"
+#include "platform/base/strings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/device_scorer.h"
-#include "platform/rendering.h"
+#include "platform/render/device_scorer.h"
+#include "platform/render/rendering.h"
 
 namespace fw::platform {
 namespace {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/base/log.h"
+#include "platform/core/scene.h"
 
 namespace fw::platform::test {
 

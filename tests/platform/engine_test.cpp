@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/application.h"
-#include "platform/resources.h"
+#include "platform/core/application.h"
+#include "platform/core/resources.h"
 
 namespace fw::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine_fixture.h"
-#include "platform/follow.h"
+#include "platform/vehicle/follow.h"
 
 namespace fw::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace fw::platform {
 namespace {

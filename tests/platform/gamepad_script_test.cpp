@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/input.h"
-#include "platform/input_script.h"
+#include "platform/core/input.h"
+#include "platform/input/input_script.h"
 
 namespace fw::platform {
 namespace {

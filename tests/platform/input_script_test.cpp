@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/application.h"
-#include "platform/input.h"
-#include "platform/input_script.h"
-#include "platform/ui.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/input/input_script.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/engine_fixture.h"
-#include "platform/mathf.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/base/mathf.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
 #include "platform/test_trucks.h"
-#include "platform/vehicle_settings.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace fw::platform::test {
 namespace {

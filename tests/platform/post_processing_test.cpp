@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine_fixture.h"
-#include "platform/post_processing.h"
-#include "platform/rendering.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/rendering.h"
 
 namespace fw::platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

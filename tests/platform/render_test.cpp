@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/desktop/desktop_host.h"
-#include "platform/device_scorer.h"
-#include "platform/engine.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/sky_controller.h"
-#include "platform/ui.h"
+#include "platform/render/device_scorer.h"
+#include "platform/core/engine.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 namespace {

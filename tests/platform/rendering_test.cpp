@@ -9,11 +9,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/base/log.h"
+#include "platform/core/resources.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
 
 namespace fw::platform {
 namespace {

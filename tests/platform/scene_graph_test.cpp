@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/layers.h"
-#include "platform/resources.h"
+#include "platform/core/layers.h"
+#include "platform/core/resources.h"
 
 namespace fw::platform {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine_fixture.h"
-#include "platform/rendering.h"
-#include "platform/sky_controller.h"
+#include "platform/render/rendering.h"
+#include "platform/sky/sky_controller.h"
 
 namespace fw::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine_fixture.h"
-#include "platform/spline.h"
+#include "platform/core/spline.h"
 
 namespace fw::platform {
 namespace {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/mathf.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/trailer_controller.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/base/mathf.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace fw::platform::test {
 

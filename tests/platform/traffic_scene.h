@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/spline.h"
-#include "platform/traffic.h"
+#include "platform/core/scene.h"
+#include "platform/core/spline.h"
+#include "platform/traffic/traffic.h"
 
 namespace fw::platform::test {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/collider.h"
+#include "platform/physics/collider.h"
 #include "platform/engine_fixture.h"
-#include "platform/physics.h"
-#include "platform/spline.h"
-#include "platform/traffic.h"
+#include "platform/physics/physics.h"
+#include "platform/core/spline.h"
+#include "platform/traffic/traffic.h"
 #include "platform/traffic_scene.h"
 
 namespace fw::platform {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine_fixture.h"
-#include "platform/application.h"
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 namespace {

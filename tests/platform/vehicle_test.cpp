@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/engine_fixture.h"
-#include "platform/input.h"
-#include "platform/mathf.h"
+#include "platform/core/input.h"
+#include "platform/base/mathf.h"
 #include "platform/test_trucks.h"
 
 namespace fw::platform::test {

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/desktop/desktop_host.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 
 namespace fw::platform {
 namespace {

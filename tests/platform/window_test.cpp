@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "platform/desktop/desktop_host.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 namespace {

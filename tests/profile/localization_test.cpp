@@ -11,7 +11,7 @@
 
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 #include "profile/localization_image.h"
 #include "profile/localization_manager.h"
 #include "profile/localization_text.h"

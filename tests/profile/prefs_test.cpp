@@ -1,7 +1,7 @@
 #include "profile/prefs.h"
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
 #include "profile/profile_dump.h"
 
 #include <fmt/format.h>

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/follow.h"
-#include "platform/physics.h"
-#include "platform/trailer_controller.h"
-#include "platform/ui_widgets.h"
-#include "platform/vehicle_controller.h"
+#include "platform/vehicle/follow.h"
+#include "platform/physics/physics.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/ui/ui_widgets.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
 #include "scene/init.h"

@@ -7,13 +7,13 @@
 #include <ostream>
 #include <set>
 
-#include "platform/mathf.h"
-#include "platform/prefs_store.h"
-#include "platform/random.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/base/mathf.h"
+#include "platform/store/prefs_store.h"
+#include "platform/base/random.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"

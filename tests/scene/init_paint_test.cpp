@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frontend/setting_menu_buttons.h"
-#include "platform/rendering.h"
-#include "platform/resources.h"
+#include "platform/render/rendering.h"
+#include "platform/core/resources.h"
 #include "profile/prefs.h"
-#include "scene/custom.h"
+#include "catalogue/custom.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"
 

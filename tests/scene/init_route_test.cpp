@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "platform/log.h"
-#include "platform/number_format.h"
-#include "platform/physics.h"
-#include "platform/spline.h"
-#include "platform/ui.h"
+#include "platform/base/log.h"
+#include "platform/base/number_format.h"
+#include "platform/physics/physics.h"
+#include "platform/core/spline.h"
+#include "platform/ui/ui.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"

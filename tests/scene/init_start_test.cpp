@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/date_time.h"
-#include "platform/mathf.h"
-#include "platform/prefs_store.h"
-#include "platform/sky_controller.h"
-#include "platform/ui.h"
+#include "platform/base/date_time.h"
+#include "platform/base/mathf.h"
+#include "platform/store/prefs_store.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/ui/ui.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"

@@ -5,16 +5,16 @@
 #include <set>
 
 #include "jobs/navigation_path.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/follow.h"
-#include "platform/random.h"
-#include "platform/rendering.h"
-#include "platform/resources.h"
-#include "platform/sky_controller.h"
-#include "platform/spline.h"
-#include "platform/ui.h"
-#include "platform/vehicle_settings.h"
+#include "platform/animation/animation.h"
+#include "platform/core/application.h"
+#include "platform/vehicle/follow.h"
+#include "platform/base/random.h"
+#include "platform/render/rendering.h"
+#include "platform/core/resources.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/core/spline.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
 #include "scene/main_scene_physics.h"
@@ -314,6 +314,7 @@ void MainSceneTest::Launch(bool editor, SceneGaps gaps) {
     VehicleSettings::Reset();
     GlobalRandom().Seed(Random::kDefaultSeed);
     engine_ = std::make_unique<Engine>();
+    InstallUiSystem(*engine_);
     InstallFixturePhysics(*engine_);
     InstallAnimation(*engine_);
     engine_->app().isEditor = editor;

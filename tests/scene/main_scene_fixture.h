@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
 
 namespace fw {
 class Init;

@@ -1,11 +1,11 @@
 #include "scene/main_scene_physics.h"
 
 #include "jobs/load_map.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/trailer_controller.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace fw::test {
 

@@ -9,7 +9,7 @@ class GameObject;
 class World;
 }  // namespace fw::platform
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw::test {
 

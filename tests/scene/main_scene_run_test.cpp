@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/date_time.h"
-#include "platform/math.h"
-#include "platform/prefs_store.h"
+#include "platform/base/date_time.h"
+#include "platform/base/math.h"
+#include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
 
 namespace fw::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "platform/core/resources.h"
 #include "profile/localization_manager.h"
 #include "services/button_mgr.h"
 #include "services/constant.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "services/constant.h"
 #include "services_fixture.h"
 

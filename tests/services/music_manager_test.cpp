@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "profile/prefs.h"
 #include "services/music_manager.h"
 #include "services_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/health_scene.h"
-#include "platform/strings.h"
+#include "platform/base/strings.h"
 #include "services/constant.h"
 #include "services/reward_node.h"
 #include "services/rewarded_ads_manager.h"

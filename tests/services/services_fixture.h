@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/host_activity.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/host/host_activity.h"
+#include "platform/input/input_script.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
+#include "services/constant.h"
 
 namespace fw::test {
 
@@ -33,6 +34,7 @@ class ServicesTest : public ::testing::Test {
         });
         platform::ProfileDatabase::SetCurrent(profile_.get());
         LocalizationManager::Release();
+        LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
         host = static_cast<platform::ScriptedHostActivity*>(&platform::InstallHostActivity(
             engine, std::make_unique<platform::ScriptedHostActivity>()));
         platform::InstallUiSystem(engine);

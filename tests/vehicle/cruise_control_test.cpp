@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_fixture.h"
 #include "vehicle/mobile_buttons.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/trailer_controller.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/scene.h"
+#include "platform/vehicle/trailer_controller.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_fixture.h"

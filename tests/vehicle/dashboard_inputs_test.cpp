@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/mathf.h"
-#include "platform/scene.h"
-#include "platform/sky_controller.h"
+#include "platform/base/mathf.h"
+#include "platform/core/scene.h"
+#include "platform/sky/sky_controller.h"
 #include "platform/test_trucks.h"
-#include "platform/time.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"

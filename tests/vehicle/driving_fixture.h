@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
 
 namespace fw::platform {
 class VehicleController;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_fixture.h"

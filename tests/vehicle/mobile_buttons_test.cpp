@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
+#include "platform/audio/audio.h"
+#include "platform/core/input.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/driving_fixture.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/number_format.h"
-#include "platform/prefs_store.h"
-#include "platform/ui.h"
-#include "platform/vehicle_controller.h"
+#include "platform/base/number_format.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
 #include "profile/prefs.h"
 #include "scene/main_scene_fixture.h"
 #include "vehicle/steering_wheel.h"

@@ -4,11 +4,11 @@
 #include "content/templates/template_builders.h"
 #include "content/templates/tutorial_pages.h"
 #include "content/templates/vehicle_models.h"
-#include "platform/layers.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
-#include "platform/vehicle_settings.h"
-#include "platform/world.h"
+#include "platform/core/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "platform/core/world.h"
 
 namespace fw::templates {
 

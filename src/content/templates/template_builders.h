@@ -2,7 +2,7 @@
 // The builders behind the template paths: each fills a template root (already named after the
 // path's last part) with the children, components, tags and layers the scenes rely on.
 
-#include "content/templates/vehicle_catalogue.h"
+#include "catalogue/vehicle_catalogue.h"
 
 namespace fw::platform {
 class GameObject;

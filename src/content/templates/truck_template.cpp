@@ -3,14 +3,14 @@
 
 #include "content/templates/template_builders.h"
 #include "content/templates/vehicle_models.h"
-#include "platform/audio.h"
-#include "platform/layers.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/sound_synth.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_settings.h"
-#include "platform/world.h"
+#include "platform/audio/audio.h"
+#include "platform/core/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/core/resources.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "platform/core/world.h"
 
 namespace fw::templates {
 

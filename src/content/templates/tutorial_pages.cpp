@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/mathf.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/base/mathf.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
 
 namespace fw {

@@ -2,7 +2,7 @@
 // The first-run tutorial's pages: one page of "Start" shown at a time, its "Next", "Back" and
 // "Close" buttons turning the pages or closing the panel, the texts in the player's language.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace fw {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/layers.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/core/resources.h"
+#include "platform/core/world.h"
 
 namespace fw::models {
 

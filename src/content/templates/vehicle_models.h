@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "content/templates/vehicle_catalogue.h"
-#include "platform/math.h"
+#include "catalogue/vehicle_catalogue.h"
+#include "platform/base/math.h"
 
 namespace fw::platform {
 class GameObject;

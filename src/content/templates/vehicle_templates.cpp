@@ -4,10 +4,10 @@
 #include <string>
 
 #include "content/templates/template_builders.h"
-#include "content/templates/vehicle_catalogue.h"
+#include "catalogue/vehicle_catalogue.h"
 #include "content/templates/vehicle_models.h"
-#include "platform/resources.h"
-#include "platform/texture.h"
+#include "platform/core/resources.h"
+#include "platform/render/texture.h"
 
 namespace fw {
 

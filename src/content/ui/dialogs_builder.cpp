@@ -4,7 +4,7 @@
 
 #include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 
 namespace fw::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include "content/ui/main_ui.h"
 
 #include "content/ui/ui_kit.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace fw::ui {
 

@@ -1,8 +1,8 @@
 #include "content/ui/mesh_image.h"
 
-#include "platform/game_object.h"
-#include "platform/rendering.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/game_object.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace fw {
 

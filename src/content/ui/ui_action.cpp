@@ -1,9 +1,9 @@
 #include "content/ui/ui_action.h"
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene.h"
-#include "platform/ui_controls.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_controls.h"
 
 namespace fw {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "content/ui/ui_action.h"
-#include "platform/animation.h"
-#include "platform/scene.h"
+#include "platform/animation/animation.h"
+#include "platform/core/scene.h"
 #include "profile/localization_text.h"
 
 namespace fw::ui {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/sprites.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/base/math.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 class Transform;

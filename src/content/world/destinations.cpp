@@ -8,7 +8,7 @@
 
 #include "content/world/world.h"
 #include "content/world/world_layout.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fw {
 

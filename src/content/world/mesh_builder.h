@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/rendering.h"
+#include "platform/base/math.h"
+#include "platform/render/rendering.h"
 
 namespace fw {
 

@@ -22,10 +22,10 @@
 #include "content/world/world_layout.h"
 #include "content/world/yard_layout.h"
 #include "jobs/navigation_path.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/spline.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/spline.h"
+#include "platform/core/world.h"
 
 namespace fw {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "content/world/mesh_builder.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw {
 

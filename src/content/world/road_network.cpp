@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "content/world/terrain.h"
-#include "platform/mathf.h"
-#include "platform/random.h"
+#include "platform/base/mathf.h"
+#include "platform/base/random.h"
 
 namespace fw {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/world/world_layout.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw {
 

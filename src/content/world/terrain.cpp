@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/mathf.h"
+#include "platform/base/mathf.h"
 
 namespace fw {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/world/road_network.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw {
 

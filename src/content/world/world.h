@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw::platform {
 class Material;

@@ -14,11 +14,11 @@
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
 #include "content/world/yard_layout.h"
-#include "platform/layers.h"
-#include "platform/mathf.h"
-#include "platform/random.h"
-#include "platform/spline.h"
-#include "platform/traffic.h"
+#include "platform/core/layers.h"
+#include "platform/base/mathf.h"
+#include "platform/base/random.h"
+#include "platform/core/spline.h"
+#include "platform/traffic/traffic.h"
 
 namespace fw {
 

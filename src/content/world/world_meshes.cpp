@@ -10,8 +10,8 @@
 #include "content/world/mesh_builder.h"
 #include "content/world/pixel_font.h"
 #include "content/world/yard_layout.h"
-#include "platform/mathf.h"
-#include "platform/random.h"
+#include "platform/base/mathf.h"
+#include "platform/base/random.h"
 
 namespace fw {
 

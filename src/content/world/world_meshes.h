@@ -11,7 +11,7 @@
 
 #include "content/world/road_network.h"
 #include "content/world/terrain.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace fw {
 

@@ -8,9 +8,9 @@
 
 #include "content/world/road_network.h"
 #include "content/world/terrain.h"
-#include "platform/game_object.h"
-#include "platform/rendering.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/render/rendering.h"
+#include "platform/core/world.h"
 
 namespace fw {
 

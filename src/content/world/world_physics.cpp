@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "content/world/world_layout.h"
-#include "platform/collider.h"
-#include "platform/strings.h"
+#include "platform/physics/collider.h"
+#include "platform/base/strings.h"
 
 namespace fw {
 

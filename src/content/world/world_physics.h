@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/core/world.h"
 
 namespace fw {
 

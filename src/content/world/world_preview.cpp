@@ -7,11 +7,11 @@
 #include "content/world/world.h"
 #include "content/world/world_layout.h"
 #include "content/world/world_physics.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/sky_controller.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/core/time.h"
 
 namespace fw {
 

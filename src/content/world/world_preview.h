@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/base/math.h"
 
 namespace fw {
 

@@ -5,7 +5,7 @@
 // its left, the repair shop on its right, the trailer bay on the left further in and the
 // delivery bays at the far end before the warehouse.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace fw {
 

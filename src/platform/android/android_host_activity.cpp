@@ -24,8 +24,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/host_activity.h"
-#include "platform/log.h"
+#include "platform/host/host_activity.h"
+#include "platform/base/log.h"
 
 #ifndef FW_CHANNEL
 #define FW_CHANNEL "none"

@@ -9,20 +9,20 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/desktop/gl_context.h"
 #include "platform/desktop/gl_resources.h"
 #include "platform/desktop/png_file.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_renderer.h"
-#include "platform/engine.h"
-#include "platform/event_system.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/rendering.h"
-#include "platform/scene.h"
-#include "platform/ui_controls.h"
+#include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/core/input.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_controls.h"
 
 namespace fw::platform::desktop {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_host.h"
+#include "platform/core/frame_host.h"
 
 namespace fw::platform::desktop {
 

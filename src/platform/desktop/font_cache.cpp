@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fw::platform::desktop {
 namespace {

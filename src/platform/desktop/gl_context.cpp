@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fw::platform::desktop {
 

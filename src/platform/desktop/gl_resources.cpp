@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/mathf.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
 
 namespace fw::platform::desktop {
 namespace {

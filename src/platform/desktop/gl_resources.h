@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/rendering.h"
-#include "platform/texture.h"
+#include "platform/render/rendering.h"
+#include "platform/render/texture.h"
 
 namespace fw::platform::desktop {
 

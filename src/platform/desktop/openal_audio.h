@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace fw::platform::desktop {
 

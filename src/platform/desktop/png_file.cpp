@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fw::platform::desktop {
 

@@ -8,12 +8,12 @@
 #include <typeinfo>
 
 #include "platform/desktop/scene_shaders.h"
-#include "platform/device_scorer.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mathf.h"
-#include "platform/world.h"
+#include "platform/render/device_scorer.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/core/world.h"
 
 namespace fw::platform::desktop {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/gl_resources.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace fw::platform {
 class Engine;

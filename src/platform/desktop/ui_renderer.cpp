@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/mathf.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/base/mathf.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform::desktop {
 namespace {

@@ -1,0 +1,141 @@
+#pragma once
+// Input scripts: timed presses, holds, drags, keys, tilt and app pause/resume, played into the
+// engine as if a player did them (`fifthwheel --script FILE`, the tests, the demos).
+//
+// One event per line, `time verb args`; `#` at the start of a line or after a blank starts a
+// comment; blank lines are skipped. Times are seconds of real time since the engine started and
+// never decrease. PATHs are scene paths of UI objects (see World::Find); a PATH containing blanks
+// may be quoted: "UI/Jobs/Refrigerated /Go".
+//
+//   0.5  click PATH                 press and release on the object's centre
+//   1    hold PATH                  press and keep holding
+//   3    release PATH               let go of a held PATH
+//   4    drag PATH DX DY SECONDS    press on it, move (DX, DY) canvas units over SECONDS, let go
+//   5    key NAME down|up|press     NAME as input.h KeyFromName reads it; press = down, then up
+//   6    tilt X                     sideways device acceleration (g)
+//   7    touch ID X Y down|move|up  a raw finger at screen pixels (origin bottom-left)
+//   8    type PATH TEXT             the input field's text becomes TEXT (rest of the line) as if
+//                                   typed, then the edit ends (onValueChanged, onEndEdit)
+//   9    pause | resume             the app goes to the background / comes back
+//   10   quit                       asks the app to quit
+//   11   pad connect | disconnect   plugs the player's gamepad in / pulls it out (letting go of
+//                                   everything on it)
+//   12   pad axis NAME VALUE        a raw axis as input.h PadAxisFromName reads NAME: sticks
+//                                   −1 … 1 (y up), triggers 0 … 1; the dead zones apply
+//   13   pad button NAME down|up|press  NAME as PadButtonFromName reads it; release = up;
+//                                   press = down, then up
+//
+// The pad axis and button lines plug the pad in first when it is not.
+//
+// Playing: the player runs at the start of every frame, before the UI system, and applies each
+// event whose time has come. Every click, hold and drag is a finger of its own, so a script can
+// hold the throttle while it clicks another button. Fingers reach the UI through Input, so a
+// finger put down in one frame is seen by the widgets from the next frame on. A click, hold, drag
+// or type naming an object that is missing, hidden or not on a canvas logs a warning with the
+// path and the script line, and the script goes on.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/base/math.h"
+
+namespace fw::platform {
+
+enum class ScriptVerb {
+    Click,
+    Hold,
+    Release,
+    Drag,
+    Key,
+    Tilt,
+    Touch,
+    Type,
+    Pause,
+    Resume,
+    Quit,
+    PadConnect,
+    PadDisconnect,
+    PadAxis,
+    PadButton
+};
+enum class ScriptAction { Down, Up, Press, Move };
+
+struct ScriptEvent {
+    double time = 0;
+    int line = 0;  ///< 1-based line in the script text
+    ScriptVerb verb = ScriptVerb::Click;
+    std::string path;                        ///< click, hold, release, drag, type
+    std::string text;                        ///< type
+    Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
+    float value = 0;                         ///< drag seconds; tilt x; pad axis value
+    Key key = Key::Count;                    ///< key
+    PadAxis padAxis = PadAxis::Count;        ///< pad axis
+    PadButton padButton = PadButton::Count;  ///< pad button
+    int touchId = 0;                         ///< touch
+    ScriptAction action =
+        ScriptAction::Down;  ///< key, pad button: Down/Up/Press; touch: Down/Move/Up
+};
+
+struct Script {
+    std::string name = "script";  ///< for log lines
+    std::vector<ScriptEvent> events;
+};
+
+struct ScriptParseResult {
+    Script script;                    ///< the lines that parsed
+    std::vector<std::string> errors;  ///< "name:LINE: what is wrong", one per bad line
+    bool ok() const { return errors.empty(); }
+};
+
+/// Parses script text; never throws, whatever the input.
+ScriptParseResult ParseScript(std::string_view text, std::string name = "script");
+/// Reads and parses a script file; an unreadable file is one error.
+ScriptParseResult LoadScriptFile(const std::filesystem::path& path);
+
+/// Plays a script into the engine it is added to.
+class ScriptPlayer final : public EngineSystem {
+  public:
+    explicit ScriptPlayer(Script script);
+    /// Just before the UI system.
+    int Order() const override;
+    void BeforeInput(Engine& engine) override;
+
+    /// Every event applied and every drag and key press completed.
+    bool finished() const;
+    /// Warnings logged so far (missing or hidden objects …), also sent to the log.
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+  private:
+    struct Finger {
+        int id = 0;
+        std::string path;   // hold: the held PATH; drag: empty
+        Vec2 start{0, 0};   // screen pixels
+        Vec2 offset{0, 0};  // drag: total movement, screen pixels
+        double startTime = 0;
+        double seconds = 0;
+        std::uint64_t pressFrame = 0;
+        bool drag = false;
+    };
+    void Apply(Engine& engine, const ScriptEvent& e);
+    void Warn(const ScriptEvent& e, std::string_view what);
+    bool Target(Engine& engine, const ScriptEvent& e, Vec2& screen);
+    int NewFingerId();
+    Script script_;
+    std::size_t next_ = 0;
+    std::vector<Finger> fingers_;
+    std::vector<Key> keysToRelease_;
+    std::vector<PadButton> padButtonsToRelease_;
+    std::vector<int> fingersToLift_;
+    std::vector<std::string> warnings_;
+    int nextFinger_ = 1000;
+    std::uint64_t frame_ = 0;
+};
+
+std::unique_ptr<EngineSystem> MakeScriptPlayer(Script script);
+
+}  // namespace fw::platform
