@@ -2,13 +2,12 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/application.h"
 #include "platform/base/date_time.h"
-#include "platform/render/post_processing.h"
 #include "platform/store/prefs_store.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/base/strings.h"
@@ -16,6 +15,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
+#include "scene/drive_save.h"
 #include "scene/init_internal.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/vehicle_camera_controller.h"
@@ -37,24 +37,6 @@ bool IsTruckName(std::string_view name) {
            platform::Resources::HasTemplate("Truck/" + std::string(name));
 }
 
-std::shared_ptr<platform::Material> FirstSharedMaterial(GameObject* truck, std::string_view part) {
-    auto* r = ChildComponent<platform::MeshRenderer>(truck, part);
-    return r ? r->sharedMaterialPtr() : nullptr;
-}
-
-// "Grey" is the bare paint: no detail texture at all.
-bool PaintTexture(std::string_view colour, std::shared_ptr<platform::Texture>& out) {
-    if (colour == "Grey") {
-        out = nullptr;
-        return true;
-    }
-    const std::string path = "Truck/Colors/" + std::string(colour);
-    out = platform::Resources::LoadAsset<platform::Texture>(path);
-    if (!out)
-        platform::LogWarning("paint \"{}\" has no texture \"{}\": left as it is", colour, path);
-    return out != nullptr;
-}
-
 }  // namespace
 
 void Init::AttachTo(GameObject& mainCamera) {
@@ -65,70 +47,112 @@ void Init::AttachTo(GameObject& mainCamera) {
     if (!mainCamera.GetComponent<Init>()) mainCamera.AddComponent<Init>();
 }
 
-GameObject* Init::Truck() const {
-    return truck.get();
+platform::SkyController* Init::sky() const {
+    return sky_.get();
+}
+VehicleCameraController* Init::vcc() const {
+    return vcc_.get();
+}
+GameObject* Init::truck() const {
+    return truck_.get();
+}
+GameObject* Init::trailerTransform() const {
+    return trailer_.get();
+}
+GameObject* Init::_navPath() const {
+    return route_.navPath();
+}
+platform::Text* Init::KMLeft() const {
+    return route_.kmLeft();
+}
+platform::Text* Init::KMLeftInside() const {
+    return route_.kmLeftInside();
+}
+platform::Image* Init::NavPercImage() const {
+    return route_.bar();
+}
+GameObject* Init::Transition() const {
+    return fadeIn_.panel();
 }
 
 void Init::Awake() {
-    platform::Application& app = platform::App();
-    app.targetFrameRate = 60;
+    platform::App().targetFrameRate = 60;
+    WelcomeOnFirstRun();
+    ShowFuel();
+    fadeIn_.Cover(Child(Expect("UI"), "Transition"));
+    ShowMapPieces();
+    BindSky();
+    route_.LoadSaved(Prefs::NavPercentage());
+    ChooseControls();
+    SpawnTruck();
+    SetUpgrade();
+    PlaceTruck();
+    MoveTrafficSpawner();
+    SpawnJobTrailer();
+    BindDashboard();
+    if (platform::SkyController* s = sky()) s->UpdateCelestials();
+    UpdateReflectionIntensityNow();
+}
 
-    if (Prefs::FirstRun()) {
-        Prefs::SetTruckBought(kFirstTruck);
-        Prefs::SetTruckBought(kFirstTrailer);
-        GameObject* ui = Expect("UI");
-        GameObject* tutorial = platform::Resources::Load("Tutorial");
-        if (!tutorial) platform::LogWarning("main scene: the \"Tutorial\" template is missing");
-        if (ui && tutorial) {
-            GameObject& page = platform::Instantiate(*tutorial, &ui->transform());
-            if (auto* greeting =
-                    ChildComponent<platform::Text>(&page, "Start/Page1/Shadow/Welcome")) {
-                // The name is the player's own typing: shown as typed, never read as markup.
-                greeting->richText = false;
-                greeting->text = "Welcome " + Prefs::Player();
-            }
+void Init::WelcomeOnFirstRun() {
+    if (!Prefs::FirstRun()) return;
+    Prefs::SetTruckBought(kFirstTruck);
+    Prefs::SetTruckBought(kFirstTrailer);
+    GameObject* ui = Expect("UI");
+    GameObject* tutorial = platform::Resources::Load("Tutorial");
+    if (!tutorial) platform::LogWarning("main scene: the \"Tutorial\" template is missing");
+    if (ui && tutorial) {
+        GameObject& page = platform::Instantiate(*tutorial, &ui->transform());
+        if (auto* greeting = ChildComponent<platform::Text>(&page, "Start/Page1/Shadow/Welcome")) {
+            // The name is the player's own typing: shown as typed, never read as markup.
+            greeting->richText = false;
+            greeting->text = "Welcome " + Prefs::Player();
         }
-        Prefs::SetFirstRun(false);
     }
+    Prefs::SetFirstRun(false);
+}
 
+void Init::ShowFuel() {
     if (auto* fuel = ExpectComponent<platform::Image>("UI/DashBoard/Fuel/Radial"))
         fuel->SetFillAmount(Prefs::Fuel());
+}
 
-    Transition = Child(Expect("UI"), "Transition");
-    SetActive(Transition.get(), true);
-
-    // Every map piece exists and is shown while the scene builds; the first frame hides them.
-    if (GameObject* map = Expect("Map")) {
-        const std::vector<platform::Transform*> pieces = map->transform().children();
-        for (platform::Transform* piece : pieces)
-            if (piece->gameObject().name() != "Cities" && piece->gameObject().name() != "LoadMap")
-                piece->gameObject().SetActive(true);
-        if (GameObject* cities = Child(map, "Cities")) {
-            const std::vector<platform::Transform*> towns = cities->transform().children();
-            for (platform::Transform* city : towns) city->gameObject().SetActive(true);
-        }
+// Every map piece exists and is shown while the scene builds; the first frame hides them.
+void Init::ShowMapPieces() {
+    GameObject* map = Expect("Map");
+    if (!map) return;
+    const std::vector<platform::Transform*> pieces = map->transform().children();
+    for (platform::Transform* piece : pieces)
+        if (piece->gameObject().name() != "Cities" && piece->gameObject().name() != "LoadMap")
+            piece->gameObject().SetActive(true);
+    if (GameObject* cities = Child(map, "Cities")) {
+        const std::vector<platform::Transform*> towns = cities->transform().children();
+        for (platform::Transform* city : towns) city->gameObject().SetActive(true);
     }
+}
 
-    sky = platform::FindComponent<platform::SkyController>();
-    vcc = gameObject().GetComponent<VehicleCameraController>();
-    if (!sky) platform::LogWarning("main scene: no sky controller");
+void Init::BindSky() {
+    sky_ = platform::FindComponent<platform::SkyController>();
+    vcc_ = gameObject().GetComponent<VehicleCameraController>();
+    if (!sky_) platform::LogWarning("main scene: no sky controller");
 
     if (Prefs::Time() == 0) Prefs::SetTime(platform::DateTime::TodayAtNoon().Ticks());
-    if (sky) sky->SetTicks(Prefs::Time());
+    if (platform::SkyController* s = sky()) s->SetTicks(Prefs::Time());
+}
 
-    savedPercentage = Prefs::NavPercentage();
-    navRestorePending_ = !savedPercentage.empty();
-
+void Init::ChooseControls() {
     platform::VehicleSettings& settings = platform::VehicleSettings::Get();
     if (setMobileButtons) {
         settings.controllerKind = platform::ControllerKind::Mobile;
-    } else if (!app.isEditor) {
+    } else if (!platform::App().isEditor) {
         settings.controllerKind = platform::ControllerKind::Mobile;
-        startAnimate = true;
+        opening_.SetAnimate(true);
     } else {
         settings.controllerKind = platform::ControllerKind::Keyboard;
     }
+}
 
+void Init::SpawnTruck() {
     std::string name = Prefs::CurrentTruck();
     if (!IsTruckName(name)) {
         // A stale or edited name would fail every start from now on: drive the first truck.
@@ -142,38 +166,33 @@ void Init::Awake() {
         GameObject& instance =
             platform::Instantiate(*model, parent ? &parent->transform() : nullptr);
         instance.SetName(name);
-        truck = &instance;
+        truck_ = &instance;
     } else {
         platform::LogError("main scene: no truck template \"Truck/{}\"", name);
     }
+}
 
-    SetUpgrade();
-    PlaceTruck();
+void Init::MoveTrafficSpawner() {
+    GameObject* spawner = Expect("Truck/Camera/TrafficSpawner");
+    if (!spawner || !truck()) return;
+    spawner->transform().SetParent(&truck()->transform());
+    if (GameObject* moved = Child(truck(), "TrafficSpawner"))
+        moved->transform().SetLocalPosition({0, 0, 0});
+}
 
-    if (GameObject* spawner = Expect("Truck/Camera/TrafficSpawner"); spawner && Truck()) {
-        spawner->transform().SetParent(&Truck()->transform());
-        if (GameObject* moved = Child(Truck(), "TrafficSpawner"))
-            moved->transform().SetLocalPosition({0, 0, 0});
+void Init::SpawnJobTrailer() {
+    if (Prefs::Job::JobID() == 0) return;
+    try {
+        SpawnTrailer();
+    } catch (const std::exception& e) {
+        DropJob(e.what());
+    } catch (...) {
+        DropJob("unknown failure");
     }
-
-    if (Prefs::Job::JobID() != 0) {
-        try {
-            SpawnTrailer();
-        } catch (const std::exception& e) {
-            DropJob(e.what());
-        } catch (...) {
-            DropJob("unknown failure");
-        }
-    }
-
-    BindDashboard();
-
-    if (sky) sky->UpdateCelestials();
-    UpdateReflectionIntensityNow();
 }
 
 void Init::PlaceTruck() {
-    GameObject* t = Truck();
+    GameObject* t = truck();
     if (!t) return;
     const Vec3 last = Prefs::LastPosition();
     if (last != Vec3(0, 0, 0) && RememberPosition) {
@@ -185,11 +204,8 @@ void Init::PlaceTruck() {
 }
 
 void Init::BindDashboard() {
-    KMLeft = ExpectComponent<platform::Text>("UI/DashBoard/Nav/Text/KmLeft");
-    KMLeftInside = ExpectComponent<platform::Text>("UI/DashBoard/InCam/KmLeft");
-    NavPercImage = ChildComponent<platform::Image>(Expect("UI/DashBoard"), "NavPercentage");
-    interior = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Interior");
-    wheel = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Wheel");
+    route_.BindDashboard();
+    lighting_.BindCab(truck());
     if (auto* buttons = platform::FindComponent<DashboardButtons>()) {
         const platform::Ref<Init> self(this);
         buttons->SetSceneActions({
@@ -206,8 +222,7 @@ void Init::DropJob(const char* why) {
     Prefs::Job::SetJobID(0);
     Prefs::SetIsTrailerContacted(false);
     Prefs::SetNavPercentage("");
-    savedPercentage.clear();
-    navRestorePending_ = false;
+    route_.DropSaved();
     if (auto* line = platform::Find("UI/DashBoard/BottomBg/CurrentJob"))
         if (auto* text = line->GetComponent<platform::Text>()) text->text.clear();
     const std::string city = Prefs::CurrentCity();
@@ -257,13 +272,13 @@ void Init::Start() {
             SetNavigation(true, false);
     });
     guarded("the opening", [this] {
-        if (startAnimate) {
+        if (opening_.startAnimate()) {
             try {
                 SetStartAnim();
                 return;
             } catch (...) {
                 // Without its opening the drive still starts: the camera is handed over at once.
-                startAnimate = false;
+                opening_.SetAnimate(false);
                 StartWithoutOpening();
                 throw;
             }
@@ -271,7 +286,7 @@ void Init::Start() {
         StartWithoutOpening();
     });
 
-    isMapSet = true;
+    fadeIn_.MapSet();
     if (GameObject* ads = Expect("Assets/Ads")) {
         if (Prefs::member()) {
             SetActive(Child(ads, "Interstitial"), true);
@@ -283,8 +298,8 @@ void Init::Start() {
 }
 
 void Init::StartWithoutOpening() {
-    if (VehicleCameraController* c = vcc.get()) c->SetEnabled(true);
-    if (GameObject* t = Truck())
+    if (VehicleCameraController* c = vcc()) c->SetEnabled(true);
+    if (GameObject* t = truck())
         if (auto* vc = t->GetComponent<platform::VehicleController>()) vc->KillOrStartEngine();
 }
 
@@ -304,70 +319,7 @@ void Init::HideMapPieces() {
 }
 
 void Init::SetUpgrade() {
-    GameObject* t = Truck();
-    if (!t) return;
-    auto* body = ChildComponent<platform::MeshRenderer>(t, "Chassis/Body");
-    auto* head = ChildComponent<platform::MeshRenderer>(t, "Chassis/Head");
-    const std::string top = Prefs::TruckTopColor();
-    const std::string bottom = Prefs::TruckBottomColor();
-
-    if (head && head->sharedMaterialPtr() && head->sharedMaterialPtr() != ownCab_.lock()) {
-        // The cab material starts out as the truck model's, shared with every other copy of the
-        // model (the garage preview, the showroom): this truck paints a copy of its own, used by
-        // every part of it that used the model's.
-        const auto model = head->sharedMaterialPtr();
-        auto own = std::make_shared<platform::Material>(*model);
-        for (auto* r : t->GetComponentsInChildren<platform::MeshRenderer>(true)) {
-            auto materials = r->sharedMaterials();
-            bool uses = false;
-            for (auto& m : materials)
-                if (m == model) {
-                    m = own;
-                    uses = true;
-                }
-            if (uses) r->SetSharedMaterials(std::move(materials));
-        }
-        ownCab_ = own;
-    }
-
-    std::shared_ptr<platform::Texture> paint;
-    if (body) {
-        if (bottom != top) {
-            if (PaintTexture(bottom, paint)) body->material().SetTexture("_DetailAlbedoMap", paint);
-        } else if (head) {
-            body->SetSharedMaterial(head->sharedMaterialPtr());
-        }
-    }
-    if (head && head->sharedMaterial() && PaintTexture(top, paint))
-        head->sharedMaterial()->SetTexture("_DetailAlbedoMap", paint);
-
-    FitItem("Chassis/Upgrade/Middle", "Middle", Prefs::TruckMiddleItem(), Custom::MiddleItemsPos());
-    FitItem("Chassis/Upgrade/Bottom", "Bottom", Prefs::TruckBottomItem(), Custom::BottomItemsPos());
-    FitItem("Chassis/Head/Upgrade/Top", "Top", Prefs::TruckTopItem(), Custom::TopItemsPos());
-}
-
-void Init::FitItem(const char* slotPath, const char* slotName, int item,
-                   std::span<const Custom::UpgradePos> table) {
-    GameObject* slot = Child(Truck(), slotPath);
-    if (!slot) {
-        platform::LogWarning("truck \"{}\" has no slot \"{}\"", Truck()->name(), slotPath);
-        return;
-    }
-    const std::vector<platform::Transform*> old = slot->transform().children();
-    for (platform::Transform* child : old) platform::Destroy(&child->gameObject());
-    if (item == 0) return;
-    const std::string path = fmt::format("Truck/Upgrade/{}/{}", slotName, item);
-    GameObject* model = platform::Resources::Load(path);
-    if (!model) {
-        platform::LogWarning("no bolt-on item \"{}\": the slot stays empty", path);
-        return;
-    }
-    GameObject& fitted = platform::Instantiate(*model, &slot->transform());
-    if (const Custom::UpgradePos* p = Custom::Find(table, Prefs::CurrentTruck(), item)) {
-        fitted.transform().SetLocalPosition(p->pos);
-        fitted.transform().SetLocalEulerAngles(p->rot);
-        fitted.transform().SetLocalScale(p->scale);
-    }
+    if (GameObject* t = truck()) outfit_.Apply(*t);
 }
 
 void Init::SetTruck() {
@@ -376,10 +328,79 @@ void Init::SetTruck() {
         platform::LogWarning("SetTruck: there is no truck in the scene");
         return;
     }
-    truck = &vc->gameObject();
-    interior = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Interior");
-    wheel = FirstSharedMaterial(Truck(), "Chassis/Head/Interior/Wheel");
+    truck_ = &vc->gameObject();
+    lighting_.BindCab(truck());
     SetUpgrade();
+}
+
+void Init::Update() {
+    if (fadeIn_.Update()) return;
+    opening_.Update(gameObject(), truck(), vcc(), isTrailer_);
+}
+
+void Init::SaveGame() {
+    DriveSave(sky(), truck(), trailerTransform(), route_).Write();
+}
+
+void Init::SetNavigation(bool instantiate, bool setActive) {
+    route_.SetNavigation(*this, truck_, instantiate, setActive);
+}
+
+void Init::FinishJob() {
+    route_.FinishJob(*this);
+}
+
+platform::Task Init::CalculateNavigationLength() {
+    return route_.CalculateNavigationLength(*this, truck_);
+}
+
+platform::Task Init::CalculateLeftLength() {
+    return route_.CalculateLeftLength(truck_);
+}
+
+std::string Init::NavPercentageText(const std::vector<NavPercentage>& records) {
+    return RouteProgress::NavPercentageText(records);
+}
+
+std::vector<Init::NavPercentage> Init::ParseNavPercentage(std::string_view text) {
+    return RouteProgress::ParseNavPercentage(text);
+}
+
+void Init::SetStartAnim() {
+    GameObject* t = truck();
+    if (!t) throw platform::MissingObject("there is no truck to open on");
+    opening_.SetUp(gameObject(), *t, route_.bar());
+}
+
+void Init::StartEngine() {
+    opening_.StartEngine(*this, truck_, route_.bar());
+}
+
+platform::Task Init::StartAnim(float wait, platform::Ref<GameObject> item) {
+    return OpeningFlight::StartAnim(wait, std::move(item));
+}
+
+platform::Task Init::ShakeMotor() {
+    return opening_.ShakeMotor(truck_);
+}
+
+void Init::_setPostEffects() {
+    lighting_.SetPostEffects(gameObject(), sky());
+}
+
+void Init::RenderCubeMap() {
+    SceneLighting::RenderCubeMap(gameObject(), truck());
+}
+
+platform::Task Init::UpdateReflectionIntensity() {
+    for (;;) {
+        UpdateReflectionIntensityNow();
+        co_await platform::WaitForSeconds{shortWait};
+    }
+}
+
+void Init::UpdateReflectionIntensityNow() {
+    lighting_.Update(sky());
 }
 
 void Init::OnApplicationPause(bool /*paused*/) {

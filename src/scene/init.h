@@ -5,18 +5,24 @@
 // pieces, lays the job's route, starts the opening and enables the ads. Every frame it fades the
 // scene in and runs the opening camera flight. It saves the drive when the app pauses, resumes or
 // quits. Other components reach it as the Init of the main camera.
+//
+// Init is the facade: the opening flight, the route progress, the lighting, the fade-in, the
+// truck's outfit and the save are small classes it owns and forwards to.
 
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
-#include "platform/render/post_processing.h"
+#include "platform/core/component.h"
 #include "platform/core/task.h"
-#include "catalogue/custom.h"
+#include "platform/render/post_processing.h"
+#include "scene/opening_flight.h"
+#include "scene/route_progress.h"
+#include "scene/scene_fade_in.h"
+#include "scene/scene_lighting.h"
+#include "scene/truck_outfit.h"
 
 namespace fw::platform {
 class Image;
@@ -32,81 +38,88 @@ class VehicleCameraController;
 class Init final : public platform::ComponentOf<Init> {
   public:
     /// Progress of one piece of the job's route.
-    struct NavPercentage {
-        /// The piece's object name.
-        std::string Name;
-        /// Driven to at least 99 %.
-        bool Completed = false;
-        /// The piece's length when the record was made.
-        float Lenght = 0;
-    };
+    using NavPercentage = fw::NavPercentage;
 
     /// Force the touch controls also in the editor (a scene setting).
     bool setMobileButtons = false;
-    platform::Ref<platform::SkyController> sky;
-    /// The camera controller on this object.
-    platform::Ref<VehicleCameraController> vcc;
-    /// The player's truck.
-    platform::Ref<platform::GameObject> truck;
-    /// The spawned job trailer.
-    platform::Ref<platform::GameObject> trailerTransform;
-    /// The engine-start sequence has run.
-    bool isEngineStarted = false;
-    /// The opening flight has ended and the camera controller took over.
-    bool isCamActivated = false;
-    /// A coupled trailer was spawned (the opening flight frames truck and trailer).
-    bool isTrailer = false;
-    /// Cab interior and steering-wheel materials, which glow with the fog colour.
-    std::shared_ptr<platform::Material> interior, wheel;
-    /// The colour grading's settings; the post-exposure is written here.
-    platform::PostProcessing::ColorGrading cgm;
-    /// The opening animation runs (on a device).
-    bool startAnimate = false;
-    bool isColorGradingOn = false, isBloomOn = false;
-    /// Restore the saved truck position and trailer rotation.
+    /// Restore the saved truck position and trailer rotation (a scene setting).
     bool RememberPosition = true;
-    /// The route object "NavigationPath".
-    platform::Ref<platform::GameObject> _navPath;
-    /// Route progress text loaded from the profile.
-    std::string savedPercentage;
-    std::vector<NavPercentage> navperc;
-    /// The route progress task may run.
-    bool _calculatePerc = false;
-    /// Job distance in km, for the km-left text.
-    float _percTotatlKm = 0;
-    float _navPercTotalLength = 0;
-    float _navPercFinishedLength = 0;
-    /// Route progress in percent, 0 … 100.
-    float _navYuzde = 0;
-    /// Km-left labels outside and in the cabin.
-    platform::Ref<platform::Text> KMLeft, KMLeftInside;
-    /// The cabin camera is active (the km text goes to the cabin label).
-    bool isInside = false;
-    /// The route progress bar.
-    platform::Ref<platform::Image> NavPercImage;
-    /// The fade-in has finished.
-    bool isLoaded = false;
-    /// The first-frame set-up has finished; the fade-in may start.
-    bool isMapSet = false;
-    /// Opacity of the black fade-in panel.
-    float clor = 1;
-    /// The full-screen black panel.
-    platform::Ref<platform::GameObject> Transition;
-    /// Where the opening camera approach heads.
-    platform::Vec3 animateTo{0, 0, 0};
-    /// Speed factor of the opening camera flight.
-    float t = 10;
     /// Seconds between two runs of the lighting task.
     float shortWait = 1;
+
+    platform::SkyController* sky() const;
+    /// The camera controller on this object.
+    VehicleCameraController* vcc() const;
+    /// The player's truck.
+    platform::GameObject* truck() const;
+    /// The spawned job trailer.
+    platform::GameObject* trailerTransform() const;
+    /// A coupled trailer was spawned (the opening flight frames truck and trailer).
+    bool isTrailer() const { return isTrailer_; }
+
+    /// The opening animation runs (on a device).
+    bool startAnimate() const { return opening_.startAnimate(); }
+    /// The engine-start sequence has run.
+    bool isEngineStarted() const { return opening_.isEngineStarted(); }
+    /// The opening flight has ended and the camera controller took over.
+    bool isCamActivated() const { return opening_.isCamActivated(); }
+    /// Where the opening camera approach heads.
+    const platform::Vec3& animateTo() const { return opening_.animateTo(); }
+    /// Speed factor of the opening camera flight.
+    float t() const { return opening_.t(); }
+
+    /// Cab interior and steering-wheel materials, which glow with the fog colour.
+    const std::shared_ptr<platform::Material>& interior() const { return lighting_.interior(); }
+    const std::shared_ptr<platform::Material>& wheel() const { return lighting_.wheel(); }
+    /// The colour grading's settings, with the post-exposure for the time of day.
+    const platform::PostProcessing::ColorGrading& cgm() const { return lighting_.cgm(); }
+    bool isColorGradingOn() const { return lighting_.isColorGradingOn(); }
+    bool isBloomOn() const { return lighting_.isBloomOn(); }
     /// The sun/moon light is enabled.
-    bool isEnabled = true;
+    bool isEnabled() const { return lighting_.isEnabled(); }
     /// The cab interior is in view: its materials follow the fog colour.
-    bool isInterior = true;
-    float exposure = 0;
+    bool isInterior() const { return lighting_.isInterior(); }
+    void SetInterior(bool inView) { lighting_.SetInterior(inView); }
+    float exposure() const { return lighting_.exposure(); }
     /// Day exposure (0) or night exposure (1.5) has been reached.
-    bool daySet = false, nightSet = false;
+    bool daySet() const { return lighting_.daySet(); }
+    bool nightSet() const { return lighting_.nightSet(); }
     /// The sky's day/night blend at the last lighting update.
-    float lerp = 0;
+    float lerp() const { return lighting_.lerp(); }
+
+    /// The route object "NavigationPath".
+    platform::GameObject* _navPath() const;
+    /// Route progress text loaded from the profile.
+    const std::string& savedPercentage() const { return route_.savedPercentage(); }
+    /// Progress records of the route's measured pieces.
+    const std::vector<NavPercentage>& navperc() const { return route_.records(); }
+    /// The route progress task may run.
+    bool _calculatePerc() const { return route_.calculating(); }
+    /// Job distance in km, for the km-left text (misspelt "total km").
+    float _percTotatlKm() const { return route_.totalKm(); }
+    /// Length of the route's measured pieces.
+    float _navPercTotalLength() const { return route_.totalLength(); }
+    /// How much of that has been driven.
+    float _navPercFinishedLength() const { return route_.finishedLength(); }
+    /// Route progress in percent, 0 … 100 ("yüzde": percent).
+    float _navYuzde() const { return route_.percent(); }
+    /// Km-left labels outside and in the cabin.
+    platform::Text* KMLeft() const;
+    platform::Text* KMLeftInside() const;
+    /// The cabin camera is active (the km text goes to the cabin label).
+    bool isInside() const { return route_.isInside(); }
+    void SetInside(bool inside) { route_.SetInside(inside); }
+    /// The route progress bar.
+    platform::Image* NavPercImage() const;
+
+    /// The fade-in has finished.
+    bool isLoaded() const { return fadeIn_.isLoaded(); }
+    /// The first-frame set-up has finished; the fade-in may start.
+    bool isMapSet() const { return fadeIn_.isMapSet(); }
+    /// Opacity of the black fade-in panel (misspelt "colour").
+    float clor() const { return fadeIn_.clor(); }
+    /// The full-screen black panel.
+    platform::GameObject* Transition() const;
 
     /// Joins the main camera of the main scene: the camera controller (disabled until the opening
     /// hands over), a post-processing stack when it has none, and Init.
@@ -168,27 +181,38 @@ class Init final : public platform::ComponentOf<Init> {
     void OnApplicationQuit() override;
 
   private:
-    platform::GameObject* Truck() const;
+    // The steps of Awake, in their order.
+    void WelcomeOnFirstRun();
+    void ShowFuel();
+    void ShowMapPieces();
+    void BindSky();
+    void ChooseControls();
+    void SpawnTruck();
     void PlaceTruck();
+    void MoveTrafficSpawner();
+    void SpawnJobTrailer();
     void BindDashboard();
-    void FitItem(const char* slotPath, const char* slotName, int item,
-                 std::span<const Custom::UpgradePos> table);
+
     /// The steps of SpawnTrailer after the copy is made; throws when a part is missing.
     void PlaceTrailer(platform::GameObject& trailer);
     void DropJob(const char* why);
     void SetTrailerShader(platform::GameObject& trailer);
     void HideMapPieces();
-    void ApproachStep();
-    void FlightStep();
     /// The editor's start (and the fallback when the opening cannot be set up): the camera
     /// controller takes over and the engine is toggled at once.
     void StartWithoutOpening();
 
-    /// The saved progress has not yet been read back into `navperc`: a save keeps the saved text.
-    bool navRestorePending_ = false;
-    platform::TaskHandle leftLengthTask_;
-    /// The cab material this truck paints (its own copy of the model's).
-    std::weak_ptr<platform::Material> ownCab_;
+    platform::Ref<platform::SkyController> sky_;
+    platform::Ref<VehicleCameraController> vcc_;
+    platform::Ref<platform::GameObject> truck_;
+    platform::Ref<platform::GameObject> trailer_;
+    bool isTrailer_ = false;
+
+    OpeningFlight opening_;
+    RouteProgress route_;
+    SceneLighting lighting_;
+    SceneFadeIn fadeIn_;
+    TruckOutfit outfit_;
 };
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include "platform/vehicle/follow.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
 #include "platform/base/strings.h"
 #include "platform/vehicle/trailer_controller.h"
@@ -51,14 +52,14 @@ void Init::SpawnTrailer() {
     const std::string name = Prefs::Job::Name();
     const std::string from = Prefs::Job::From();
     CheckJob(name, from, Prefs::Job::To());
-    GameObject* tractor = Truck();
+    GameObject* tractor = truck();
     if (!tractor) Fail("there is no truck");
 
     GameObject* parent = Expect("Truck");
     GameObject& trailer = platform::Instantiate(*platform::Resources::Load("Trailer/" + name),
                                                 parent ? &parent->transform() : nullptr);
     trailer.SetName(name);
-    trailerTransform = &trailer;
+    trailer_ = &trailer;
 
     try {
         PlaceTrailer(trailer);
@@ -66,8 +67,8 @@ void Init::SpawnTrailer() {
         // Nothing of a trailer that could not be placed stays behind: no half-spawned trailer
         // in the scene, no arrow pointing at it, the truck's coupling parts as they were.
         platform::Destroy(&trailer);
-        trailerTransform = nullptr;
-        isTrailer = false;
+        trailer_ = nullptr;
+        isTrailer_ = false;
         SetActive(Child(tractor, "Static"), true);
         SetActive(platform::Find("Truck/Arrow"), false);
         throw;
@@ -75,7 +76,7 @@ void Init::SpawnTrailer() {
 }
 
 void Init::PlaceTrailer(GameObject& trailer) {
-    GameObject* tractor = Truck();
+    GameObject* tractor = truck();
     const std::string from = Prefs::Job::From();
     const std::string& name = trailer.name();
     SetTrailerShader(trailer);
@@ -87,7 +88,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
     if (!body) Fail(fmt::format("trailer \"{}\" has no body", name));
 
     if (Prefs::IsTrailerContacted()) {
-        isTrailer = true;
+        isTrailer_ = true;
         SetActive(Child(tractor, "Static"), false);
         SetActive(Child(&trailer, "Static"), false);
 
@@ -124,7 +125,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
             tc->Bind(tractor->GetComponent<platform::VehicleController>());
             tc->connected = true;
         }
-        if (VehicleCameraController* c = vcc.get()) c->mouseOrbit.SetTrailer();
+        if (VehicleCameraController* c = vcc()) c->SetTrailer();
     } else {
         GameObject* spawn = platform::Find("Areas/SpawnPoints/" + from + "/TrailerSpawn");
         if (!spawn) Fail(fmt::format("{} has no trailer spawn point", from));
@@ -160,7 +161,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
         }
     }
 
-    VehicleCameraController* c = vcc.get();
+    VehicleCameraController* c = vcc();
     if (c && c->mode == 0 && platform::FindWithTag("Trailer")) {
         GameObject* shadow = Child(&trailer, "Chassis/Shadow");
         SetActive(shadow, false);
@@ -170,6 +171,19 @@ void Init::PlaceTrailer(GameObject& trailer) {
         if (GameObject* wheels = Child(&trailer, "Wheel Models"))
             wheels->SetLayerRecursively(platform::layer::Default);
     }
+}
+
+void Init::SetTrailerShader(GameObject& trailer) {
+    const platform::Shader* shader =
+        platform::Shader::Find(Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard");
+    GameObject* body = Child(&trailer, "Chassis/Body");
+    if (!body) return;
+    auto set = [shader](GameObject& o) {
+        if (auto* r = o.GetComponent<platform::MeshRenderer>())
+            if (platform::Material* m = r->sharedMaterial()) m->SetShader(shader);
+    };
+    set(*body);
+    for (platform::Transform* child : body->transform().children()) set(child->gameObject());
 }
 
 }  // namespace fw

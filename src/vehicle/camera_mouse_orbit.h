@@ -57,6 +57,11 @@ class CameraMouseOrbit final : public CameraMode {
 
     /// Re-reads the coupled trailer.
     void SetTrailer();
+    /// Drag speeds for rendering at the native size divided by `divisor`.
+    void ScaleDragSpeeds(float divisor) {
+        _horizontalSpeed = horizontalSpeed * divisor;
+        _verticalSpeed = verticalSpeed * divisor;
+    }
 
     void Initialize(platform::Transform& camera) override;
     void Update(platform::Transform& camera, platform::Transform* target,

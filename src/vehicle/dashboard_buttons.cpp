@@ -411,8 +411,7 @@ void DashboardButtons::ConnectTrailer() {
     SetButtons();
     if (MobileButtons* controls = Controls()) controls->SetController();
     if (auto* dashboard = gameObject().GetComponent<DashboardInputs>()) dashboard->SetLabels();
-    if (auto* camera = platform::FindComponent<VehicleCameraController>())
-        camera->mouseOrbit.SetTrailer();
+    if (auto* camera = platform::FindComponent<VehicleCameraController>()) camera->SetTrailer();
 
     for (platform::Rigidbody* body :
          {vc->rigidbody(), coupled->GetComponent<platform::Rigidbody>()}) {

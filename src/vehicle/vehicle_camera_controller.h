@@ -36,6 +36,10 @@ class VehicleCameraController final : public platform::ComponentOf<VehicleCamera
     void NextCameraMode();
     /// Re-targets the truck after a truck change.
     void SetCamera();
+    /// The chase view re-reads the coupled trailer.
+    void SetTrailer() { mouseOrbit.SetTrailer(); }
+    /// The chase view's drag speeds for rendering at the native size divided by `divisor`.
+    void ScaleDragSpeeds(float divisor) { mouseOrbit.ScaleDragSpeeds(divisor); }
 
     void OnEnable() override;
     void LateUpdate() override;

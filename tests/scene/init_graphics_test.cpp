@@ -36,7 +36,7 @@ class GraphicsTest : public MainSceneTest {
   protected:
     platform::Application& App() { return engine().app(); }
     GameObject& Object(const char* path) { return engine().scene().Require(path); }
-    platform::SkyController& Sky() { return *init().sky; }
+    platform::SkyController& Sky() { return *init().sky(); }
 };
 
 TEST_F(GraphicsTest, AFreshProfileRendersAtTwoThirdsOfTheScreen) {
@@ -87,7 +87,7 @@ TEST_P(ResolutionTest, TheScreenIsTheRecordedSizeOverTheDivisor) {
     EXPECT_EQ(App().screenWidth, r.screenWidth);
     EXPECT_EQ(App().screenHeight, r.screenHeight);
     EXPECT_FLOAT_EQ(Prefs::Resolution(), r.stored);
-    const CameraMouseOrbit& orbit = init().vcc->mouseOrbit;
+    const CameraMouseOrbit& orbit = init().vcc()->mouseOrbit;
     EXPECT_FLOAT_EQ(orbit._horizontalSpeed, orbit.horizontalSpeed * r.stored);
     EXPECT_FLOAT_EQ(orbit._verticalSpeed, orbit.verticalSpeed * r.stored);
     EXPECT_FLOAT_EQ(Object("UI/Controls/SteeeringWheel/Steering Wheel")
@@ -177,10 +177,10 @@ TEST_P(PostEffectsTest, AtNightTheSkysColourRangeFollowsTheEffects) {
     Sky().colorRange = platform::SkyController::ColorRange::HighDynamicRange;
     Frames(1);
     EXPECT_EQ(Sky().colorRange, e.range);
-    EXPECT_TRUE(init().nightSet);
-    EXPECT_FLOAT_EQ(init().exposure, 1.5f);
+    EXPECT_TRUE(init().nightSet());
+    EXPECT_FLOAT_EQ(init().exposure(), 1.5f);
     if (e.grading) {
-        EXPECT_FLOAT_EQ(init().cgm.postExposure, 1.5f);
+        EXPECT_FLOAT_EQ(init().cgm().postExposure, 1.5f);
     }
     const auto& post = *Object("Main Camera").GetComponent<platform::PostProcessing>();
     EXPECT_EQ(post.colorGrading.enabled, e.grading);
@@ -205,26 +205,26 @@ TEST_F(GraphicsTest, TheLightingFollowsTheTimeOfDay) {
     const platform::Light& light = *Sky().light();
     EXPECT_FLOAT_EQ(platform::RenderSettings::Current().reflectionIntensity, 0.25f);
     EXPECT_FALSE(light.enabled());
-    EXPECT_FALSE(init().isEnabled);
+    EXPECT_FALSE(init().isEnabled());
     const platform::Color fog = Sky().fogColor();
-    const platform::Color glow = init().interior->GetColor("_EmisColor");
+    const platform::Color glow = init().interior()->GetColor("_EmisColor");
     EXPECT_NEAR(glow.r, fog.r + 0.1f, 1e-5f);
     EXPECT_NEAR(glow.b, fog.b + 0.1f, 1e-5f);
-    EXPECT_EQ(init().wheel->GetColor("_EmisColor"), glow);
+    EXPECT_EQ(init().wheel()->GetColor("_EmisColor"), glow);
 
     Sky().SetTicks(At(12));
     Frames(61);
     EXPECT_GT(Sky().DayNightBlend(), 0.25f);
     EXPECT_FLOAT_EQ(platform::RenderSettings::Current().reflectionIntensity, Sky().DayNightBlend());
     EXPECT_TRUE(light.enabled());
-    EXPECT_TRUE(init().isEnabled);
+    EXPECT_TRUE(init().isEnabled());
 
     // Out of the cabin the interior keeps the glow it had.
-    init().isInterior = false;
+    init().SetInterior(false);
     Sky().SetTicks(At(0));
-    const platform::Color before = init().interior->GetColor("_EmisColor");
+    const platform::Color before = init().interior()->GetColor("_EmisColor");
     Frames(61);
-    EXPECT_EQ(init().interior->GetColor("_EmisColor"), before);
+    EXPECT_EQ(init().interior()->GetColor("_EmisColor"), before);
     EXPECT_FALSE(light.enabled());
 }
 

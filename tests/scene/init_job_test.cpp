@@ -53,8 +53,8 @@ TEST_P(CoupledJobTest, TheTrailerIsCoupledBehindTheTruck) {
     GameObject* trailer = Trailer();
     ASSERT_NE(trailer, nullptr);
     EXPECT_EQ(trailer->name(), "CurtainSide");
-    EXPECT_EQ(init().trailerTransform.get(), trailer);
-    EXPECT_TRUE(init().isTrailer);
+    EXPECT_EQ(init().trailerTransform(), trailer);
+    EXPECT_TRUE(init().isTrailer());
     EXPECT_NEAR(Yaw(*trailer), trailerYaw, 0.01f);
     // The kingpin sits on the fifth wheel.
     EXPECT_LT(glm::distance(PointOf(*trailer, "Static/ConnectPoint"),
@@ -72,7 +72,7 @@ TEST_P(CoupledJobTest, TheTrailerIsCoupledBehindTheTruck) {
     EXPECT_TRUE(controller->connected);
     EXPECT_EQ(controller->truck(), Truck()->GetComponent<platform::VehicleController>());
     // The chase view keeps 80 % of the trailer's camera distance back.
-    EXPECT_FLOAT_EQ(init().vcc->mouseOrbit._distance, 0.8f * 20);
+    EXPECT_FLOAT_EQ(init().vcc()->mouseOrbit._distance, 0.8f * 20);
 
     EXPECT_EQ(engine()
                   .scene()
@@ -105,7 +105,7 @@ TEST_F(MainSceneTest, AWaitingTrailerStandsAtItsSpawnPointAndTheArrowPointsAtIt)
     ASSERT_NE(trailer, nullptr);
     EXPECT_LT(glm::distance(trailer->transform().position(), places::kTrailerSpawn), 1e-3f);
     EXPECT_TRUE(trailer->GetComponent<platform::Rigidbody>()->isKinematic());
-    EXPECT_FALSE(init().isTrailer);
+    EXPECT_FALSE(init().isTrailer());
     EXPECT_LT(glm::distance(Truck()->transform().position(), Vec3(300, 0.05f, 300)), 1e-3f);
     GameObject& arrow = engine().scene().Require("Truck/Arrow");
     EXPECT_TRUE(arrow.activeSelf());
@@ -168,7 +168,7 @@ TEST_P(BadJobTest, StartsCleanlyWithoutTheJob) {
     EXPECT_FALSE(Prefs::IsTrailerContacted());
     EXPECT_EQ(Prefs::NavPercentage(), "");
     EXPECT_EQ(Trailer(), nullptr);
-    EXPECT_FALSE(init().trailerTransform);
+    EXPECT_FALSE(init().trailerTransform());
     EXPECT_EQ(engine().scene().Find("NavigationPath"), nullptr);
     EXPECT_EQ(engine()
                   .scene()
@@ -180,7 +180,7 @@ TEST_P(BadJobTest, StartsCleanlyWithoutTheJob) {
     EXPECT_EQ(LoggedWith({"cannot be spawned", "the job is dropped"}), 1);
 
     Frames(200);
-    EXPECT_TRUE(init().isLoaded);
+    EXPECT_TRUE(init().isLoaded());
     Quit();
     EXPECT_FLOAT_EQ(Prefs::Fuel(), 1);
     EXPECT_NE(Prefs::LastPosition(), Vec3(0, 0, 0));
@@ -205,7 +205,7 @@ TEST_F(MainSceneTest, ATrailerThatCannotBePlacedLeavesNothingBehind) {
     GiveJob("CurtainSide", "Munich", "Bremen", false);
     EXPECT_THROW(init().SpawnTrailer(), std::exception);
     EXPECT_EQ(Trailer(), nullptr);
-    EXPECT_FALSE(init().trailerTransform);
+    EXPECT_FALSE(init().trailerTransform());
     EXPECT_FALSE(engine().scene().Require("Truck/Arrow").activeSelf());
     EXPECT_TRUE(Truck()->transform().Find("Static")->gameObject().activeSelf());
 }
@@ -222,8 +222,8 @@ TEST_F(MainSceneTest, ProgressSavedBeforeItIsReadBackIsKept) {
     SetPaused(false);
 
     Frames(60);
-    ASSERT_EQ(init().navperc.size(), 2u);
-    EXPECT_TRUE(init().navperc[0].Completed);
+    ASSERT_EQ(init().navperc().size(), 2u);
+    EXPECT_TRUE(init().navperc()[0].Completed);
     init().SaveGame();
     EXPECT_EQ(Prefs::NavPercentage(), saved);
 }

@@ -42,16 +42,16 @@ class OpeningTest : public MainSceneTest {
     Vec3 ApproachOffset() {
         const platform::Transform& t = Truck()->transform();
         const platform::Quat r = platform::Euler(10, t.eulerAngles().y - 180, 0);
-        return glm::inverse(r) * (init().animateTo - t.position());
+        return glm::inverse(r) * (init().animateTo() - t.position());
     }
 };
 
 TEST_F(OpeningTest, TheCameraWaitsInFrontOfTheTruckWithTheDashboardPutAway) {
     Launch();
     Frames(1);
-    EXPECT_TRUE(init().startAnimate);
+    EXPECT_TRUE(init().startAnimate());
     EXPECT_TRUE(Ui("UI/StartEngine").activeSelf());
-    EXPECT_FALSE(init().vcc->enabled());
+    EXPECT_FALSE(init().vcc()->enabled());
     const platform::Transform& t = Truck()->transform();
     const Vec3 expected =
         t.position() + platform::Euler(10, t.eulerAngles().y - 180, 0) * Vec3(1, 3, -13);
@@ -62,7 +62,7 @@ TEST_F(OpeningTest, TheCameraWaitsInFrontOfTheTruckWithTheDashboardPutAway) {
     EXPECT_FLOAT_EQ(Camera().fieldOfView, 20);
     EXPECT_EQ(Scale("UI/DashBoard/Fuel"), Vec3(0));
     EXPECT_EQ(Scale("UI/Pause"), Vec3(0));
-    EXPECT_EQ(init().NavPercImage->gameObject().transform().localScale(), Vec3(0));
+    EXPECT_EQ(init().NavPercImage()->gameObject().transform().localScale(), Vec3(0));
     EXPECT_EQ(At("UI/DashBoard/RPM"), platform::Vec2(-500, -350));
     EXPECT_EQ(At("UI/DashBoard/BottomBg"), platform::Vec2(0, -350));
     EXPECT_EQ(At("UI/Controls"), platform::Vec2(0, -450));
@@ -95,9 +95,9 @@ TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver
     init().StartEngine();
     EXPECT_FALSE(Ui("UI/StartEngine").activeSelf());
     Frames(30);
-    EXPECT_FALSE(init().isEngineStarted);  // the cab shakes for a second
+    EXPECT_FALSE(init().isEngineStarted());  // the cab shakes for a second
     Frames(40);
-    EXPECT_TRUE(init().isEngineStarted);
+    EXPECT_TRUE(init().isEngineStarted());
     // Back at rest (a cab hung on its own joint settles within a hair of it).
     EXPECT_GT(std::abs(glm::dot(Truck()->transform().Find("Chassis/Head")->localRotation(), cabRest)),
               0.99999f);
@@ -108,10 +108,10 @@ TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver
     EXPECT_EQ(At("UI/Controls"), platform::Vec2(0, 0));
     EXPECT_TRUE(Vehicle().engineRunning);
 
-    for (int i = 0; i < 60 * 30 && !init().isCamActivated; ++i) Frames(1);
-    ASSERT_TRUE(init().isCamActivated);
+    for (int i = 0; i < 60 * 30 && !init().isCamActivated(); ++i) Frames(1);
+    ASSERT_TRUE(init().isCamActivated());
     EXPECT_FLOAT_EQ(Camera().fieldOfView, 60);
-    EXPECT_TRUE(init().vcc->enabled());
+    EXPECT_TRUE(init().vcc()->enabled());
     EXPECT_TRUE(Ui("UI/Warn").activeSelf());
     EXPECT_EQ(platform::PlainPrefs::GetInt(Prefs::kIeWrn), 1);
 
@@ -127,17 +127,17 @@ TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver
     Frames(60);
     Vehicle().KillOrStartEngine();
     init().StartEngine();
-    for (int i = 0; i < 60 * 30 && !init().isCamActivated; ++i) Frames(1);
-    ASSERT_TRUE(init().isCamActivated);
+    for (int i = 0; i < 60 * 30 && !init().isCamActivated(); ++i) Frames(1);
+    ASSERT_TRUE(init().isCamActivated());
     EXPECT_FALSE(Ui("UI/Warn").activeSelf());
 }
 
 TEST_F(OpeningTest, TheEditorHandsOverAtOnce) {
     Launch(/*editor=*/true);
     Frames(1);
-    EXPECT_FALSE(init().startAnimate);
+    EXPECT_FALSE(init().startAnimate());
     EXPECT_FALSE(Ui("UI/StartEngine").activeSelf());
-    EXPECT_TRUE(init().vcc->enabled());
+    EXPECT_TRUE(init().vcc()->enabled());
     EXPECT_TRUE(Vehicle().engineStarting());
     EXPECT_EQ(platform::VehicleSettings::Get().controllerKind, platform::ControllerKind::Keyboard);
 }
@@ -147,13 +147,13 @@ TEST_F(OpeningTest, TheSceneFadesInOverThreeSeconds) {
     GameObject* panel = &Ui("UI/Transition");
     EXPECT_TRUE(panel->activeSelf());
     Frames(22);
-    EXPECT_LT(init().clor, 0.7f);
-    EXPECT_NEAR(panel->GetComponent<platform::Image>()->color.a, init().clor, 1e-6f);
+    EXPECT_LT(init().clor(), 0.7f);
+    EXPECT_NEAR(panel->GetComponent<platform::Image>()->color.a, init().clor(), 1e-6f);
     Frames(178 - 22);
-    EXPECT_FALSE(init().isLoaded);
+    EXPECT_FALSE(init().isLoaded());
     EXPECT_NE(engine().scene().Find("UI/Transition"), nullptr);
     Frames(1);
-    EXPECT_TRUE(init().isLoaded);
+    EXPECT_TRUE(init().isLoaded());
     EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
 }
 
@@ -161,7 +161,7 @@ TEST_F(OpeningTest, ALongFirstFrameEndsTheFadeAtOnce) {
     Launch();
     engine().time().maximumDeltaTime = 2;
     Frames(1, 1.0f);
-    EXPECT_TRUE(init().isLoaded);
+    EXPECT_TRUE(init().isLoaded());
     EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
 }
 
@@ -181,8 +181,8 @@ TEST_P(FirstFrameGapTest, TheSceneStillFadesInAndTheAdsAreEnabled) {
     if (*GetParam().destination) GiveJob("CurtainSide", "Berlin", GetParam().destination, true);
     Launch(false, GetParam().gaps);
     Frames(200);
-    EXPECT_TRUE(init().isMapSet);
-    EXPECT_TRUE(init().isLoaded);
+    EXPECT_TRUE(init().isMapSet());
+    EXPECT_TRUE(init().isLoaded());
     EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
     for (const char* ad :
          {"Assets/Ads/Interstitial", "Assets/Ads/Banner", "Assets/Ads/RewardedVideo"})
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpeningTest, WithoutItsStartButtonTheOpeningHandsOverAtOnce) {
     Launch(false, SceneGaps{.startButton = false});
     Frames(1);
-    EXPECT_FALSE(init().startAnimate);
-    EXPECT_TRUE(init().vcc->enabled());
+    EXPECT_FALSE(init().startAnimate());
+    EXPECT_TRUE(init().vcc()->enabled());
     EXPECT_TRUE(Vehicle().engineStarting());
     EXPECT_EQ(LoggedWith({"the opening failed", "StartEngine"}), 1);
 }
@@ -215,7 +215,7 @@ TEST_F(OpeningTest, ARouteToACityWithoutDeliveryAreaIsStillLaidAndMeasured) {
     EXPECT_GT(route->transform().childCount(), 0u);
     EXPECT_EQ(LoggedWith({"no parking spot at Leipzig"}), 1);
     Frames(70);
-    EXPECT_GT(init()._navPercTotalLength, 0);
+    EXPECT_GT(init()._navPercTotalLength(), 0);
 }
 
 }  // namespace

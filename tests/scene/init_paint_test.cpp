@@ -172,7 +172,7 @@ TEST_F(MainSceneTest, SetTruckBindsTheTruckTheMarketPutInTheScene) {
     GameObject& volvo = platform::Instantiate(*Resources::Load("Truck/Volvo"), &holder);
     init().SetTruck();
     EXPECT_EQ(Truck(), &volvo);
-    EXPECT_EQ(init().interior,
+    EXPECT_EQ(init().interior(),
               Renderer(volvo, "Chassis/Head/Interior/Interior").sharedMaterialPtr());
     EXPECT_EQ(Detail(volvo, "Chassis/Head"), Paint("Yellow"));
     EXPECT_EQ(volvo.transform().Find("Chassis/Head/Upgrade/Top")->childCount(), 1u);

@@ -29,7 +29,7 @@ class RouteTest : public MainSceneTest {
         Prefs::SetFirstRun(false);
     }
     GameObject* Route() { return engine().scene().Find("NavigationPath"); }
-    std::string KmText() { return init().KMLeft->text; }
+    std::string KmText() { return init().KMLeft()->text; }
     /// Puts the truck (and its trailer with it) `metres` along the measured road, at rest.
     void DriveTo(float metres) {
         const Vec3 move =
@@ -69,7 +69,7 @@ TEST_F(RouteTest, AnAcceptedJobLaysItsRouteHiddenWithTheParkingSpotAtTheDestinat
     GameObject& spot = engine().scene().Require("Areas/DeliverAreas/Bremen/ParkSpot(Clone)");
     EXPECT_LT(glm::distance(spot.transform().position(), places::kBremenPark), 1e-4f);
     EXPECT_NEAR(spot.transform().eulerAngles().y, 180, 1e-3f);
-    EXPECT_FALSE(init()._calculatePerc);
+    EXPECT_FALSE(init()._calculatePerc());
 
     // Coupling shows the route and starts measuring it.
     init().SetNavigation(false, true);
@@ -77,8 +77,8 @@ TEST_F(RouteTest, AnAcceptedJobLaysItsRouteHiddenWithTheParkingSpotAtTheDestinat
     DriveTo(479);
     Prefs::SetNavPercentage("");
     Frames(61);
-    EXPECT_FLOAT_EQ(init()._navPercTotalLength, 1200);
-    EXPECT_TRUE(init().NavPercImage->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(init()._navPercTotalLength(), 1200);
+    EXPECT_TRUE(init().NavPercImage()->gameObject().activeSelf());
     EXPECT_EQ(KmText(), "");
 }
 
@@ -122,17 +122,17 @@ TEST_F(RouteTest, ARoadDrivenToNinetyNinePercentStaysDriven) {
     Launch();
     DriveTo(995);
     WaitForMeasurement();
-    ASSERT_FALSE(init().navperc.empty());
-    EXPECT_TRUE(init().navperc.back().Completed);
+    ASSERT_FALSE(init().navperc().empty());
+    EXPECT_TRUE(init().navperc().back().Completed);
     // Back at the start of the road: the road still counts whole, and the city exit just behind
     // the truck is driven too (1100 of 1200 m).
     DriveTo(10);
     Frames(60 * 3);
     EXPECT_EQ(KmText(), "20 KM");
     // The cabin view gets the figure in its own label.
-    init().isInside = true;
+    init().SetInside(true);
     Frames(60 * 3);
-    EXPECT_EQ(init().KMLeftInside->text, "20 KM");
+    EXPECT_EQ(init().KMLeftInside()->text, "20 KM");
 }
 
 TEST_F(RouteTest, FinishingTheJobEndsTheRoute) {
@@ -145,9 +145,9 @@ TEST_F(RouteTest, FinishingTheJobEndsTheRoute) {
     init().FinishJob();
     EXPECT_EQ(Route(), nullptr);
     EXPECT_EQ(KmText(), "");
-    EXPECT_FALSE(init().NavPercImage->gameObject().activeSelf());
+    EXPECT_FALSE(init().NavPercImage()->gameObject().activeSelf());
     EXPECT_EQ(Prefs::NavPercentage(), "");
-    EXPECT_FLOAT_EQ(init()._navYuzde, 0);
+    EXPECT_FLOAT_EQ(init()._navYuzde(), 0);
     Frames(60 * 4);
     EXPECT_EQ(KmText(), "");
     init().SaveGame();

@@ -29,7 +29,7 @@ TEST_F(MainSceneTest, FreshProfileGetsTheFirstTruckAtTheSpawnPointAtNoonToday) {
     EXPECT_TRUE(Prefs::GetTruckBought("Renault"));
     EXPECT_TRUE(Prefs::GetTruckBought("CurtainSide"));
     EXPECT_EQ(Prefs::Time(), noon);
-    EXPECT_EQ(init().sky->ticks(), noon);
+    EXPECT_EQ(init().sky()->ticks(), noon);
 
     ASSERT_NE(Truck(), nullptr);
     EXPECT_EQ(Truck()->name(), "Renault");
@@ -96,7 +96,7 @@ TEST_P(SaveMomentTest, TheDriveIsSaved) {
         .Require("UI/DashBoard/Fuel/Radial")
         .GetComponent<platform::Image>()
         ->SetFillAmount(0.42f);
-    init().sky->SetTicks(platform::DateTime::FromCalendar(2031, 3, 4, 21, 15).Ticks());
+    init().sky()->SetTicks(platform::DateTime::FromCalendar(2031, 3, 4, 21, 15).Ticks());
     switch (GetParam()) {
         case Moment::Pause:
             SetPaused(true);

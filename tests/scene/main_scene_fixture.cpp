@@ -341,7 +341,7 @@ Init& MainSceneTest::init() {
 }
 
 GameObject* MainSceneTest::Truck() {
-    return init().truck.get();
+    return init().truck();
 }
 
 GameObject* MainSceneTest::Trailer() {

@@ -20,7 +20,7 @@ TEST_P(ChaseViewTest, TheCameraHoldsBehindTheTruckFurtherWithATrailer) {
     if (coupled) GiveJob("CurtainSide", "Berlin", "Bremen", true);
     Launch(/*editor=*/true);
     Frames(60 * 4);
-    VehicleCameraController& vcc = *init().vcc;
+    VehicleCameraController& vcc = *init().vcc();
     ASSERT_TRUE(vcc.enabled());
     EXPECT_EQ(vcc.target.get(), Truck());
     const float back = 10 + (coupled ? 0.8f * 20 : 0);
@@ -39,7 +39,7 @@ TEST_F(MainSceneTest, OnlyTheChaseViewIsOffered) {
     Prefs::SetCamera(0);
     Launch(/*editor=*/true);
     Frames(2);
-    VehicleCameraController& vcc = *init().vcc;
+    VehicleCameraController& vcc = *init().vcc();
     EXPECT_EQ(vcc.mode, 1);
     vcc.NextCameraMode();
     EXPECT_EQ(vcc.mode, 1);

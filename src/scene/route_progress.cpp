@@ -1,15 +1,19 @@
+#include "scene/route_progress.h"
+
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "catalogue/custom.h"
 #include "jobs/navigation_path.h"
 #include "platform/base/mathf.h"
 #include "platform/base/number_format.h"
+#include "platform/core/component.h"
 #include "platform/core/resources.h"
 #include "platform/core/spline.h"
 #include "platform/base/strings.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
-#include "scene/init.h"
 #include "scene/init_internal.h"
 
 namespace fw {
@@ -39,7 +43,7 @@ float SplineLength(const GameObject& piece) {
 
 }  // namespace
 
-std::string Init::NavPercentageText(const std::vector<NavPercentage>& records) {
+std::string RouteProgress::NavPercentageText(const std::vector<NavPercentage>& records) {
     std::string text;
     for (const NavPercentage& r : records)
         text += r.Name + ":" + platform::BoolText(r.Completed) + ":" +
@@ -47,7 +51,7 @@ std::string Init::NavPercentageText(const std::vector<NavPercentage>& records) {
     return text;
 }
 
-std::vector<Init::NavPercentage> Init::ParseNavPercentage(std::string_view text) {
+std::vector<NavPercentage> RouteProgress::ParseNavPercentage(std::string_view text) {
     std::vector<NavPercentage> records;
     if (text.empty()) return records;
     for (const std::string& part : platform::Split(platform::DropLastChar(text), "|")) {
@@ -62,12 +66,47 @@ std::vector<Init::NavPercentage> Init::ParseNavPercentage(std::string_view text)
     return records;
 }
 
-void Init::SetNavigation(bool instantiate, bool setActive) {
-    navperc.clear();
+GameObject* RouteProgress::navPath() const {
+    return navPath_.get();
+}
+platform::Text* RouteProgress::kmLeft() const {
+    return kmLeft_.get();
+}
+platform::Text* RouteProgress::kmLeftInside() const {
+    return kmLeftInside_.get();
+}
+platform::Image* RouteProgress::bar() const {
+    return bar_.get();
+}
+
+void RouteProgress::BindDashboard() {
+    kmLeft_ = ExpectComponent<platform::Text>("UI/DashBoard/Nav/Text/KmLeft");
+    kmLeftInside_ = ExpectComponent<platform::Text>("UI/DashBoard/InCam/KmLeft");
+    bar_ = ChildComponent<platform::Image>(Expect("UI/DashBoard"), "NavPercentage");
+}
+
+void RouteProgress::LoadSaved(std::string text) {
+    savedPercentage_ = std::move(text);
+    restorePending_ = !savedPercentage_.empty();
+}
+
+void RouteProgress::DropSaved() {
+    savedPercentage_.clear();
+    restorePending_ = false;
+}
+
+std::string RouteProgress::SaveText() const {
+    return restorePending_ ? savedPercentage_ : NavPercentageText(navperc_);
+}
+
+void RouteProgress::SetNavigation(platform::Component& host,
+                                  const platform::Ref<GameObject>& truck, bool instantiate,
+                                  bool setActive) {
+    navperc_.clear();
     if (!instantiate) {
         if (!setActive) return;
-        SetActive(_navPath.get(), true);
-        StartTask(CalculateNavigationLength(), kLengthTask);
+        SetActive(navPath_.get(), true);
+        host.StartTask(CalculateNavigationLength(host, truck), kLengthTask);
         return;
     }
 
@@ -75,7 +114,7 @@ void Init::SetNavigation(bool instantiate, bool setActive) {
     GameObject& route = platform::NewObject(kRouteName);
     route.transform().SetPositionAndRotation({0, -2, 0}, platform::Euler(180, 0, 0));
     if (!setActive) route.SetActive(false);
-    _navPath = &route;
+    navPath_ = &route;
 
     const std::string from = Prefs::Job::From();
     const std::string to = Prefs::Job::To();
@@ -122,39 +161,40 @@ void Init::SetNavigation(bool instantiate, bool setActive) {
                              : !park ? "its ParkPoint"
                                      : "the \"ParkSpot\" template");
 
-    if (setActive) StartTask(CalculateNavigationLength(), kLengthTask);
+    if (setActive) host.StartTask(CalculateNavigationLength(host, truck), kLengthTask);
 }
 
-platform::Task Init::CalculateNavigationLength() {
+platform::Task RouteProgress::CalculateNavigationLength(platform::Component& host,
+                                                        const platform::Ref<GameObject>& truck) {
     co_await platform::WaitForSeconds{1};
-    GameObject* route = _navPath.get();
+    GameObject* route = navPath_.get();
     if (!route) co_return;
     float total = 0;
     for (platform::Transform* piece : route->transform().children())
         if (Measured(piece->gameObject())) total += SplineLength(piece->gameObject());
-    _navPercTotalLength = total;
+    totalLength_ = total;
 
-    if (!savedPercentage.empty())
-        for (NavPercentage& r : ParseNavPercentage(savedPercentage))
-            navperc.push_back(std::move(r));
-    navRestorePending_ = false;
+    if (!savedPercentage_.empty())
+        for (NavPercentage& r : ParseNavPercentage(savedPercentage_))
+            navperc_.push_back(std::move(r));
+    restorePending_ = false;
 
-    _calculatePerc = true;
-    _percTotatlKm = static_cast<float>(Prefs::Job::Km());
-    if (platform::Image* bar = NavPercImage.get()) {
+    calculatePerc_ = true;
+    percTotalKm_ = static_cast<float>(Prefs::Job::Km());
+    if (platform::Image* bar = bar_.get()) {
         bar->SetFillAmount(0);
         bar->gameObject().SetActive(true);
     }
-    StopTask(leftLengthTask_);
-    leftLengthTask_ = StartTask(CalculateLeftLength(), "CalculateLeftLength");
+    host.StopTask(leftLengthTask_);
+    leftLengthTask_ = host.StartTask(CalculateLeftLength(truck), "CalculateLeftLength");
 }
 
-platform::Task Init::CalculateLeftLength() {
+platform::Task RouteProgress::CalculateLeftLength(const platform::Ref<GameObject>& truck) {
     for (;;) {
         co_await platform::WaitForSeconds{3};
-        if (!_calculatePerc) co_return;
-        GameObject* route = _navPath.get();
-        GameObject* tractor = Truck();
+        if (!calculatePerc_) co_return;
+        GameObject* route = navPath_.get();
+        GameObject* tractor = truck.get();
         if (!route || !tractor) continue;
         const Vec3 at = tractor->transform().position();
 
@@ -162,10 +202,10 @@ platform::Task Init::CalculateLeftLength() {
         for (platform::Transform* child : route->transform().children()) {
             GameObject& piece = child->gameObject();
             if (!Measured(piece)) continue;
-            auto record = std::find_if(navperc.begin(), navperc.end(), [&](const NavPercentage& r) {
-                return r.Name == piece.name();
-            });
-            if (record != navperc.end() && record->Completed) {
+            auto record =
+                std::find_if(navperc_.begin(), navperc_.end(),
+                             [&](const NavPercentage& r) { return r.Name == piece.name(); });
+            if (record != navperc_.end() && record->Completed) {
                 finished += record->Lenght;
                 continue;
             }
@@ -175,46 +215,45 @@ platform::Task Init::CalculateLeftLength() {
             const auto* spline = piece.GetComponent<platform::Spline>();
             if (!spline || child->childCount() == 0) continue;
             platform::Transform* start = child->GetChild(backwards ? child->childCount() - 1 : 0);
-            if (record == navperc.end() && glm::distance(at, start->position()) >= kNearStart)
+            if (record == navperc_.end() && glm::distance(at, start->position()) >= kNearStart)
                 continue;
 
             const float s = spline->NearestRelativePosition(at);
             const float driven = backwards ? 1 - s : s;
             if (driven <= 0) continue;
-            if (record == navperc.end()) {
-                navperc.push_back({piece.name(), false, spline->Length()});
-                record = navperc.end() - 1;
+            if (record == navperc_.end()) {
+                navperc_.push_back({piece.name(), false, spline->Length()});
+                record = navperc_.end() - 1;
             }
             if (driven >= kCompleted) record->Completed = true;
             finished += driven * spline->Length();
         }
 
-        _navPercFinishedLength = finished;
-        const float total = _navPercTotalLength;
+        finishedLength_ = finished;
+        const float total = totalLength_;
         // A route with no measured piece has no progress to show.
-        _navYuzde = total > 0 ? 100 - (total - finished) / total * 100 : 0;
-        const float km = _percTotatlKm;
+        percent_ = total > 0 ? 100 - (total - finished) / total * 100 : 0;
+        const float km = percTotalKm_;
         const std::string left =
-            fmt::format("{} KM", platform::FloorToInt(km - km / 100 * _navYuzde));
-        if (platform::Text* label = (isInside ? KMLeftInside : KMLeft).get()) label->text = left;
-        if (platform::Image* bar = NavPercImage.get()) bar->SetFillAmount(_navYuzde / 100);
+            fmt::format("{} KM", platform::FloorToInt(km - km / 100 * percent_));
+        if (platform::Text* label = (isInside_ ? kmLeftInside_ : kmLeft_).get()) label->text = left;
+        if (platform::Image* bar = bar_.get()) bar->SetFillAmount(percent_ / 100);
     }
 }
 
-void Init::FinishJob() {
-    _calculatePerc = false;
-    navperc.clear();
+void RouteProgress::FinishJob(platform::Component& host) {
+    calculatePerc_ = false;
+    navperc_.clear();
     Prefs::SetNavPercentage("");
-    savedPercentage.clear();
-    navRestorePending_ = false;
-    if (platform::Text* label = KMLeft.get()) label->text.clear();
-    if (platform::Text* label = KMLeftInside.get()) label->text.clear();
-    _navPercFinishedLength = _navYuzde = _percTotatlKm = _navPercTotalLength = 0;
-    StopTask(leftLengthTask_);
-    StopTask(kLengthTask);
-    if (platform::Image* bar = NavPercImage.get()) bar->gameObject().SetActive(false);
-    platform::Destroy(_navPath.get());
-    _navPath = nullptr;
+    DropSaved();
+    if (platform::Text* label = kmLeft_.get()) label->text.clear();
+    if (platform::Text* label = kmLeftInside_.get()) label->text.clear();
+    finishedLength_ = percent_ = percTotalKm_ = totalLength_ = 0;
+    host.StopTask(leftLengthTask_);
+    host.StopTask(kLengthTask);
+    if (platform::Image* bar = bar_.get()) bar->gameObject().SetActive(false);
+    platform::Destroy(navPath_.get());
+    navPath_ = nullptr;
 }
 
 }  // namespace fw

@@ -1,14 +1,16 @@
+#include "scene/opening_flight.h"
+
 #include <array>
 
 #include "platform/animation/animation.h"
 #include "platform/base/mathf.h"
 #include "platform/store/prefs_store.h"
 #include "platform/base/random.h"
+#include "platform/core/component.h"
 #include "platform/render/rendering.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
-#include "scene/init.h"
 #include "scene/init_internal.h"
 #include "vehicle/vehicle_camera_controller.h"
 
@@ -54,32 +56,31 @@ Vec3 Towards(const Vec3& from, const Vec3& to, float t) {
 
 }  // namespace
 
-void Init::SetStartAnim() {
-    GameObject* t = Truck();
-    if (!t) throw platform::MissingObject("there is no truck to open on");
+void OpeningFlight::SetUp(GameObject& camera, GameObject& truck, platform::Image* bar) {
     GameObject* button = Child(&platform::Require("UI"), "StartEngine");
     if (!button) throw platform::MissingObject("UI has no StartEngine");
     button->SetActive(true);
 
+    GameObject* t = &truck;
     const float heading = t->transform().eulerAngles().y;
     const platform::Quat r = platform::Euler(10, heading - 180, 0);
     const Vec3 at = t->transform().position();
-    transform().SetPosition(at + r * Vec3(1, 3, -13));
+    platform::Transform& view = camera.transform();
+    view.SetPosition(at + r * Vec3(1, 3, -13));
 
     // The approach never ends straight ahead of the truck: 3 to 5 to one side or 4 to 6 to the
     // other.
     platform::Random& random = platform::GlobalRandom();
     const int side = random.Value() <= 0.5f ? random.Range(3, 5) : random.Range(-6, -4);
     const float height = random.Range(-0.4f, 1.0f);
-    animateTo = at + r * Vec3(static_cast<float>(side), height, -4.5f);
+    animateTo_ = at + r * Vec3(static_cast<float>(side), height, -4.5f);
 
-    if (auto* camera = gameObject().GetComponent<platform::Camera>()) camera->fieldOfView = 20;
+    if (auto* lens = camera.GetComponent<platform::Camera>()) lens->fieldOfView = 20;
     GameObject* head = Child(t, "Chassis/Head");
-    transform().LookAt((head ? head : t)->transform().position());
+    view.LookAt((head ? head : t)->transform().position());
 
     for (const Element& e : kDashboard) {
-        GameObject* o =
-            e.path ? Expect(e.path) : (NavPercImage ? &NavPercImage->gameObject() : nullptr);
+        GameObject* o = e.path ? Expect(e.path) : (bar ? &bar->gameObject() : nullptr);
         if (!o) continue;
         auto* rect = o->GetComponent<platform::RectTransform>();
         switch (e.hide) {
@@ -99,17 +100,17 @@ void Init::SetStartAnim() {
     }
 }
 
-void Init::StartEngine() {
+void OpeningFlight::StartEngine(platform::Component& host, const platform::Ref<GameObject>& truck,
+                                platform::Image* bar) {
     SetActive(platform::Find("UI/StartEngine"), false);
     for (const Element& e : kDashboard) {
-        GameObject* o = e.path ? platform::Find(e.path)
-                               : (NavPercImage ? &NavPercImage->gameObject() : nullptr);
-        if (o) StartTask(StartAnim(e.wait, o), "StartAnim");
+        GameObject* o = e.path ? platform::Find(e.path) : (bar ? &bar->gameObject() : nullptr);
+        if (o) host.StartTask(StartAnim(e.wait, o), "StartAnim");
     }
-    StartTask(ShakeMotor(), "ShakeMotor");
+    host.StartTask(ShakeMotor(truck), "ShakeMotor");
 }
 
-platform::Task Init::StartAnim(float wait, platform::Ref<GameObject> item) {
+platform::Task OpeningFlight::StartAnim(float wait, platform::Ref<GameObject> item) {
     co_await platform::WaitForSeconds{wait};
     GameObject* o = item.get();
     if (!o) co_return;
@@ -118,8 +119,8 @@ platform::Task Init::StartAnim(float wait, platform::Ref<GameObject> item) {
         platform::LogWarning("\"{}\" has no animation to bring it back", o->Path());
 }
 
-platform::Task Init::ShakeMotor() {
-    GameObject* cab = Child(Truck(), "Chassis/Head");
+platform::Task OpeningFlight::ShakeMotor(const platform::Ref<GameObject>& truck) {
+    GameObject* cab = Child(truck.get(), "Chassis/Head");
     const platform::Quat rest = cab ? cab->transform().localRotation() : platform::kIdentity;
     platform::Random& random = platform::GlobalRandom();
     for (float elapsed = 0; elapsed < kShakeSeconds;) {
@@ -129,52 +130,60 @@ platform::Task Init::ShakeMotor() {
         const float damping = 1 - platform::Clamp(4 * p - 3, 0.f, 1.f);
         const float x = (2 * random.Value() - 1) * kShakeDegrees * damping;
         const float y = (2 * random.Value() - 1) * kShakeDegrees * damping;
-        cab = Child(Truck(), "Chassis/Head");
+        cab = Child(truck.get(), "Chassis/Head");
         if (cab)
             cab->transform().SetLocalEulerAngles(cab->transform().localEulerAngles() +
                                                  Vec3(x, y, 0));
         co_await platform::NextFrame{};
     }
-    if ((cab = Child(Truck(), "Chassis/Head"))) cab->transform().SetLocalRotation(rest);
-    isEngineStarted = true;
+    if ((cab = Child(truck.get(), "Chassis/Head"))) cab->transform().SetLocalRotation(rest);
+    isEngineStarted_ = true;
 }
 
-void Init::ApproachStep() {
-    GameObject* t = Truck();
+void OpeningFlight::Update(GameObject& camera, GameObject* truck, VehicleCameraController* vcc,
+                           bool trailer) {
+    if (!startAnimate_) return;
+    if (isEngineStarted_ && isCamActivated_) return;
+    if (!isEngineStarted_)
+        ApproachStep(camera, truck);
+    else
+        FlightStep(camera, truck, vcc, trailer);
+}
+
+void OpeningFlight::ApproachStep(GameObject& camera, GameObject* t) {
     if (!t) return;
     const float dt = platform::Time::deltaTime();
-    transform().SetPosition(Towards(transform().position(), animateTo, dt * 0.5f));
+    platform::Transform& view = camera.transform();
+    view.SetPosition(Towards(view.position(), animateTo_, dt * 0.5f));
     GameObject* head = Child(t, "Chassis/Head");
-    transform().LookAt((head ? head : t)->transform().position());
-    if (auto* camera = gameObject().GetComponent<platform::Camera>())
-        camera->fieldOfView = platform::Lerp(camera->fieldOfView, 100, dt);
+    view.LookAt((head ? head : t)->transform().position());
+    if (auto* lens = camera.GetComponent<platform::Camera>())
+        lens->fieldOfView = platform::Lerp(lens->fieldOfView, 100, dt);
 }
 
-void Init::FlightStep() {
-    GameObject* tractor = Truck();
+void OpeningFlight::FlightStep(GameObject& camera, GameObject* tractor,
+                               VehicleCameraController* vcc, bool trailer) {
     if (!tractor) return;
     const float dt = platform::Time::deltaTime();
+    platform::Transform& view = camera.transform();
     const float heading = tractor->transform().eulerAngles().y;
-    transform().SetLocalRotation(
-        platform::Slerp(transform().localRotation(), platform::Euler(15, heading, 0), dt * 4));
-    t = platform::Lerp(t, 50, dt / 100);
+    view.SetLocalRotation(
+        platform::Slerp(view.localRotation(), platform::Euler(15, heading, 0), dt * 4));
+    t_ = platform::Lerp(t_, 50, dt / 100);
 
     // With a coupled trailer the flight ends where the chase view will hold the camera.
     float back = 10;
-    if (isTrailer)
-        if (VehicleCameraController* c = vcc.get())
-            back = c->mouseOrbit.distance + c->mouseOrbit._distance;
-    const Vec3 target =
-        tractor->transform().position() + transform().rotation() * Vec3(0, 1.2f, -back);
-    transform().SetPosition(platform::Slerp(transform().position(), target, dt * t));
+    if (trailer && vcc) back = vcc->mouseOrbit.distance + vcc->mouseOrbit._distance;
+    const Vec3 target = tractor->transform().position() + view.rotation() * Vec3(0, 1.2f, -back);
+    view.SetPosition(platform::Slerp(view.position(), target, dt * t_));
 
-    if (auto* camera = gameObject().GetComponent<platform::Camera>()) {
-        camera->fieldOfView = platform::Lerp(camera->fieldOfView, 60, dt * 1.8f);
-        if (camera->fieldOfView >= 60.1f) return;
-        camera->fieldOfView = 60;
+    if (auto* lens = camera.GetComponent<platform::Camera>()) {
+        lens->fieldOfView = platform::Lerp(lens->fieldOfView, 60, dt * 1.8f);
+        if (lens->fieldOfView >= 60.1f) return;
+        lens->fieldOfView = 60;
     }
-    if (VehicleCameraController* c = vcc.get()) c->SetEnabled(true);
-    isCamActivated = true;
+    if (vcc) vcc->SetEnabled(true);
+    isCamActivated_ = true;
     if (platform::PlainPrefs::GetInt(Prefs::kIeWrn) == 0) {
         SetActive(Child(platform::Find("UI"), "Warn"), true);
         platform::PlainPrefs::SetInt(Prefs::kIeWrn, 1);
