@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -124,6 +125,11 @@ void RewardedAdsManager::ShowAd() {
     RewardUser();
 }
 
+void RewardedAdsManager::RewardUser(std::string kind) {
+    type = std::move(kind);
+    RewardUser();
+}
+
 void RewardedAdsManager::OnAdFailedToLoad() {
     if (const Grant* grant = FindGrant(type)) ShowOnButton(*grant, kVideoError);
 }
@@ -156,8 +162,7 @@ std::function<void()> RewardedAdsManager::CompletionAction(std::string kind) {
             if (const Grant* grant = FindGrant(kind)) ShowOnButton(*grant, NotGrantedText());
             return;
         }
-        manager->type = kind;
-        manager->RewardUser();
+        manager->RewardUser(kind);
     };
 }
 

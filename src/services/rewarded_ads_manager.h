@@ -42,6 +42,8 @@ class RewardedAdsManager final : public platform::ComponentOf<RewardedAdsManager
 
     /// Grants the reward of `type`; any other value grants nothing.
     void RewardUser();
+    /// Makes `kind` the reward to grant and grants it.
+    void RewardUser(std::string kind);
     /// Logs "下发奖励", then grants.
     void ShowAd();
     /// A video failed to load: the button of `type` says "Video Error" and stops taking presses.

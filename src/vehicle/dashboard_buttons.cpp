@@ -265,6 +265,11 @@ void DashboardButtons::Headlight() {
     }
 }
 
+void DashboardButtons::SetIndicatorButtons(platform::Image* left, platform::Image* right) {
+    leftIndicatorButton = left;
+    rightIndicatorButton = right;
+}
+
 void DashboardButtons::Wiper() {
     PlayClick();
     wipers += 1;
@@ -274,7 +279,7 @@ void DashboardButtons::Wiper() {
         SetColor(wiperButton.get(), kIconOff);
     }
     if (WiperSwitch* w = wt.get()) {
-        w->wiperSpeed = wipers;
+        w->SetWiperSpeed(wipers);
     } else if (!warnedWipers_) {
         platform::LogWarning("{}: there is no wiper switch on \"{}\"", gameObject().Path(),
                              WiperSwitch::kObjectPath);
@@ -544,7 +549,7 @@ void DashboardButtons::CruiseControl() {
             StopTask(cruiseIdleTask_);
             ccSpeed = v;
             SetCruiseIcon(CruiseIcon::On);
-            if (MobileButtons* controls = Controls()) controls->ccInput = v / vc->maxSpeed;
+            if (MobileButtons* controls = Controls()) controls->SetCruiseInput(v / vc->maxSpeed);
             cruiseTask_ = StartTask(CruiseCheck(), "CruiseCheck");
             return;
         }
@@ -560,9 +565,9 @@ platform::Task DashboardButtons::CruiseCheck() {
         const float t = ccSpeed;
         if (MobileButtons* controls = Controls()) {
             if (v > t + kCruiseResetAbove || v < t - kCruiseResetBelow)
-                controls->ccInput = v / vc->maxSpeed;
+                controls->SetCruiseInput(v / vc->maxSpeed);
             else if (v > t + kCruiseEaseAbove)
-                controls->ccInput -= kCruiseEaseStep;
+                controls->SetCruiseInput(controls->ccInput - kCruiseEaseStep);
         }
         co_await platform::WaitForSeconds{longWait};
     }

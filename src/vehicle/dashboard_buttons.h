@@ -55,6 +55,10 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     bool fuelRunOut = false;
     bool wrecked = false;
     bool isWreckOrFuelOut() const { return fuelRunOut || wrecked; }
+    /// The fuel gauge reports the tank dry, or refilled.
+    void SetFuelRunOut(bool dry) { fuelRunOut = dry; }
+    /// Points the turn signals at the buttons of the steering method in use.
+    void SetIndicatorButtons(platform::Image* left, platform::Image* right);
     /// Cruise-control target speed, km/h.
     float ccSpeed = 0;
     /// The blink tick and the cruise-control tick, seconds.

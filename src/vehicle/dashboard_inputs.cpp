@@ -179,7 +179,7 @@ void DashboardInputs::GetValues2() {
         if (messageShown && fill >= kLowFuel) messageShown = false;
         if (isFuelRunOut && fill >= kDryTank) {
             isFuelRunOut = false;
-            if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->fuelRunOut = false;
+            if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->SetFuelRunOut(false);
             SetActive(GaugeSibling("FuelRunOut"), false);
         }
         if (!messageShown && fill < kLowFuel) ShowFuelMessage();
@@ -219,7 +219,7 @@ void DashboardInputs::FuelRunOut() {
     if (platform::VehicleController* vc = currentCarController.get())
         if (vc->engineRunning || vc->engineStarting()) vc->KillOrStartEngine();
     isFuelRunOut = true;
-    if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->fuelRunOut = true;
+    if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->SetFuelRunOut(true);
 }
 
 bool DashboardInputs::OnMessage(std::string_view method, std::string_view) {

@@ -174,8 +174,8 @@ void MobileButtons::PointSignalButtonsAt(std::string_view group) {
     DashboardButtons* d = db.get();
     if (!d) return;
     GameObject* g = Controls(group);
-    d->leftIndicatorButton = ChildComponent<platform::Image>(g, "SignalLeft");
-    d->rightIndicatorButton = ChildComponent<platform::Image>(g, "SignalRight");
+    d->SetIndicatorButtons(ChildComponent<platform::Image>(g, "SignalLeft"),
+                           ChildComponent<platform::Image>(g, "SignalRight"));
 }
 
 void MobileButtons::ChangeController(int index) {

@@ -49,6 +49,7 @@ class MobileButtons final : public platform::ComponentOf<MobileButtons> {
     float gyroInput = 0;
     /// The throttle cruise control holds (written by the dashboard's cruise control).
     float ccInput = 0;
+    void SetCruiseInput(float throttle) { ccInput = throttle; }
     /// 0 steering buttons, 1 tilt, 2 steering wheel.
     int controllerType = 0;
     /// Steering sensitivity from the settings.

@@ -12,6 +12,7 @@ class WiperSwitch final : public platform::ComponentOf<WiperSwitch> {
 
     /// 0 off, 1 slow, 2 fast.
     int wiperSpeed = 0;
+    void SetWiperSpeed(int speed) { wiperSpeed = speed; }
 };
 
 }  // namespace fw
