@@ -57,7 +57,7 @@ GameObject* Init::truck() const {
     return truck_.get();
 }
 GameObject* Init::trailerTransform() const {
-    return trailer_.get();
+    return trailer_.trailer();
 }
 GameObject* Init::_navPath() const {
     return route_.navPath();
@@ -335,11 +335,15 @@ void Init::SetTruck() {
 
 void Init::Update() {
     if (fadeIn_.Update()) return;
-    opening_.Update(gameObject(), truck(), vcc(), isTrailer_);
+    opening_.Update(gameObject(), truck(), vcc(), trailer_.coupled());
 }
 
 void Init::SaveGame() {
     DriveSave(sky(), truck(), trailerTransform(), route_).Write();
+}
+
+void Init::SpawnTrailer() {
+    trailer_.Spawn(truck(), vcc(), RememberPosition);
 }
 
 void Init::SetNavigation(bool instantiate, bool setActive) {

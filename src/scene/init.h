@@ -7,7 +7,7 @@
 // quits. Other components reach it as the Init of the main camera.
 //
 // Init is the facade: the opening flight, the route progress, the lighting, the fade-in, the
-// truck's outfit and the save are small classes it owns and forwards to.
+// truck's outfit, the job trailer and the save are small classes it owns and forwards to.
 
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 #include "platform/render/post_processing.h"
+#include "scene/job_trailer.h"
 #include "scene/opening_flight.h"
 #include "scene/route_progress.h"
 #include "scene/scene_fade_in.h"
@@ -55,7 +56,7 @@ class Init final : public platform::ComponentOf<Init> {
     /// The spawned job trailer.
     platform::GameObject* trailerTransform() const;
     /// A coupled trailer was spawned (the opening flight frames truck and trailer).
-    bool isTrailer() const { return isTrailer_; }
+    bool isTrailer() const { return trailer_.coupled(); }
 
     /// The opening animation runs (on a device).
     bool startAnimate() const { return opening_.startAnimate(); }
@@ -193,10 +194,7 @@ class Init final : public platform::ComponentOf<Init> {
     void SpawnJobTrailer();
     void BindDashboard();
 
-    /// The steps of SpawnTrailer after the copy is made; throws when a part is missing.
-    void PlaceTrailer(platform::GameObject& trailer);
     void DropJob(const char* why);
-    void SetTrailerShader(platform::GameObject& trailer);
     void HideMapPieces();
     /// The editor's start (and the fallback when the opening cannot be set up): the camera
     /// controller takes over and the engine is toggled at once.
@@ -205,8 +203,7 @@ class Init final : public platform::ComponentOf<Init> {
     platform::Ref<platform::SkyController> sky_;
     platform::Ref<VehicleCameraController> vcc_;
     platform::Ref<platform::GameObject> truck_;
-    platform::Ref<platform::GameObject> trailer_;
-    bool isTrailer_ = false;
+    JobTrailer trailer_;
 
     OpeningFlight opening_;
     RouteProgress route_;

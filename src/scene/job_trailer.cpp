@@ -1,7 +1,10 @@
+#include "scene/job_trailer.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "catalogue/custom.h"
 #include "platform/vehicle/follow.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics.h"
@@ -13,7 +16,6 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
-#include "scene/init.h"
 #include "scene/init_internal.h"
 #include "vehicle/vehicle_camera_controller.h"
 
@@ -48,11 +50,15 @@ GameObject& RequireChild(GameObject& parent, std::string_view path) {
 
 }  // namespace
 
-void Init::SpawnTrailer() {
+GameObject* JobTrailer::trailer() const {
+    return trailer_.get();
+}
+
+void JobTrailer::Spawn(GameObject* truck, VehicleCameraController* vcc, bool rememberPosition) {
     const std::string name = Prefs::Job::Name();
     const std::string from = Prefs::Job::From();
     CheckJob(name, from, Prefs::Job::To());
-    GameObject* tractor = truck();
+    GameObject* tractor = truck;
     if (!tractor) Fail("there is no truck");
 
     GameObject* parent = Expect("Truck");
@@ -62,24 +68,25 @@ void Init::SpawnTrailer() {
     trailer_ = &trailer;
 
     try {
-        PlaceTrailer(trailer);
+        Place(trailer, *tractor, vcc, rememberPosition);
     } catch (...) {
         // Nothing of a trailer that could not be placed stays behind: no half-spawned trailer
         // in the scene, no arrow pointing at it, the truck's coupling parts as they were.
         platform::Destroy(&trailer);
         trailer_ = nullptr;
-        isTrailer_ = false;
+        coupled_ = false;
         SetActive(Child(tractor, "Static"), true);
         SetActive(platform::Find("Truck/Arrow"), false);
         throw;
     }
 }
 
-void Init::PlaceTrailer(GameObject& trailer) {
-    GameObject* tractor = truck();
+void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraController* vcc,
+                       bool rememberPosition) {
+    GameObject* tractor = &truck;
     const std::string from = Prefs::Job::From();
     const std::string& name = trailer.name();
-    SetTrailerShader(trailer);
+    SetShader(trailer);
 
     if (auto* line = ExpectComponent<platform::Text>("UI/DashBoard/BottomBg/CurrentJob"))
         line->text = "To: " + Prefs::Job::To() + ", " + TsTools::MoneyStr(Prefs::Job::Reward());
@@ -88,12 +95,12 @@ void Init::PlaceTrailer(GameObject& trailer) {
     if (!body) Fail(fmt::format("trailer \"{}\" has no body", name));
 
     if (Prefs::IsTrailerContacted()) {
-        isTrailer_ = true;
+        coupled_ = true;
         SetActive(Child(tractor, "Static"), false);
         SetActive(Child(&trailer, "Static"), false);
 
         const platform::Quat saved = Prefs::LastTrailerRotation();
-        trailer.transform().SetRotation(!platform::IsIdentity(saved) && RememberPosition
+        trailer.transform().SetRotation(!platform::IsIdentity(saved) && rememberPosition
                                             ? saved
                                             : tractor->transform().rotation());
 
@@ -125,7 +132,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
             tc->Bind(tractor->GetComponent<platform::VehicleController>());
             tc->connected = true;
         }
-        if (VehicleCameraController* c = vcc()) c->SetTrailer();
+        if (vcc) vcc->SetTrailer();
     } else {
         GameObject* spawn = platform::Find("Areas/SpawnPoints/" + from + "/TrailerSpawn");
         if (!spawn) Fail(fmt::format("{} has no trailer spawn point", from));
@@ -161,8 +168,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
         }
     }
 
-    VehicleCameraController* c = vcc();
-    if (c && c->mode == 0 && platform::FindWithTag("Trailer")) {
+    if (vcc && vcc->mode == 0 && platform::FindWithTag("Trailer")) {
         GameObject* shadow = Child(&trailer, "Chassis/Shadow");
         SetActive(shadow, false);
         if (GameObject* chassis = Child(&trailer, "Chassis"))
@@ -173,7 +179,7 @@ void Init::PlaceTrailer(GameObject& trailer) {
     }
 }
 
-void Init::SetTrailerShader(GameObject& trailer) {
+void JobTrailer::SetShader(GameObject& trailer) {
     const platform::Shader* shader =
         platform::Shader::Find(Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard");
     GameObject* body = Child(&trailer, "Chassis/Body");
