@@ -41,6 +41,7 @@ class OpeningFlight {
     /// Waits `wait` seconds and plays `item`'s default animation.
     static platform::Task StartAnim(float wait, platform::Ref<platform::GameObject> item);
     /// The cab shakes for a second as the engine catches; then the flight behind the truck starts.
+    /// `truck` is read every frame and must outlive the task (the host's own reference does).
     platform::Task ShakeMotor(const platform::Ref<platform::GameObject>& truck);
     /// One frame of the opening: the approach until the engine is started, then the flight until
     /// the camera controller `vcc` takes over (further back with a coupled `trailer`).

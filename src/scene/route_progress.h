@@ -40,7 +40,8 @@ class RouteProgress {
     void DropSaved();
 
     /// Lays the job's route (`instantiate`), shown and measured when `setActive`; the measuring
-    /// tasks run on `host` and follow `truck`.
+    /// tasks run on `host` and follow `truck`, which is read at each step (a truck change is
+    /// followed), so it must outlive them: the host's own reference does.
     void SetNavigation(platform::Component& host, const platform::Ref<platform::GameObject>& truck,
                        bool instantiate, bool setActive);
     /// Ends the route of a finished or cancelled job.
