@@ -43,27 +43,27 @@ void RegisterContentOnce() {
     RegisterWorldPreviewScene();
     // The main scene's objects are built by the content; its behaviour joins them here.
     SetSceneLogicHook(&Init::AttachTo);
-    AddMainSceneHook(std::string(paths::kLoadMap), [](platform::GameObject& volumes) {
+    AddMainSceneHook(paths::kLoadMap, [](platform::GameObject& volumes) {
         for (auto* c : volumes.transform().children()) c->gameObject().AddComponent<LoadMap>();
     });
-    AddMainSceneHook(std::string(paths::kControlsSteeringWheel),
+    AddMainSceneHook(paths::kControlsSteeringWheel,
                      [](platform::GameObject& wheel) { wheel.AddComponent<SteeringWheel>(); });
-    AddMainSceneHook(std::string(paths::kControls), [](platform::GameObject& controls) {
+    AddMainSceneHook(paths::kControls, [](platform::GameObject& controls) {
         controls.AddComponent<MobileButtons>();
         controls.AddComponent<KeyboardControls>();
         controls.AddComponent<GamepadControls>();
     });
-    AddMainSceneHook(std::string(paths::kDashboard), [](platform::GameObject& dashboard) {
+    AddMainSceneHook(paths::kDashboard, [](platform::GameObject& dashboard) {
         dashboard.AddComponent<DashboardInputs>();
         dashboard.AddComponent<DashboardButtons>();
     });
     // Desktop players read the key layout on the pause panel's controls page.
-    AddMainSceneHook(std::string(paths::kSettingsKeys), [](platform::GameObject& keys) {
+    AddMainSceneHook(paths::kSettingsKeys, [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
-    AddMainSceneHook(std::string(paths::kNavigationCamera),
+    AddMainSceneHook(paths::kNavigationCamera,
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
-    AddMainSceneHook(std::string(paths::kWeather),
+    AddMainSceneHook(paths::kWeather,
                      [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });

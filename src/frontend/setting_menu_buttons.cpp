@@ -1,7 +1,5 @@
 #include "frontend/setting_menu_buttons.h"
 
-#include <string_view>
-
 #include "catalogue/scene_paths.h"
 #include "platform/core/lookup.h"
 #include "platform/render/rendering.h"
@@ -25,7 +23,7 @@ void SetFirstShader(GameObject& object, const Shader* shader) {
 }
 
 void SetTruckMaterials(GameObject& truck, Tier tier) {
-    for (std::string_view part : {paths::kChassisBody, paths::kChassisHead}) {
+    for (const char* part : {paths::kChassisBody, paths::kChassisHead}) {
         auto* r = platform::ChildComponent<MeshRenderer>(&truck, part);
         if (!r) continue;
         for (const auto& m : r->sharedMaterials()) {

@@ -20,7 +20,7 @@ namespace fw {
 class RewardedAdsManager final : public platform::ComponentOf<RewardedAdsManager> {
   public:
     /// The object that carries the manager in the main scene.
-    static constexpr std::string_view kObjectPath = paths::kRewardedAds;
+    static constexpr const char* kObjectPath = paths::kRewardedAds;
 
     /// Where a reward kind goes.
     struct Grant {

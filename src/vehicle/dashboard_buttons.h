@@ -26,7 +26,7 @@ class WiperSwitch;
 
 class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
   public:
-    static constexpr std::string_view kObjectPath = paths::kDashboard;
+    static constexpr const char* kObjectPath = paths::kDashboard;
     /// The roadside service's fixed fee on top of the fuel or the repair.
     static constexpr int kServiceFee = 500;
 

@@ -25,7 +25,7 @@ namespace fw {
 
 class DashboardInputs final : public platform::ComponentOf<DashboardInputs> {
   public:
-    static constexpr std::string_view kObjectPath = paths::kDashboard;
+    static constexpr const char* kObjectPath = paths::kDashboard;
     /// The display tick, seconds; the slow tick comes every kSlowTicks of them (4.9 s).
     static constexpr float kShortWait = 0.07f;
     static constexpr int kSlowTicks = 70;

@@ -20,7 +20,7 @@ namespace {
 // it stands for when that control is folded away or absent.
 struct Press {
     PadButton button;
-    std::string_view control;
+    const char* control;
     const char* command;
 };
 constexpr Press kPresses[] = {

@@ -17,7 +17,7 @@ namespace {
 // stands for when that control is folded away or absent.
 struct Tap {
     Key key;
-    std::string_view control;
+    const char* control;
     const char* command;
 };
 constexpr Tap kTaps[] = {

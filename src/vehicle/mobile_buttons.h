@@ -28,7 +28,7 @@ class SteeringWheel;
 
 class MobileButtons final : public platform::ComponentOf<MobileButtons> {
   public:
-    static constexpr std::string_view kObjectPath = paths::kControls;
+    static constexpr const char* kObjectPath = paths::kControls;
 
     /// The truck's controller (the only vehicle controller in the scene).
     platform::Ref<platform::VehicleController> carController;

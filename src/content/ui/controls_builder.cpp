@@ -21,7 +21,7 @@ using platform::RectTransform;
 using platform::Transform;
 using sprites::Icon;
 
-const std::string kDashboard(paths::kDashboard);
+constexpr const char* kDashboard = paths::kDashboard;
 constexpr Color kPedal = Color::FromBytes(226, 230, 236, 230);
 constexpr Color kControlBack = Color::FromBytes(0, 0, 0, 110);
 

@@ -21,7 +21,7 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-const std::string kDashboard(paths::kDashboard);
+constexpr const char* kDashboard = paths::kDashboard;
 // Where the opening parks the dashboard's rows before they slide in.
 constexpr float kParkedY = -350;
 
@@ -222,7 +222,7 @@ void BuildDashboard(Transform& ui) {
     // The tow truck: road rescue.
     platform::Button& tow = IconButton(dash.transform(), "Tow Button", Icon::Rescue,
                                        At(-370, -90, 120, 120, kTopRight));
-    Send(tow.gameObject(), std::string(paths::kRescueMenu), "ShowUI");
+    Send(tow.gameObject(), paths::kRescueMenu, "ShowUI");
     AddPopIn(tow.gameObject());
 }
 

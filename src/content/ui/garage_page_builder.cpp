@@ -21,10 +21,10 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-const std::string kGarage(paths::kGaragePage);
-const std::string kCustomise(paths::kCustomise);
+constexpr const char* kGarage = paths::kGaragePage;
+constexpr const char* kCustomise = paths::kCustomise;
 
-std::string In(std::string_view page, std::string_view path) {
+std::string In(const char* page, std::string_view path) {
     return fmt::format("{}/{}", page, path);
 }
 

@@ -20,8 +20,8 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-const std::string kPanelPath(paths::kSettingsPanel);
-const std::string kHeader(paths::kSettingsHeader);
+constexpr const char* kPanelPath = paths::kSettingsPanel;
+constexpr const char* kHeader = paths::kSettingsHeader;
 
 struct Tab {
     const char* name;  ///< the page and the tab, as the tab switch names them
@@ -59,14 +59,13 @@ void BuildHeader(Transform& panel) {
                  kAccent);
         for (const Tab& other : kTabs)
             if (&other == &tab)
-                ShowOnUse(bg.gameObject(), kPanelPath + "/" + other.name);
+                ShowOnUse(bg.gameObject(), std::string(kPanelPath) + "/" + other.name);
             else
-                HideOnUse(bg.gameObject(), kPanelPath + "/" + other.name);
+                HideOnUse(bg.gameObject(), std::string(kPanelPath) + "/" + other.name);
         Send(bg.gameObject(), kHeader, "OnMenuChanged", tab.name);
         x += 270;
     }
-    Send(header.transform().Find("Garage")->gameObject(), std::string(paths::kGarageMarket),
-         "SetList");
+    Send(header.transform().Find("Garage")->gameObject(), paths::kGarageMarket, "SetList");
 
     platform::Button& resume = IconTextButton(header.transform(), "Resume", "Resume", Icon::Close,
                                               At(-130, 0, 260, 90, kRight), kGo, 32);
@@ -115,7 +114,7 @@ void BuildSettingsPage(Transform& panel) {
     reward.raycastTarget = false;
     platform::Button& language =
         TextButton(reward.transform(), "Language", "Language", At(0, 120, 320, 90), kNeutral, 34);
-    Send(language.gameObject(), std::string(paths::kSettingsReward), "onChangeLangClick");
+    Send(language.gameObject(), paths::kSettingsReward, "onChangeLangClick");
     Label(reward.transform(), "Money", At(0, 20, 340, 60), 36, TextAnchor::MiddleCenter, kAccent);
     IconTextButton(reward.transform(), "Video", "FreeMoney", Icon::Video, At(0, -100, 340, 100),
                    kNeutral, 26);
@@ -125,7 +124,7 @@ void BuildSettingsPage(Transform& panel) {
     Command(time.gameObject(), "Time");
     platform::Button& quit =
         TextButton(page, "Quit", "QuitToMenu", At(590, -290, 380, 96), kStop, 32);
-    Send(quit.gameObject(), std::string(paths::kDashboard), "OnClick", "Quit");
+    Send(quit.gameObject(), paths::kDashboard, "OnClick", "Quit");
 }
 
 void BuildControlsPage(Transform& panel) {
