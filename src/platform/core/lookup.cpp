@@ -1,6 +1,9 @@
 #include "platform/core/lookup.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 
@@ -67,6 +70,14 @@ void ReportRequiredMissing(std::string_view path, std::string_view what) {
 [[noreturn]] void FailRequired(std::string_view path, std::string_view what) {
     ReportRequiredMissing(path, what);
     throw MissingObject("\"" + std::string(path) + "\" " + std::string(what));
+}
+
+std::string LacksComponent(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string what = std::string("has no ") + (status == 0 && readable ? readable : type.name());
+    std::free(readable);
+    return what;
 }
 
 GameObject* FindOptional(std::string_view path) {

@@ -25,6 +25,9 @@ void ReportRequiredMissing(std::string_view path, std::string_view what);
 /// ReportRequiredMissing, then throws MissingObject saying "\"path\" what".
 [[noreturn]] void FailRequired(std::string_view path, std::string_view what);
 
+/// "has no <type>", with the type's readable name, for a missing component's report.
+std::string LacksComponent(const std::type_info& type);
+
 /// The object at `relative` below `parent` (hidden ones included); null when either is missing.
 GameObject* Child(GameObject* parent, std::string_view relative);
 
@@ -48,7 +51,7 @@ T* FindOptionalComponent(std::string_view path) {
     GameObject* o = FindOptional(path);
     if (!o) return nullptr;
     T* c = o->GetComponent<T>();
-    if (!c) ReportMissingOnce(path, "has no component of the kind looked for");
+    if (!c) ReportMissingOnce(path, LacksComponent(typeid(T)));
     return c;
 }
 
@@ -57,11 +60,15 @@ T* FindOptionalComponent(std::string_view path) {
 /// there is nothing to look in).
 GameObject* OptionalChild(GameObject* parent, std::string_view relative);
 
-/// The first T on OptionalChild(parent, relative); null when there is none.
+/// The first T on OptionalChild(parent, relative); null when there is none, logged the first time
+/// as OptionalChild's miss is.
 template <typename T>
 T* OptionalChildComponent(GameObject* parent, std::string_view relative) {
     GameObject* o = OptionalChild(parent, relative);
-    return o ? o->GetComponent<T>() : nullptr;
+    if (!o) return nullptr;
+    T* c = o->GetComponent<T>();
+    if (!c) ReportMissingOnce(o->Path(), LacksComponent(typeid(T)));
+    return c;
 }
 
 /// The object at `path`, which the scene guarantees.
@@ -71,7 +78,7 @@ GameObject& FindRequired(std::string_view path);
 template <typename T>
 T& FindRequiredComponent(std::string_view path) {
     if (T* c = FindRequired(path).GetComponent<T>()) return *c;
-    FailRequired(path, std::string("has no ") + typeid(T).name());
+    FailRequired(path, LacksComponent(typeid(T)));
 }
 
 /// The child `relative` of `parent`, which the scene guarantees.
@@ -83,9 +90,7 @@ template <typename T>
 T* RequiredComponentOrNull(std::string_view path) {
     GameObject* o = Find(path);
     T* c = o ? o->GetComponent<T>() : nullptr;
-    if (!c)
-        ReportRequiredMissing(path, o ? std::string("has no ") + typeid(T).name()
-                                      : std::string("is not in the scene"));
+    if (!c) ReportRequiredMissing(path, o ? LacksComponent(typeid(T)) : "is not in the scene");
     return c;
 }
 
