@@ -1,5 +1,6 @@
 #include "content/game.h"
 
+#include "catalogue/scene_paths.h"
 #include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
@@ -42,27 +43,28 @@ void RegisterContentOnce() {
     RegisterWorldPreviewScene();
     // The main scene's objects are built by the content; its behaviour joins them here.
     SetSceneLogicHook(&Init::AttachTo);
-    AddMainSceneHook("Map/LoadMap", [](platform::GameObject& volumes) {
+    AddMainSceneHook(paths::kLoadMap, [](platform::GameObject& volumes) {
         for (auto* c : volumes.transform().children()) c->gameObject().AddComponent<LoadMap>();
     });
-    AddMainSceneHook("UI/Controls/SteeeringWheel/Steering Wheel",
+    AddMainSceneHook(paths::kControlsSteeringWheel,
                      [](platform::GameObject& wheel) { wheel.AddComponent<SteeringWheel>(); });
-    AddMainSceneHook("UI/Controls", [](platform::GameObject& controls) {
+    AddMainSceneHook(paths::kControls, [](platform::GameObject& controls) {
         controls.AddComponent<MobileButtons>();
         controls.AddComponent<KeyboardControls>();
         controls.AddComponent<GamepadControls>();
     });
-    AddMainSceneHook("UI/DashBoard", [](platform::GameObject& dashboard) {
+    AddMainSceneHook(paths::kDashboard, [](platform::GameObject& dashboard) {
         dashboard.AddComponent<DashboardInputs>();
         dashboard.AddComponent<DashboardButtons>();
     });
     // Desktop players read the key layout on the pause panel's controls page.
-    AddMainSceneHook("UI/SettingsPanel/Controls/Keys", [](platform::GameObject& keys) {
+    AddMainSceneHook(paths::kSettingsKeys, [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
-    AddMainSceneHook("Navigation Camera",
+    AddMainSceneHook(paths::kNavigationCamera,
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
-    AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
+    AddMainSceneHook(paths::kWeather,
+                     [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
 }

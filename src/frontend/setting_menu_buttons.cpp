@@ -1,5 +1,7 @@
 #include "frontend/setting_menu_buttons.h"
 
+#include "catalogue/scene_paths.h"
+#include "platform/core/lookup.h"
 #include "platform/render/rendering.h"
 #include "platform/core/scene.h"
 #include "platform/traffic/traffic.h"
@@ -21,10 +23,8 @@ void SetFirstShader(GameObject& object, const Shader* shader) {
 }
 
 void SetTruckMaterials(GameObject& truck, Tier tier) {
-    for (const char* part : {"Chassis/Body", "Chassis/Head"}) {
-        platform::Transform* t = truck.transform().Find(part);
-        if (!t) continue;
-        auto* r = t->gameObject().GetComponent<MeshRenderer>();
+    for (const char* part : {paths::kChassisBody, paths::kChassisHead}) {
+        auto* r = platform::ChildComponent<MeshRenderer>(&truck, part);
         if (!r) continue;
         for (const auto& m : r->sharedMaterials()) {
             if (!m) continue;
@@ -49,22 +49,23 @@ void SetTrafficMaterials(Tier tier) {
             SetFirstShader(*chassis, tier == Tier::Low && !truck ? diffuse : standard);
         }
         GameObject* trailer = car->trailer();
-        platform::Transform* body = trailer ? trailer->transform().Find("Chassis") : nullptr;
+        GameObject* body = platform::Child(trailer, paths::kChassis);
         if (!body) continue;
         const Shader* shader = tier == Tier::Low ? diffuse : standard;
-        SetFirstShader(body->gameObject(), shader);
-        for (platform::Transform* child : body->children())
+        SetFirstShader(*body, shader);
+        for (platform::Transform* child : body->transform().children())
             SetFirstShader(child->gameObject(), shader);
     }
 }
 
 void SetPlayerTrailerMaterials(Tier tier) {
     GameObject* trailer = platform::FindWithTag("Trailer");
-    platform::Transform* body = trailer ? trailer->transform().Find("Chassis/Body") : nullptr;
+    GameObject* body = platform::OptionalChild(trailer, paths::kChassisBody);
     if (!body) return;
     const Shader* shader = Shader::Find(tier == Tier::Low ? "Mobile/Diffuse" : "Standard");
-    SetFirstShader(body->gameObject(), shader);
-    for (platform::Transform* child : body->children()) SetFirstShader(child->gameObject(), shader);
+    SetFirstShader(*body, shader);
+    for (platform::Transform* child : body->transform().children())
+        SetFirstShader(child->gameObject(), shader);
 }
 
 }  // namespace

@@ -2,19 +2,21 @@
 
 #include "platform/physics/collider.h"
 #include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/base/strings.h"
 #include "profile/prefs.h"
 #include "catalogue/custom.h"
+#include "catalogue/scene_paths.h"
 #include "services/interstitial_ad_manager.h"
 
 namespace fw {
 
 platform::GameObject* LoadMap::Piece() {
     const std::string piece = platform::ReplaceAll(gameObject().name(), "Load", "");
-    const std::string path = Custom::CityFromName(piece) ? "Cities/" + piece : piece;
-    platform::GameObject* map = platform::Find("Map");
+    const std::string path = Custom::CityFromName(piece) ? paths::CityBelowMap(piece) : piece;
+    platform::GameObject* map = platform::FindOptional(paths::kMap);
     platform::Transform* found = map ? map->transform().Find(path) : nullptr;
     if (!found && !warned_) {
         warned_ = true;
@@ -31,15 +33,15 @@ void LoadMap::OnTriggerEnter(platform::Collider& other) {
             piece->SetActive(true);
             if (Custom::CityFromName(piece->name()))
                 if (platform::Transform* station =
-                        piece->transform().Find(piece->name() + "Repair/Jobs"))
+                        piece->transform().Find(paths::CityJobsBelowCity(piece->name())))
                     station->gameObject().SetActive(Prefs::Job::JobID() == 0);
         }
         // Only what nothing uses any more: assets of the live scene stay loaded.
         platform::Resources::UnloadUnusedAssets();
         if (Prefs::member())
-            if (platform::GameObject* ads = platform::Find("Assets/Ads/Interstitial"))
-                if (auto* interstitial = ads->GetComponent<InterstitialAdManager>())
-                    interstitial->MapLoaded();
+            if (auto* interstitial =
+                    platform::FindOptionalComponent<InterstitialAdManager>(paths::kInterstitialAds))
+                interstitial->MapLoaded();
     }
     isins = true;
     isunl = false;

@@ -18,14 +18,13 @@ namespace {
 using Grant = RewardedAdsManager::Grant;
 
 constexpr std::array<Grant, 7> kGrants{{
-    {"Rescue", "UI/RescueMenu", "Rescue", "true", "UI/RescueMenu/Window/Video"},
-    {"Repair", "", "Repair", "true", "UI/RepairGas/Bg/Watch"},
-    {"Gas", "", "Gas", "true", "UI/RepairGas/Bg/Watch"},
-    {"GasService", "", "GasService", "true,0", "UI/RepairGas/Bg/Watch"},
-    {"RepairService", "", "RepairService", "true,0", "UI/RepairGas/Bg/Watch"},
-    {"GetJob", "UI/SettingsPanel/Navigation", "GetJobFromAd", "false",
-     "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad"},
-    {"Double", "JobDone", "DoubleReward", "", "JobDone/Panel/Double"},
+    {"Rescue", paths::kRescueMenu, "Rescue", "true", paths::kRescueVideo},
+    {"Repair", "", "Repair", "true", paths::kRepairGasWatch},
+    {"Gas", "", "Gas", "true", paths::kRepairGasWatch},
+    {"GasService", "", "GasService", "true,0", paths::kRepairGasWatch},
+    {"RepairService", "", "RepairService", "true,0", paths::kRepairGasWatch},
+    {"GetJob", paths::kNavigationPage, "GetJobFromAd", "false", paths::kNavigationJobFromAd},
+    {"Double", paths::kJobDoneByName, "DoubleReward", "", paths::kJobDoneDouble},
 }};
 
 constexpr const char* kVideoError = "Video Error";

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/component.h"
 
 namespace fw {
@@ -19,7 +20,7 @@ namespace fw {
 class RewardedAdsManager final : public platform::ComponentOf<RewardedAdsManager> {
   public:
     /// The object that carries the manager in the main scene.
-    static constexpr const char* kObjectPath = "Assets/Ads/RewardedVideo";
+    static constexpr const char* kObjectPath = paths::kRewardedAds;
 
     /// Where a reward kind goes.
     struct Grant {

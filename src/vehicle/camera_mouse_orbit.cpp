@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/lookup.h"
 #include "platform/base/mathf.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -34,8 +36,7 @@ void CameraMouseOrbit::SetTrailer() {
 void CameraMouseOrbit::Initialize(platform::Transform& /*camera*/) {
     isEditor = platform::App().isEditor;
     if (!orbitArea)
-        if (platform::GameObject* area = platform::Find("UI/OrBitArea"))
-            orbitArea = area->GetComponent<platform::TouchArea>();
+        orbitArea = platform::FindOptionalComponent<platform::TouchArea>(paths::kOrbitArea);
     orjYlimit = minVerticalAngle;
     SetTrailer();
     m_orbitDistance = isTrailerAttached ? distance + _distance : distance;

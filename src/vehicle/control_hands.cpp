@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/input.h"
 #include "platform/base/mathf.h"
+#include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "vehicle/dashboard_buttons.h"
-#include "vehicle/driving_lookups.h"
 #include "vehicle/steering_wheel.h"
 
 namespace fw {
@@ -81,7 +82,8 @@ void TiltHand::Release() {
 
 void PressControl(std::string_view controlPath, std::string_view command, int pointerId) {
     if (!controlPath.empty()) {
-        if (platform::GameObject* o = platform::Find(controlPath); o && o->activeInHierarchy()) {
+        if (platform::GameObject* o = platform::FindOptional(controlPath);
+            o && o->activeInHierarchy()) {
             if (auto* button = o->GetComponent<platform::Button>())
                 button->OnPointerClick(PointerOf(pointerId));
             return;
@@ -89,16 +91,16 @@ void PressControl(std::string_view controlPath, std::string_view command, int po
     }
     if (command.empty()) return;
     if (auto* dashboard =
-            driving_detail::FindComponentAt<DashboardButtons>(DashboardButtons::kObjectPath))
+            platform::RequiredComponentOrNull<DashboardButtons>(DashboardButtons::kObjectPath))
         dashboard->OnClick(command);
 }
 
 void PressPauseOrResume(int pointerId) {
-    const platform::GameObject* panel = platform::Find("UI/SettingsPanel");
+    const platform::GameObject* panel = platform::FindOptional(paths::kSettingsPanel);
     if (panel && panel->activeInHierarchy())
-        PressControl("UI/SettingsPanel/Header/Resume", "", pointerId);
+        PressControl(paths::kSettingsResume, "", pointerId);
     else
-        PressControl("UI/Pause", "", pointerId);
+        PressControl(paths::kPause, "", pointerId);
 }
 
 }  // namespace fw

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <exception>
 
+#include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/lookup.h"
 #include "platform/store/prefs_store.h"
 #include "platform/render/rendering.h"
 #include "platform/physics/rigidbody.h"
@@ -19,16 +21,20 @@
 #include "services/constant.h"
 #include "services/rewarded_ads_manager.h"
 #include "vehicle/dashboard_inputs.h"
-#include "vehicle/driving_lookups.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/wiper_switch.h"
 
 namespace fw {
 
-using namespace driving_detail;
+using platform::Child;
 using platform::Color;
+using platform::FindOptional;
+using platform::FindOptionalComponent;
 using platform::GameObject;
+using platform::OptionalChild;
+using platform::OptionalChildComponent;
+using platform::SetActive;
 using platform::Vec2;
 
 namespace {
@@ -59,16 +65,26 @@ constexpr float kFullRepairPrice = 500;
 
 constexpr const char* kWelcomeScene = "Welcome";
 
+// A dashboard part's path below the dashboard.
+consteval std::string_view Dash(std::string_view path) {
+    return paths::Below(path, paths::kDashboard);
+}
+
+// A lamp group's name below the vehicle's lights.
+consteval std::string_view Lamp(std::string_view path) {
+    return paths::Below(path, paths::kLights);
+}
+
 void SetColor(platform::Image* image, const Color& c) {
     if (image) image->color = c;
 }
 
 void SetText(std::string_view path, std::string text) {
-    if (auto* t = FindComponentAt<platform::Text>(path)) t->text = std::move(text);
+    if (auto* t = FindOptionalComponent<platform::Text>(path)) t->text = std::move(text);
 }
 
 platform::Button* ButtonAt(std::string_view path) {
-    return FindComponentAt<platform::Button>(path);
+    return FindOptionalComponent<platform::Button>(path);
 }
 
 // "true,0": whether a video paid for the service, and what it costs.
@@ -90,35 +106,45 @@ bool ParseServiceArgument(std::string_view argument, bool& rewarded, int& cost) 
 }  // namespace
 
 MobileButtons* DashboardButtons::Controls() const {
-    return FindComponentAt<MobileButtons>(MobileButtons::kObjectPath);
+    return platform::RequiredComponentOrNull<MobileButtons>(MobileButtons::kObjectPath);
 }
 
 void DashboardButtons::Start() {
-    wt = FindComponentAt<WiperSwitch>(WiperSwitch::kObjectPath);
+    wt = FindOptionalComponent<WiperSwitch>(WiperSwitch::kObjectPath);
     GameObject* dash = &gameObject();
-    if (!Headlights) Headlights = ChildComponent<platform::Image>(dash, "Headlights Button");
-    if (!leftIndicator) leftIndicator = ChildComponent<platform::Image>(dash, "IndicatorLeft");
-    if (!rightIndicator) rightIndicator = ChildComponent<platform::Image>(dash, "IndicatorRight");
+    if (!Headlights)
+        Headlights =
+            OptionalChildComponent<platform::Image>(dash, Dash(paths::kDashboardHeadlightsButton));
+    if (!leftIndicator)
+        leftIndicator =
+            OptionalChildComponent<platform::Image>(dash, Dash(paths::kDashboardIndicatorLeft));
+    if (!rightIndicator)
+        rightIndicator =
+            OptionalChildComponent<platform::Image>(dash, Dash(paths::kDashboardIndicatorRight));
     if (!leftIndicatorButton)
-        leftIndicatorButton = FindComponentAt<platform::Image>("UI/Controls/Button/SignalLeft");
+        leftIndicatorButton =
+            FindOptionalComponent<platform::Image>(paths::kControlsButtonSignalLeft);
     if (!rightIndicatorButton)
-        rightIndicatorButton = FindComponentAt<platform::Image>("UI/Controls/Button/SignalRight");
-    if (!hazardButton) hazardButton = FindComponentAt<platform::Image>("UI/OtherButtons/Hazard");
-    if (!wiperButton) wiperButton = FindComponentAt<platform::Image>("UI/OtherButtons/Wiper");
+        rightIndicatorButton =
+            FindOptionalComponent<platform::Image>(paths::kControlsButtonSignalRight);
+    if (!hazardButton)
+        hazardButton = FindOptionalComponent<platform::Image>(paths::kOtherButtonsHazard);
+    if (!wiperButton)
+        wiperButton = FindOptionalComponent<platform::Image>(paths::kOtherButtonsWiper);
     SetButtons();
 }
 
 void DashboardButtons::SetButtons() {
     carController = platform::FindComponent<platform::VehicleController>();
     GameObject* truck = carController ? &carController->gameObject() : nullptr;
-    stick = ChildComponent<platform::AudioSource>(truck, "Sounds/Stick");
-    truckLeftIndicator = Child(truck, "Chassis/Lights/IndicatorLeft");
-    truckRightIndicator = Child(truck, "Chassis/Lights/IndicatorRight");
+    stick = OptionalChildComponent<platform::AudioSource>(truck, paths::kSoundStick);
+    truckLeftIndicator = OptionalChild(truck, paths::kIndicatorLeft);
+    truckRightIndicator = OptionalChild(truck, paths::kIndicatorRight);
     GameObject* coupled = platform::FindWithTag("Trailer");
     if (coupled && Prefs::IsTrailerContacted()) {
         trailer = coupled;
-        trailerLeftIndicator = Child(coupled, "Chassis/Lights/IndicatorLeft");
-        trailerRightIndicator = Child(coupled, "Chassis/Lights/IndicatorRight");
+        trailerLeftIndicator = OptionalChild(coupled, paths::kIndicatorLeft);
+        trailerRightIndicator = OptionalChild(coupled, paths::kIndicatorRight);
     } else {
         trailer = nullptr;
         trailerLeftIndicator = nullptr;
@@ -127,7 +153,7 @@ void DashboardButtons::SetButtons() {
     int mode = Prefs::Camera();
     // The camera takes an unknown stored mode as the chase view; the label says the same.
     if (mode < 0 || mode >= VehicleCameraController::kModeCount) mode = 1;
-    SetText("UI/DashBoard/Change Camera Button/Text",
+    SetText(paths::kDashboardCameraButtonText,
             fmt::format("{}/{}", mode != 0 ? mode : VehicleCameraController::kModeCount,
                         VehicleCameraController::kModeCount));
 }
@@ -210,7 +236,7 @@ void DashboardButtons::Camera() {
     camera->NextCameraMode();
     Prefs::SetCamera(camera->mode);
     SetText(
-        "UI/DashBoard/Change Camera Button/Text",
+        paths::kDashboardCameraButtonText,
         fmt::format("{}/{}", camera->mode != 0 ? camera->mode : VehicleCameraController::kModeCount,
                     VehicleCameraController::kModeCount));
 }
@@ -219,18 +245,18 @@ void DashboardButtons::Headlight() {
     PlayClick();
     platform::VehicleController* vc = carController.get();
     if (!vc || !vc->canControl || vc->isAIDriven) return;
-    GameObject* lights = Child(&vc->gameObject(), "Chassis/Lights");
+    GameObject* lights = OptionalChild(&vc->gameObject(), paths::kLights);
     GameObject* coupled = platform::FindWithTag("Trailer");
     GameObject* trailerLights =
-        coupled && Prefs::IsTrailerContacted() ? Child(coupled, "Chassis/Lights") : nullptr;
-    auto* beam = ChildComponent<platform::Projector>(lights, "HeadLight/Projector");
-    auto* head = ChildComponent<platform::MeshRenderer>(lights, "HeadLight/Head");
+        coupled && Prefs::IsTrailerContacted() ? OptionalChild(coupled, paths::kLights) : nullptr;
+    auto* beam = OptionalChildComponent<platform::Projector>(lights, paths::kHeadLightBeam);
+    auto* head = OptionalChildComponent<platform::MeshRenderer>(lights, paths::kHeadLightGlass);
     platform::Material* glow = head ? head->sharedMaterial() : nullptr;
     // The roof light comes with some top bolt-on items.
     GameObject* roofLight = nullptr;
-    if (GameObject* top = Child(&vc->gameObject(), "Chassis/Head/Upgrade/Top"))
+    if (GameObject* top = OptionalChild(&vc->gameObject(), paths::kTopSlot))
         if (platform::Transform* item = top->transform().GetChild(0))
-            roofLight = Child(&item->gameObject(), "Light");
+            roofLight = OptionalChild(&item->gameObject(), paths::kRoofLight);
 
     if (!vc->lowBeamHeadlightsOn && !vc->highBeamHeadlightsOn) {
         if (glow) glow->color = kLowBeamGlow;
@@ -238,10 +264,10 @@ void DashboardButtons::Headlight() {
             beam->farClipPlane = kLowBeamReach;
             beam->fieldOfView = kLowBeamAngle;
         }
-        SetActive(Child(lights, "HeadLight"), true);
+        SetActive(Child(lights, paths::kHeadLight), true);
         // The brake lamps double as tail lamps.
-        SetActive(Child(lights, "Brake"), true);
-        SetActive(Child(trailerLights, "Brake"), true);
+        SetActive(Child(lights, Lamp(paths::kBrakeLights)), true);
+        SetActive(Child(trailerLights, Lamp(paths::kBrakeLights)), true);
         vc->lowBeamHeadlightsOn = true;
         SetColor(Headlights.get(), kGreen);
         SetActive(roofLight, true);
@@ -255,9 +281,9 @@ void DashboardButtons::Headlight() {
         vc->lowBeamHeadlightsOn = true;
         vc->highBeamHeadlightsOn = true;
     } else {
-        SetActive(Child(lights, "HeadLight"), false);
-        SetActive(Child(lights, "Brake"), false);
-        SetActive(Child(trailerLights, "Brake"), false);
+        SetActive(Child(lights, paths::kHeadLight), false);
+        SetActive(Child(lights, Lamp(paths::kBrakeLights)), false);
+        SetActive(Child(trailerLights, Lamp(paths::kBrakeLights)), false);
         vc->lowBeamHeadlightsOn = false;
         vc->highBeamHeadlightsOn = false;
         SetColor(Headlights.get(), kWhite);
@@ -289,8 +315,11 @@ void DashboardButtons::Wiper() {
 
 void DashboardButtons::ToggleOtherButtons() {
     otherButtons = !otherButtons;
-    GameObject* group = platform::Find("UI/OtherButtons");
-    for (const char* name : {"Wiper", "Hazard", "StartEngine"})
+    GameObject* group = FindOptional(paths::kOtherButtons);
+    for (std::string_view name :
+         {paths::Below(paths::kOtherButtonsWiper, paths::kOtherButtons),
+          paths::Below(paths::kOtherButtonsHazard, paths::kOtherButtons),
+          paths::Below(paths::kOtherButtonsStartEngine, paths::kOtherButtons)})
         SetActive(Child(group, name), otherButtons);
 }
 
@@ -304,14 +333,14 @@ void DashboardButtons::StartStop() {
 
 void DashboardButtons::ReverseLamps(bool on) {
     platform::VehicleController* vc = carController.get();
-    SetActive(Child(vc ? &vc->gameObject() : nullptr, "Chassis/Lights/Reverse"), on);
-    SetActive(Child(trailer.get(), "Chassis/Lights/Reverse"), on);
+    SetActive(OptionalChild(vc ? &vc->gameObject() : nullptr, paths::kReverseLights), on);
+    SetActive(OptionalChild(trailer.get(), paths::kReverseLights), on);
 }
 
 void DashboardButtons::ReverseSound(bool on) {
     platform::VehicleController* vc = carController.get();
-    auto* beeper =
-        ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr, "Sounds/Reverse");
+    auto* beeper = OptionalChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr,
+                                                                 paths::kSoundReverse);
     if (!beeper) return;
     if (on) {
         beeper->gameObject().SetActive(true);
@@ -328,9 +357,9 @@ void DashboardButtons::Gear() {
     if (!vc || vc->isAIDriven || !vc->canControl) return;
     gearReverse = !gearReverse;
     vc->semiAutomaticGear = true;
-    GameObject* knob = platform::Find("UI/Controls/Gear/img");
+    GameObject* knob = FindOptional(paths::kControlsGearKnob);
     auto* knobRect = knob ? knob->GetComponent<platform::RectTransform>() : nullptr;
-    auto* letter = FindComponentAt<platform::Text>("UI/Controls/Gear/Text");
+    auto* letter = FindOptionalComponent<platform::Text>(paths::kControlsGearLetter);
     auto* letterRect =
         letter ? letter->gameObject().GetComponent<platform::RectTransform>() : nullptr;
     if (gearReverse) {
@@ -395,10 +424,12 @@ void DashboardButtons::ConnectTrailer() {
     if (!hitch->Connect(*vc)) return;
     trailer = coupled;
     GameObject* truck = &vc->gameObject();
-    SetActive(Child(platform::Find(MobileButtons::kObjectPath), "ConnectTrailer"), false);
-    SetActive(Child(truck, "Static"), false);
-    SetActive(Child(coupled, "Static"), false);
-    SetActive(platform::Find("Truck/Arrow"), false);
+    SetActive(Child(FindOptional(MobileButtons::kObjectPath),
+                    paths::Below(paths::kControlsConnectTrailer, paths::kControls)),
+              false);
+    SetActive(OptionalChild(truck, paths::kStatic), false);
+    SetActive(OptionalChild(coupled, paths::kStatic), false);
+    SetActive(FindOptional(paths::kTruckArrow), false);
 
     if (scene_.showRoute) {
         try {
@@ -408,8 +439,8 @@ void DashboardButtons::ConnectTrailer() {
         }
     }
     if (vc->lowBeamHeadlightsOn || vc->highBeamHeadlightsOn)
-        SetActive(Child(coupled, "Chassis/Lights/Brake"), true);
-    if (vc->direction() != 1) SetActive(Child(coupled, "Chassis/Lights/Reverse"), true);
+        SetActive(OptionalChild(coupled, paths::kBrakeLights), true);
+    if (vc->direction() != 1) SetActive(OptionalChild(coupled, paths::kReverseLights), true);
 
     Prefs::SetIsTrailerContacted(true);
 
@@ -453,8 +484,8 @@ void DashboardButtons::SignalClick(std::string_view direction) {
     SetColor(hazardButton.get(), kIconOff);
 
     platform::VehicleController* vc = carController.get();
-    auto* blinker =
-        ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr, "Sounds/Blinker");
+    auto* blinker = OptionalChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr,
+                                                                  paths::kSoundBlinker);
     if (signal == direction) {
         blinking = false;
         signal.clear();
@@ -481,8 +512,8 @@ platform::Task DashboardButtons::Blink() {
     bool on = true;
     while (blinking) {
         platform::VehicleController* vc = carController.get();
-        if (auto* blinker = ChildComponent<platform::AudioSource>(vc ? &vc->gameObject() : nullptr,
-                                                                  "Sounds/Blinker")) {
+        if (auto* blinker = OptionalChildComponent<platform::AudioSource>(
+                vc ? &vc->gameObject() : nullptr, paths::kSoundBlinker)) {
             if (on)
                 blinker->Play();
             else
@@ -520,7 +551,7 @@ void DashboardButtons::Signal(std::string_view, bool isOn) {
 // --- cruise control ---
 
 void DashboardButtons::SetCruiseIcon(CruiseIcon state) {
-    auto* icon = FindComponentAt<platform::Image>("UI/Controls/CC/CC");
+    auto* icon = FindOptionalComponent<platform::Image>(paths::kControlsCruiseIcon);
     SetColor(icon, state == CruiseIcon::On          ? kIconOn
                    : state == CruiseIcon::Cancelled ? kIconCancelled
                                                     : kIconOff);
@@ -596,36 +627,36 @@ void DashboardButtons::OpenServiceDialog(Service service) {
     const bool fuel = service == Service::Fuel;
     if (fuel) {
         // The stored level is only as new as the last save; the gauge is the tank.
-        if (auto* gauge = FindComponentAt<platform::Image>("UI/DashBoard/Fuel/Radial"))
+        if (auto* gauge = FindOptionalComponent<platform::Image>(paths::kFuelGauge))
             Prefs::SetFuel(gauge->fillAmount());
     }
     const float missing = 1.f - (fuel ? Prefs::Fuel() : Prefs::TruckDamage());
     const int amount =
         std::max(0, platform::ToInt(missing * (fuel ? kFullTankPrice : kFullRepairPrice)));
 
-    SetActive(Child(platform::Find("UI"), "RepairGas"), true);
-    platform::Button* pay = ButtonAt("UI/RepairGas/Bg/Pay");
+    SetActive(Child(FindOptional(paths::kUi), paths::Below(paths::kRepairGas, paths::kUi)), true);
+    platform::Button* pay = ButtonAt(paths::kRepairGasPay);
     if (pay) pay->onClick.RemoveAllListeners();
 
     const std::string lang = platform::PlainPrefs::GetString(Prefs::kLang);
     const std::string cost = TsTools::MoneyStr(static_cast<float>(amount));
     const std::string fee = TsTools::MoneyStr(static_cast<float>(kServiceFee));
     if (lang == "zh") {
-        SetText("UI/RepairGas/Bg/Watch/Text",
+        SetText(paths::kRepairGasWatchText,
                 fuel ? "<color=#008000ff>免费</color>加油" : "<color=#008000ff>免费</color>维修");
-        SetText("UI/RepairGas/Bg/Pay/Text", "确定");
-        SetText("UI/RepairGas/Bg/Text", fmt::format("是否花费 {} {}和 {} 服务费用于维修车辆", cost,
-                                                    fuel ? "油费" : "维修费", fee));
+        SetText(paths::kRepairGasPayText, "确定");
+        SetText(paths::kRepairGasText, fmt::format("是否花费 {} {}和 {} 服务费用于维修车辆", cost,
+                                                   fuel ? "油费" : "维修费", fee));
     } else if (lang == "en") {
-        SetText("UI/RepairGas/Bg/Watch/Text", fuel ? "<color=#008000ff>Free</color> Fuel"
-                                                   : "<color=#008000ff>Free</color> Repair");
-        SetText("UI/RepairGas/Bg/Pay/Text", "Sure");
-        SetText("UI/RepairGas/Bg/Text",
+        SetText(paths::kRepairGasWatchText, fuel ? "<color=#008000ff>Free</color> Fuel"
+                                                 : "<color=#008000ff>Free</color> Repair");
+        SetText(paths::kRepairGasPayText, "Sure");
+        SetText(paths::kRepairGasText,
                 fmt::format("Call assistance service?\n\n This will cost {} {} and {} service fee",
                             cost, fuel ? "fuel" : "repair", fee));
     }
 
-    platform::Button* watch = ButtonAt("UI/RepairGas/Bg/Watch");
+    platform::Button* watch = ButtonAt(paths::kRepairGasWatch);
     if (watch) watch->SetInteractable(true);
 
     const platform::Ref<DashboardButtons> self(this);
@@ -656,10 +687,10 @@ void DashboardButtons::RepairService(bool isRewarded, int cost2) {
 
 void DashboardButtons::CloseService(Service service, bool isRewarded, int cost) {
     const bool fuel = service == Service::Fuel;
-    if (auto* gauge = FindComponentAt<platform::Image>(fuel ? "UI/DashBoard/Fuel/Radial"
-                                                            : "UI/DashBoard/TruckDamage/Radial"))
+    if (auto* gauge =
+            FindOptionalComponent<platform::Image>(fuel ? paths::kFuelGauge : paths::kDamageGauge))
         gauge->SetFillAmount(1);
-    SetActive(Child(platform::Find("UI"), "RepairGas"), false);
+    SetActive(Child(FindOptional(paths::kUi), paths::Below(paths::kRepairGas, paths::kUi)), false);
     if (fuel)
         Prefs::SetFuel(1);
     else
@@ -669,9 +700,7 @@ void DashboardButtons::CloseService(Service service, bool isRewarded, int cost) 
         Prefs::SetMoney(Prefs::Money() - x);
         Prefs::SetMoneySpent(Prefs::MoneySpent() + x);
     }
-    SetActive(
-        platform::Find(fuel ? "UI/DashBoard/Fuel/FuelRunOut" : "UI/DashBoard/TruckDamage/Wreck"),
-        false);
+    SetActive(FindOptional(fuel ? paths::kFuelRunOut : paths::kWreck), false);
     if (fuel)
         fuelRunOut = false;
     else

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 
@@ -25,7 +26,7 @@ class WiperSwitch;
 
 class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
   public:
-    static constexpr const char* kObjectPath = "UI/DashBoard";
+    static constexpr const char* kObjectPath = paths::kDashboard;
     /// The roadside service's fixed fee on top of the fuel or the repair.
     static constexpr int kServiceFee = 500;
 

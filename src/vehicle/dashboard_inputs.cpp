@@ -4,22 +4,26 @@
 #include <cmath>
 #include <iterator>
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/base/number_format.h"
 #include "platform/sky/sky_controller.h"
+#include "platform/core/lookup.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "vehicle/dashboard_buttons.h"
-#include "vehicle/driving_lookups.h"
 
 namespace fw {
 
-using namespace driving_detail;
+using platform::Child;
 using platform::GameObject;
+using platform::OptionalChild;
+using platform::OptionalChildComponent;
+using platform::SetActive;
 
 namespace {
 
@@ -36,6 +40,12 @@ constexpr float kKmhNeedleAtZero = 136;
 constexpr float kFlungSpeed = 250;
 constexpr float kLowFuelMessageSeconds = 10;
 
+// The fuel gauge below the dashboard (its own warning names it when it is missing), and its
+// siblings the low-fuel bubble and the button offered when the tank is dry.
+constexpr std::string_view kGaugeBelowDash = paths::Below(paths::kFuelGauge, paths::kDashboard);
+constexpr std::string_view kLowFuelBubble = paths::Below(paths::kFuelMessage, paths::kFuel);
+constexpr std::string_view kRunOutButton = paths::Below(paths::kFuelRunOut, paths::kFuel);
+
 // The displayed gear of each gear index: the steps of a twelve-speed box the seven gears use.
 constexpr int kDisplayedGear[] = {2, 5, 6, 8, 10, 11, 12};
 
@@ -45,9 +55,14 @@ void SetZAngle(GameObject& o, float degrees) {
     o.transform().SetLocalEulerAngles(e);
 }
 
+// A dashboard part's path below the dashboard.
+consteval std::string_view Dash(std::string_view path) {
+    return paths::Below(path, paths::kDashboard);
+}
+
 template <typename T>
 void BindIfUnset(platform::Ref<T>& field, GameObject& dashboard, std::string_view relative) {
-    if (!field) field = ChildComponent<T>(&dashboard, relative);
+    if (!field) field = OptionalChildComponent<T>(&dashboard, relative);
 }
 
 }  // namespace
@@ -56,15 +71,16 @@ void DashboardInputs::Start() {
     currentCarController = platform::FindComponent<platform::VehicleController>();
     sky = platform::FindComponent<platform::SkyController>();
     GameObject& dash = gameObject();
-    BindIfUnset(KMHLabel, dash, "RPM/Speed");
-    BindIfUnset(KMHLabelInside, dash, "InCam/Speed");
-    BindIfUnset(SpeedType, dash, "RPM/SpeedType");
-    BindIfUnset(GearLabel, dash, "RPM/Gear");
-    BindIfUnset(GearLabelInside, dash, "InCam/Gear");
-    BindIfUnset(Hour, dash, "BottomBg/Right/Hour");
-    BindIfUnset(FuelGuage, dash, "Fuel/Radial");
-    if (!RPMNeedle) RPMNeedle = Child(&dash, "RPM/RpmNeedle");
-    if (!FuelGuage) platform::LogWarning("{}: there is no fuel gauge \"Fuel/Radial\"", dash.Path());
+    BindIfUnset(KMHLabel, dash, Dash(paths::kDashboardSpeed));
+    BindIfUnset(KMHLabelInside, dash, Dash(paths::kDashboardCabSpeed));
+    BindIfUnset(SpeedType, dash, Dash(paths::kDashboardSpeedUnit));
+    BindIfUnset(GearLabel, dash, Dash(paths::kDashboardGear));
+    BindIfUnset(GearLabelInside, dash, Dash(paths::kDashboardCabGear));
+    BindIfUnset(Hour, dash, Dash(paths::kDashboardHour));
+    if (!FuelGuage) FuelGuage = platform::ChildComponent<platform::Image>(&dash, kGaugeBelowDash);
+    if (!RPMNeedle) RPMNeedle = OptionalChild(&dash, Dash(paths::kDashboardRpmNeedle));
+    if (!FuelGuage)
+        platform::LogWarning("{}: there is no fuel gauge \"{}\"", dash.Path(), kGaugeBelowDash);
 
     const platform::VehicleSettings& settings = platform::VehicleSettings::Get();
     const bool mph = settings.speedUnit == platform::SpeedUnit::Mph;
@@ -180,7 +196,7 @@ void DashboardInputs::GetValues2() {
         if (isFuelRunOut && fill >= kDryTank) {
             isFuelRunOut = false;
             if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->SetFuelRunOut(false);
-            SetActive(GaugeSibling("FuelRunOut"), false);
+            SetActive(GaugeSibling(kRunOutButton), false);
         }
         if (!messageShown && fill < kLowFuel) ShowFuelMessage();
         if (!isFuelRunOut && fill < kDryTank) FuelRunOut();
@@ -188,7 +204,8 @@ void DashboardInputs::GetValues2() {
 
     const platform::VehicleController* vc = currentCarController.get();
     if (vc && vc->speed() > kFlungSpeed) {
-        GameObject* rescue = Child(platform::Find("UI"), "RescueMenu");
+        GameObject* rescue =
+            Child(platform::FindOptional(paths::kUi), paths::Below(paths::kRescueMenu, paths::kUi));
         if ((!rescue || !rescue->SendMessage("Rescue", "true")) && !warnedRescue_) {
             platform::LogWarning(
                 "the truck was flung away but there is no road rescue to put it back");
@@ -198,8 +215,8 @@ void DashboardInputs::GetValues2() {
 }
 
 void DashboardInputs::ShowFuelMessage() {
-    if (GameObject* message = GaugeSibling("Message")) {
-        if (auto* text = ChildComponent<platform::Text>(message, "Image/Text"))
+    if (GameObject* message = GaugeSibling(kLowFuelBubble)) {
+        if (auto* text = OptionalChildComponent<platform::Text>(message, paths::kBubbleText))
             text->text = "Low fuel!";
         message->SetActive(true);
         StopTask("HideFuelMessage");
@@ -210,12 +227,12 @@ void DashboardInputs::ShowFuelMessage() {
 
 platform::Task DashboardInputs::HideFuelMessage() {
     co_await platform::WaitForSeconds{kLowFuelMessageSeconds};
-    SetActive(platform::Find("UI/DashBoard/Fuel/Message"), false);
+    SetActive(platform::FindOptional(paths::kFuelMessage), false);
 }
 
 void DashboardInputs::FuelRunOut() {
-    SetActive(platform::Find("UI/DashBoard/Fuel/Message"), false);
-    SetActive(GaugeSibling("FuelRunOut"), true);
+    SetActive(platform::FindOptional(paths::kFuelMessage), false);
+    SetActive(GaugeSibling(kRunOutButton), true);
     if (platform::VehicleController* vc = currentCarController.get())
         if (vc->engineRunning || vc->engineStarting()) vc->KillOrStartEngine();
     isFuelRunOut = true;

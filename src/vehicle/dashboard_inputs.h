@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 
@@ -24,7 +25,7 @@ namespace fw {
 
 class DashboardInputs final : public platform::ComponentOf<DashboardInputs> {
   public:
-    static constexpr const char* kObjectPath = "UI/DashBoard";
+    static constexpr const char* kObjectPath = paths::kDashboard;
     /// The display tick, seconds; the slow tick comes every kSlowTicks of them (4.9 s).
     static constexpr float kShortWait = 0.07f;
     static constexpr int kSlowTicks = 70;

@@ -1,10 +1,11 @@
 #include "vehicle/gamepad_controls.h"
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "vehicle/dashboard_buttons.h"
-#include "vehicle/driving_lookups.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
 
@@ -24,29 +25,30 @@ struct Press {
 };
 constexpr Press kPresses[] = {
     // During the opening the engine starts from its own big button.
-    {PadButton::A, "UI/StartEngine", "StartStop"},
-    {PadButton::X, "UI/Controls/ConnectTrailer", ""},
-    {PadButton::Y, "UI/DashBoard/Change Camera Button", "Camera"},
+    {PadButton::A, paths::kStartEngine, "StartStop"},
+    {PadButton::X, paths::kControlsConnectTrailer, ""},
+    {PadButton::Y, paths::kDashboardCameraButton, "Camera"},
     {PadButton::DpadLeft, "", "LeftIndicator"},
     {PadButton::DpadRight, "", "RightIndicator"},
-    {PadButton::DpadUp, "UI/DashBoard/Headlights Button", "Headlight"},
-    {PadButton::DpadDown, "UI/OtherButtons/Wiper", "Wiper"},
-    {PadButton::Back, "UI/OtherButtons/Hazard", "HazardLights"},
-    {PadButton::RightStick, "UI/Controls/CC", "CC"},
+    {PadButton::DpadUp, paths::kDashboardHeadlightsButton, "Headlight"},
+    {PadButton::DpadDown, paths::kOtherButtonsWiper, "Wiper"},
+    {PadButton::Back, paths::kOtherButtonsHazard, "HazardLights"},
+    {PadButton::RightStick, paths::kControlsCruise, "CC"},
 };
 
 // The shoulders shift: the manual gearbox's buttons when they are shown, else the automatic's
 // lever, which has only drive and reverse (down from drive is reverse, up from reverse is drive).
 void Shift(bool up, int pointerId) {
-    if (platform::GameObject* manual = platform::Find("UI/Controls/ManualGear");
+    if (platform::GameObject* manual = platform::FindOptional(paths::kControlsManualGear);
         manual && manual->activeInHierarchy()) {
-        PressControl(up ? "UI/Controls/ManualGear/Up" : "UI/Controls/ManualGear/Down", "",
+        PressControl(up ? paths::kControlsManualGearUp : paths::kControlsManualGearDown, "",
                      pointerId);
         return;
     }
     const auto* dashboard =
-        driving_detail::FindComponentAt<DashboardButtons>(DashboardButtons::kObjectPath);
-    if (dashboard && dashboard->gearReverse == up) PressControl("UI/Controls/Gear", "", pointerId);
+        platform::RequiredComponentOrNull<DashboardButtons>(DashboardButtons::kObjectPath);
+    if (dashboard && dashboard->gearReverse == up)
+        PressControl(paths::kControlsGear, "", pointerId);
 }
 
 }  // namespace

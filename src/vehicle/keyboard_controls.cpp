@@ -1,5 +1,6 @@
 #include "vehicle/keyboard_controls.h"
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -20,17 +21,17 @@ struct Tap {
     const char* command;
 };
 constexpr Tap kTaps[] = {
-    {Key::L, "UI/DashBoard/Headlights Button", "Headlight"},
+    {Key::L, paths::kDashboardHeadlightsButton, "Headlight"},
     {Key::LeftBracket, "", "LeftIndicator"},
     {Key::RightBracket, "", "RightIndicator"},
-    {Key::F, "UI/OtherButtons/Hazard", "HazardLights"},
-    {Key::P, "UI/OtherButtons/Wiper", "Wiper"},
-    {Key::C, "UI/Controls/CC", "CC"},
-    {Key::V, "UI/DashBoard/Change Camera Button", "Camera"},
-    {Key::R, "UI/Controls/Gear", ""},
+    {Key::F, paths::kOtherButtonsHazard, "HazardLights"},
+    {Key::P, paths::kOtherButtonsWiper, "Wiper"},
+    {Key::C, paths::kControlsCruise, "CC"},
+    {Key::V, paths::kDashboardCameraButton, "Camera"},
+    {Key::R, paths::kControlsGear, ""},
     // During the opening the engine starts from its own big button.
-    {Key::E, "UI/StartEngine", "StartStop"},
-    {Key::T, "UI/Controls/ConnectTrailer", ""},
+    {Key::E, paths::kStartEngine, "StartStop"},
+    {Key::T, paths::kControlsConnectTrailer, ""},
 };
 
 }  // namespace

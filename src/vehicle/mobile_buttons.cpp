@@ -6,8 +6,10 @@
 
 #include <glm/mat2x2.hpp>
 
+#include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
+#include "platform/core/lookup.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/base/random.h"
@@ -21,13 +23,16 @@
 #include "profile/prefs.h"
 #include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
-#include "vehicle/driving_lookups.h"
 #include "vehicle/steering_wheel.h"
 
 namespace fw {
 
-using namespace driving_detail;
+using platform::Child;
+using platform::ChildComponent;
 using platform::GameObject;
+using platform::OptionalChild;
+using platform::OptionalChildComponent;
+using platform::SetActive;
 using platform::Vec2;
 using platform::Vec3;
 
@@ -44,6 +49,20 @@ constexpr float kTiltDeadZone = 0.02f;
 constexpr float kTiltRetarderOffset = 17.7f;
 // The host channel's state for "driving".
 constexpr int kDrivingState = 2;
+
+// A control's path below the controls.
+consteval std::string_view Below(std::string_view path) {
+    return paths::Below(path, paths::kControls);
+}
+// The three steering sets, and the names of the horn and the turn-signal buttons each one has.
+constexpr std::string_view kButtonSet = Below(paths::kControlsButton);
+constexpr std::string_view kTiltSet = Below(paths::kControlsAccelerometer);
+constexpr std::string_view kWheelSet = Below(paths::kControlsWheelSet);
+constexpr std::string_view kHorn = paths::Below(paths::kControlsButtonHorn, paths::kControlsButton);
+constexpr std::string_view kSignalLeft =
+    paths::Below(paths::kControlsButtonSignalLeft, paths::kControlsButton);
+constexpr std::string_view kSignalRight =
+    paths::Below(paths::kControlsButtonSignalRight, paths::kControlsButton);
 
 bool Held(const platform::Ref<platform::HoldButton>& button) {
     const platform::HoldButton* b = button.get();
@@ -92,14 +111,14 @@ GameObject* MobileButtons::Controls(std::string_view relative) const {
 void MobileButtons::FindControls() {
     const struct {
         platform::Ref<platform::HoldButton>* field;
-        const char* path;
-    } held[] = {{&gasButton, "Gas"},
-                {&brakeButton, "Brake"},
-                {&airButton, "Retarder"},
-                {&leftButton, "Button/Left"},
-                {&rightButton, "Button/Right"},
-                {&handbrakeButton, "Handbrake"},
-                {&hornButton, "Button/Horn"}};
+        std::string_view path;
+    } held[] = {{&gasButton, Below(paths::kControlsGas)},
+                {&brakeButton, Below(paths::kControlsBrake)},
+                {&airButton, Below(paths::kControlsRetarder)},
+                {&leftButton, Below(paths::kControlsButtonLeft)},
+                {&rightButton, Below(paths::kControlsButtonRight)},
+                {&handbrakeButton, Below(paths::kControlsHandbrake)},
+                {&hornButton, Below(paths::kControlsButtonHorn)}};
     for (const auto& h : held) {
         if (*h.field) continue;
         *h.field = ChildComponent<platform::HoldButton>(&gameObject(), h.path);
@@ -109,9 +128,9 @@ void MobileButtons::FindControls() {
     }
     if (!steeringWheel)
         steeringWheel =
-            ChildComponent<SteeringWheel>(&gameObject(), "SteeeringWheel/Steering Wheel");
-    if (!ccButton) ccButton = Controls("CC");
-    if (!gearButton) gearButton = Controls("Gear");
+            ChildComponent<SteeringWheel>(&gameObject(), Below(paths::kControlsSteeringWheel));
+    if (!ccButton) ccButton = Controls(Below(paths::kControlsCruise));
+    if (!gearButton) gearButton = Controls(Below(paths::kControlsGear));
     if (airBrakes.empty())
         for (std::string_view clip : {platform::sounds::kAirBrake, platform::sounds::kAirBrake2})
             if (auto c = platform::Resources::LoadAsset<platform::AudioClip>(clip))
@@ -145,7 +164,7 @@ void MobileButtons::SetController() {
         for (const auto* b :
              {&gasButton, &leftButton, &rightButton, &brakeButton, &handbrakeButton, &airButton})
             if (platform::HoldButton* button = b->get()) button->gameObject().SetActive(false);
-        SetActive(Controls("SteeeringWheel"), false);
+        SetActive(Controls(kWheelSet), false);
         SetActive(ccButton.get(), false);
         SetActive(gearButton.get(), false);
         SetEnabled(false);
@@ -157,16 +176,17 @@ void MobileButtons::SetController() {
         warnedNoTruck_ = true;
     }
     GameObject* truck = vc ? &vc->gameObject() : nullptr;
-    truckBrakeLight = Child(truck, "Chassis/Lights/Brake");
+    truckBrakeLight = OptionalChild(truck, paths::kBrakeLights);
     if (GameObject* trailer = platform::FindWithTag("Trailer");
         trailer && Prefs::IsTrailerContacted())
-        trailerBrakeLight = Child(trailer, "Chassis/Lights/Brake");
-    db = FindComponentAt<DashboardButtons>(DashboardButtons::kObjectPath);
-    auto* lamp = ChildComponent<platform::MeshRenderer>(truckBrakeLight.get(), "Brake");
+        trailerBrakeLight = OptionalChild(trailer, paths::kBrakeLights);
+    db = platform::RequiredComponentOrNull<DashboardButtons>(DashboardButtons::kObjectPath);
+    auto* lamp =
+        OptionalChildComponent<platform::MeshRenderer>(truckBrakeLight.get(), paths::kBrakeLamp);
     brakeMaterial = lamp ? lamp->sharedMaterialPtr() : nullptr;
-    airBrake = ChildComponent<platform::AudioSource>(truck, "Sounds/AirBrake");
-    brakeOff = ChildComponent<platform::AudioSource>(truck, "Sounds/BrakeOff");
-    retarder = ChildComponent<platform::AudioSource>(truck, "Sounds/Retarder");
+    airBrake = OptionalChildComponent<platform::AudioSource>(truck, paths::kSoundAirBrake);
+    brakeOff = OptionalChildComponent<platform::AudioSource>(truck, paths::kSoundBrakeOff);
+    retarder = OptionalChildComponent<platform::AudioSource>(truck, paths::kSoundRetarder);
     if (vc) vc->semiAutomaticGear = true;
 }
 
@@ -174,8 +194,8 @@ void MobileButtons::PointSignalButtonsAt(std::string_view group) {
     DashboardButtons* d = db.get();
     if (!d) return;
     GameObject* g = Controls(group);
-    d->SetIndicatorButtons(ChildComponent<platform::Image>(g, "SignalLeft"),
-                           ChildComponent<platform::Image>(g, "SignalRight"));
+    d->SetIndicatorButtons(ChildComponent<platform::Image>(g, kSignalLeft),
+                           ChildComponent<platform::Image>(g, kSignalRight));
 }
 
 void MobileButtons::ChangeController(int index) {
@@ -196,13 +216,14 @@ void MobileButtons::ChangeController(int index) {
     settings.steerByTilt = index == 1;
     settings.steerByWheel = index == 2;
 
-    if (auto* down = ChildComponent<platform::RectTransform>(&gameObject(), "ManualGear/Down")) {
+    if (auto* down = ChildComponent<platform::RectTransform>(
+            &gameObject(), Below(paths::kControlsManualGearDown))) {
         const bool tilt = controllerType == 1;
         down->sizeDelta = tilt ? Vec2(148, 85) : Vec2(160, 85);
         down->anchoredPosition = tilt ? Vec2(-119.1f, 121.2f) : Vec2(-294.7f, 42.3f);
     }
 
-    GameObject* wheelParent = Controls("SteeeringWheel");
+    GameObject* wheelParent = Controls(kWheelSet);
     GameObject* brake = brakeButton ? &brakeButton->gameObject() : nullptr;
     GameObject* air = airButton ? &airButton->gameObject() : nullptr;
     const auto putPedalsBack = [&] {
@@ -218,18 +239,18 @@ void MobileButtons::ChangeController(int index) {
             wheelParent->SetActive(true);
             putPedalsBack();
         }
-        SetActive(Controls("Button"), false);
-        SetActive(Controls("Accelerometer"), false);
-        PointSignalButtonsAt("SteeeringWheel");
-        hornButton = ChildComponent<platform::HoldButton>(wheelParent, "Horn");
+        SetActive(Controls(kButtonSet), false);
+        SetActive(Controls(kTiltSet), false);
+        PointSignalButtonsAt(kWheelSet);
+        hornButton = ChildComponent<platform::HoldButton>(wheelParent, kHorn);
         if (SteeringWheel* w = steeringWheel.get()) w->SetChanges();
     }
     if (settings.steerByTilt) {
         if (wheelParent && wheelParent->activeSelf()) wheelParent->SetActive(false);
-        SetActive(Controls("Button"), false);
-        SetActive(Controls("Accelerometer"), true);
-        PointSignalButtonsAt("Accelerometer");
-        hornButton = ChildComponent<platform::HoldButton>(Controls("Accelerometer"), "Horn");
+        SetActive(Controls(kButtonSet), false);
+        SetActive(Controls(kTiltSet), true);
+        PointSignalButtonsAt(kTiltSet);
+        hornButton = ChildComponent<platform::HoldButton>(Controls(kTiltSet), kHorn);
         platform::RectTransform* brakeRect = RectOn(brakeButton);
         if (brakeRect && leftButton)
             MovePivotTo(*brakeRect, PivotOnCanvas(leftButton->gameObject()));
@@ -241,10 +262,10 @@ void MobileButtons::ChangeController(int index) {
     if (!settings.steerByTilt && !settings.steerByWheel) {
         if (wheelParent && wheelParent->activeSelf()) wheelParent->SetActive(false);
         putPedalsBack();
-        SetActive(Controls("Button"), true);
-        SetActive(Controls("Accelerometer"), false);
-        hornButton = ChildComponent<platform::HoldButton>(Controls("Button"), "Horn");
-        PointSignalButtonsAt("Button");
+        SetActive(Controls(kButtonSet), true);
+        SetActive(Controls(kTiltSet), false);
+        hornButton = ChildComponent<platform::HoldButton>(Controls(kButtonSet), kHorn);
+        PointSignalButtonsAt(kButtonSet);
     }
 }
 
@@ -425,7 +446,8 @@ void MobileButtons::RetarderSound(bool isPressing) {
 void MobileButtons::Horn(bool isPressing) {
     const platform::VehicleController* vc = carController.get();
     auto* horn =
-        vc ? ChildComponent<platform::AudioSource>(&vc->gameObject(), "Sounds/Horn") : nullptr;
+        vc ? OptionalChildComponent<platform::AudioSource>(&vc->gameObject(), paths::kSoundHorn)
+           : nullptr;
     if (isPressing && !isHornPlaying) {
         if (horn) {
             horn->gameObject().SetActive(true);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/component.h"
 #include "platform/base/math.h"
 
@@ -27,7 +28,7 @@ class SteeringWheel;
 
 class MobileButtons final : public platform::ComponentOf<MobileButtons> {
   public:
-    static constexpr const char* kObjectPath = "UI/Controls";
+    static constexpr const char* kObjectPath = paths::kControls;
 
     /// The truck's controller (the only vehicle controller in the scene).
     platform::Ref<platform::VehicleController> carController;

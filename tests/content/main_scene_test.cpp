@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/scene_paths.h"
 #include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "content/menu_map.h"
@@ -118,102 +119,102 @@ std::vector<PathCase> ContractPaths() {
     std::vector<PathCase> cases{
         // The screen's own objects.
         {"UI", Has<platform::Canvas>, "canvas"},
-        {"UI/Transition", Has<Image>, "image"},
-        {"UI/StartEngine", Has<Button>, "button"},
-        {"UI/Warn", Any, "object"},
+        {paths::kTransition, Has<Image>, "image"},
+        {paths::kStartEngine, Has<Button>, "button"},
+        {paths::kWarn, Any, "object"},
         {"UI/NavMask", Any, "object"},
-        {"UI/NavMask/Masked", Has<RawImage>, "raw image"},
-        {"UI/OrBitArea", Has<platform::TouchArea>, "touch area"},
-        {"UI/Pause", Has<Button>, "button"},
-        {"UI/OtherButtons", Has<Button>, "button"},
-        {"UI/OtherButtons/Wiper", Has<Image>, "image"},
-        {"UI/OtherButtons/Hazard", Has<Image>, "image"},
-        {"UI/OtherButtons/StartEngine", Has<Button>, "button"},
+        {paths::kNavMaskMasked, Has<RawImage>, "raw image"},
+        {paths::kOrbitArea, Has<platform::TouchArea>, "touch area"},
+        {paths::kPause, Has<Button>, "button"},
+        {paths::kOtherButtons, Has<Button>, "button"},
+        {paths::kOtherButtonsWiper, Has<Image>, "image"},
+        {paths::kOtherButtonsHazard, Has<Image>, "image"},
+        {paths::kOtherButtonsStartEngine, Has<Button>, "button"},
         // The dashboard.
-        {"UI/DashBoard", Any, "object"},
-        {"UI/DashBoard/Fuel", Any, "object"},
-        {"UI/DashBoard/Fuel/Radial", Has<Image>, "image"},
-        {"UI/DashBoard/Fuel/Message", Any, "object"},
+        {paths::kDashboard, Any, "object"},
+        {paths::kFuel, Any, "object"},
+        {paths::kFuelGauge, Has<Image>, "image"},
+        {paths::kFuelMessage, Any, "object"},
         {"UI/DashBoard/Fuel/Message/Image/Text", Has<Text>, "label"},
-        {"UI/DashBoard/Fuel/FuelRunOut", Has<Button>, "button"},
-        {"UI/DashBoard/TruckDamage", Any, "object"},
-        {"UI/DashBoard/TruckDamage/Radial", Has<Image>, "image"},
+        {paths::kFuelRunOut, Has<Button>, "button"},
+        {paths::kTruckDamage, Any, "object"},
+        {paths::kDamageGauge, Has<Image>, "image"},
         {"UI/DashBoard/TruckDamage/Message", Any, "object"},
         {"UI/DashBoard/TruckDamage/Message/Image/Text", Has<Text>, "label"},
-        {"UI/DashBoard/TruckDamage/Wreck", Has<Button>, "button"},
-        {"UI/DashBoard/RPM", Any, "object"},
-        {"UI/DashBoard/RPM/RpmNeedle", Any, "object"},
-        {"UI/DashBoard/RPM/Speed", Has<Text>, "label"},
-        {"UI/DashBoard/RPM/SpeedType", Has<Text>, "label"},
-        {"UI/DashBoard/RPM/Gear", Has<Text>, "label"},
-        {"UI/DashBoard/Nav", Any, "object"},
-        {"UI/DashBoard/Nav/Text/KmLeft", Has<Text>, "label"},
+        {paths::kWreck, Has<Button>, "button"},
+        {paths::kDashboardRpm, Any, "object"},
+        {paths::kDashboardRpmNeedle, Any, "object"},
+        {paths::kDashboardSpeed, Has<Text>, "label"},
+        {paths::kDashboardSpeedUnit, Has<Text>, "label"},
+        {paths::kDashboardGear, Has<Text>, "label"},
+        {paths::kDashboardNav, Any, "object"},
+        {paths::kDashboardKmLeft, Has<Text>, "label"},
         {"UI/DashBoard/InCam", Any, "object"},
-        {"UI/DashBoard/InCam/KmLeft", Has<Text>, "label"},
-        {"UI/DashBoard/InCam/Speed", Has<Text>, "label"},
-        {"UI/DashBoard/InCam/Gear", Has<Text>, "label"},
-        {"UI/DashBoard/NavPercentage", Has<Image>, "image"},
-        {"UI/DashBoard/BottomBg", Any, "object"},
-        {"UI/DashBoard/BottomBg/CurrentJob", Has<Text>, "label"},
+        {paths::kDashboardCabKmLeft, Has<Text>, "label"},
+        {paths::kDashboardCabSpeed, Has<Text>, "label"},
+        {paths::kDashboardCabGear, Has<Text>, "label"},
+        {paths::kDashboardNavPercentage, Has<Image>, "image"},
+        {paths::kDashboardBottomBar, Any, "object"},
+        {paths::kDashboardCurrentJob, Has<Text>, "label"},
         {"UI/DashBoard/BottomBg/CargoDamage", Any, "object"},
         {"UI/DashBoard/BottomBg/Right", Any, "object"},
-        {"UI/DashBoard/BottomBg/Right/Hour", Has<Text>, "label"},
-        {"UI/DashBoard/Change Camera Button", Has<Button>, "button"},
-        {"UI/DashBoard/Change Camera Button/Text", Has<Text>, "label"},
-        {"UI/DashBoard/Headlights Button", Has<Image>, "image"},
-        {"UI/DashBoard/Tow Button", Has<Button>, "button"},
-        {"UI/DashBoard/IndicatorLeft", Has<Image>, "image"},
-        {"UI/DashBoard/IndicatorRight", Has<Image>, "image"},
+        {paths::kDashboardHour, Has<Text>, "label"},
+        {paths::kDashboardCameraButton, Has<Button>, "button"},
+        {paths::kDashboardCameraButtonText, Has<Text>, "label"},
+        {paths::kDashboardHeadlightsButton, Has<Image>, "image"},
+        {paths::kDashboardTowButton, Has<Button>, "button"},
+        {paths::kDashboardIndicatorLeft, Has<Image>, "image"},
+        {paths::kDashboardIndicatorRight, Has<Image>, "image"},
         // The controls.
-        {"UI/Controls", Any, "object"},
-        {"UI/Controls/Gas", Has<HoldButton>, "held button"},
-        {"UI/Controls/Brake", Has<HoldButton>, "held button"},
-        {"UI/Controls/Retarder", Has<HoldButton>, "held button"},
-        {"UI/Controls/Handbrake", Has<HoldButton>, "held button"},
-        {"UI/Controls/Button/Left", Has<HoldButton>, "held button"},
-        {"UI/Controls/Button/Right", Has<HoldButton>, "held button"},
-        {"UI/Controls/SteeeringWheel/Steering Wheel", Has<Image>, "image"},
-        {"UI/Controls/Gear", Has<Button>, "button"},
-        {"UI/Controls/Gear/img", Has<Image>, "image"},
-        {"UI/Controls/Gear/Text", Has<Text>, "label"},
-        {"UI/Controls/ManualGear", Any, "object"},
-        {"UI/Controls/ManualGear/Up", Has<Button>, "button"},
-        {"UI/Controls/ManualGear/Down", Has<Button>, "button"},
-        {"UI/Controls/ConnectTrailer", Has<Button>, "button"},
-        {"UI/Controls/CC", Has<Button>, "button"},
-        {"UI/Controls/CC/CC", Has<Image>, "image"},
+        {paths::kControls, Any, "object"},
+        {paths::kControlsGas, Has<HoldButton>, "held button"},
+        {paths::kControlsBrake, Has<HoldButton>, "held button"},
+        {paths::kControlsRetarder, Has<HoldButton>, "held button"},
+        {paths::kControlsHandbrake, Has<HoldButton>, "held button"},
+        {paths::kControlsButtonLeft, Has<HoldButton>, "held button"},
+        {paths::kControlsButtonRight, Has<HoldButton>, "held button"},
+        {paths::kControlsSteeringWheel, Has<Image>, "image"},
+        {paths::kControlsGear, Has<Button>, "button"},
+        {paths::kControlsGearKnob, Has<Image>, "image"},
+        {paths::kControlsGearLetter, Has<Text>, "label"},
+        {paths::kControlsManualGear, Any, "object"},
+        {paths::kControlsManualGearUp, Has<Button>, "button"},
+        {paths::kControlsManualGearDown, Has<Button>, "button"},
+        {paths::kControlsConnectTrailer, Has<Button>, "button"},
+        {paths::kControlsCruise, Has<Button>, "button"},
+        {paths::kControlsCruiseIcon, Has<Image>, "image"},
         // The dialogs.
-        {"UI/RepairGas", Any, "object"},
-        {"UI/RepairGas/Bg/Text", Has<Text>, "label"},
-        {"UI/RepairGas/Bg/Pay", Has<Button>, "button"},
-        {"UI/RepairGas/Bg/Pay/Text", Has<Text>, "label"},
-        {"UI/RepairGas/Bg/Watch", Has<Button>, "button"},
-        {"UI/RepairGas/Bg/Watch/Text", Has<Text>, "label"},
-        {"UI/RescueMenu", Any, "object"},
+        {paths::kRepairGas, Any, "object"},
+        {paths::kRepairGasText, Has<Text>, "label"},
+        {paths::kRepairGasPay, Has<Button>, "button"},
+        {paths::kRepairGasPayText, Has<Text>, "label"},
+        {paths::kRepairGasWatch, Has<Button>, "button"},
+        {paths::kRepairGasWatchText, Has<Text>, "label"},
+        {paths::kRescueMenu, Any, "object"},
         {"UI/RescueMenu/Window/Text", Has<Text>, "label"},
         {"UI/RescueMenu/Window/Yes", Has<Button>, "button"},
         {"UI/RescueMenu/Window/Yes/Text", Has<Text>, "label"},
-        {"UI/RescueMenu/Window/Video", Has<Button>, "button"},
+        {paths::kRescueVideo, Has<Button>, "button"},
         {"UI/RescueMenu/Window/Video/Text", Has<Text>, "label"},
-        {"UI/ShowJobList", Any, "object"},
+        {paths::kShowJobList, Any, "object"},
         {"UI/ShowJobList/Bg/Yes", Has<Button>, "button"},
         {"UI/Autopark", Has<platform::Animation>, "animated object"},
         {"UI/Autopark/Bg/Button", Has<Button>, "button"},
         {"UI/Autopark/Bg/Slider", Has<Slider>, "slider"},
         {"UI/Autopark/Bg/Wrong", Any, "object"},
-        {"UI/JobDone", Any, "object"},
+        {paths::kJobDone, Any, "object"},
         {"JobDone/Panel/Top/Logo/Ring", Has<Image>, "image"},
         {"JobDone/Panel/Top/Logo/Mask/Logo", Has<Image>, "image"},
         {"JobDone/Panel/Top/XP", Has<Text>, "label"},
         {"JobDone/Panel/Top/Lvl", Has<Text>, "label"},
         {"JobDone/Panel/Top/Dist/Text", Has<Text>, "label"},
         {"JobDone/Panel/Top/Time/Text", Has<Text>, "label"},
-        {"JobDone/Panel/Double", Has<Button>, "button"},
+        {paths::kJobDoneDouble, Has<Button>, "button"},
         {"JobDone/Panel/Double/Text", Has<Text>, "label"},
         {"JobDone/Panel/Continue", Has<Button>, "button"},
         // The pause panel.
-        {"UI/SettingsPanel", Any, "object"},
-        {"UI/SettingsPanel/Header", Any, "object"},
+        {paths::kSettingsPanel, Any, "object"},
+        {paths::kSettingsHeader, Any, "object"},
         {"UI/SettingsPanel/Settings/Sound/Slider", Has<Slider>, "slider"},
         {"UI/SettingsPanel/Controls/Sensitivity/Slider", Has<Slider>, "slider"},
         {"UI/SettingsPanel/Settings/Reward/Money", Has<Text>, "label"},
@@ -223,13 +224,13 @@ std::vector<PathCase> ContractPaths() {
         // The rest of the scene.
         {"Navigation Camera", Has<platform::Camera>, "camera"},
         {"Truck", Any, "object"},
-        {"Truck/Camera/TrafficSpawner", Has<platform::TrafficSpawner>, "traffic spawner"},
-        {"Truck/Arrow", Has<platform::LookAtTarget>, "look-at"},
-        {"Truck/Arrow", Has<platform::FollowTarget>, "follower"},
-        {"Assets/Ads/Interstitial", Has<InterstitialAdManager>, "interstitial"},
+        {paths::kTrafficSpawner, Has<platform::TrafficSpawner>, "traffic spawner"},
+        {paths::kTruckArrow, Has<platform::LookAtTarget>, "look-at"},
+        {paths::kTruckArrow, Has<platform::FollowTarget>, "follower"},
+        {paths::kInterstitialAds, Has<InterstitialAdManager>, "interstitial"},
         {"Assets/Ads/Banner", Has<BannerAd>, "banner"},
-        {"Assets/Ads/RewardedVideo", Has<RewardedAdsManager>, "rewarded ads"},
-        {"Assets/Weather", Has<platform::AudioSource>, "wiper sound"},
+        {paths::kRewardedAds, Has<RewardedAdsManager>, "rewarded ads"},
+        {paths::kWeather, Has<platform::AudioSource>, "wiper sound"},
         {"Assets/Sky Dome", Has<platform::SkyController>, "sky"},
         {"Assets/Sky Dome/Light", Has<platform::Light>, "light"},
         {"Assets/Sky Dome/Lightning", Any, "object"},
@@ -237,7 +238,7 @@ std::vector<PathCase> ContractPaths() {
         {"Assets/Sky Dome/Lightning/2", Has<platform::MeshRenderer>, "bolt"},
         {"Assets/Rain", Has<platform::RainEffect>, "rain"},
         {"Assets/Rain/Ligtning", Has<platform::Light>, "flash"},
-        {"Assets/MenuNavigation", Any, "object"},
+        {paths::kMenuNavigation, Any, "object"},
         {"Assets/MenuNavigation/Navs", Any, "object"},
         {"Assets/MenuNavigation/Tractor", Has<platform::SplineFollower>, "follower"},
         {"Assets/MenuNavigation/Tractor/Shadow", Any, "object"},
@@ -407,7 +408,7 @@ TEST_F(MainSceneContentTest, TheMainCameraIsTaggedAndTheRouteSplinesPairEveryCit
     const auto& cities = CityNames();
     platform::Transform& navs = Get("Assets/MenuNavigation/Navs").transform();
     EXPECT_EQ(navs.childCount(), 36u) << "one route per pair of the nine cities";
-    Get("Assets/MenuNavigation").SetActive(true);
+    Get(paths::kMenuNavigation).SetActive(true);
     for (std::size_t a = 0; a < cities.size(); ++a)
         for (std::size_t b = a + 1; b < cities.size(); ++b) {
             const std::string name = std::string(cities[a]) + std::string(cities[b]);
@@ -426,7 +427,7 @@ TEST_F(MainSceneContentTest, TheMainCameraIsTaggedAndTheRouteSplinesPairEveryCit
 
 TEST_F(MainSceneContentTest, TheMapRigLooksDownOnThePinItIsPutAtByTheBoardsRule) {
     Load();
-    Get("Assets/MenuNavigation").SetActive(true);
+    Get(paths::kMenuNavigation).SetActive(true);
     platform::Transform& rig = Get("NavCam").transform();
     for (const char* city : {"Bremen", "Vienna", "Milan"}) {
         const Vec3 pin = Get(fmt::format("Pins/{}", city)).transform().position();
@@ -442,7 +443,7 @@ TEST_F(MainSceneContentTest, TheMapRigLooksDownOnThePinItIsPutAtByTheBoardsRule)
 
 TEST_F(MainSceneContentTest, APinShowsTheColourTheBoardGivesItsImage) {
     Load();
-    Get("Assets/MenuNavigation").SetActive(true);
+    Get(paths::kMenuNavigation).SetActive(true);
     GameObject& pin = Get("Pins/Munich/Image");
     const platform::Color green = platform::Color::FromBytes(83, 255, 0);
     pin.GetComponent<platform::Image>()->color = green;
@@ -470,54 +471,54 @@ TEST_F(MainSceneContentTest, AFingerOnAControlsCentrePressesThatControlOnEverySc
         {"driving with the steering buttons",
          {},
          {},
-         {"UI/OrBitArea", "UI/Pause", "UI/OtherButtons", "UI/DashBoard/Change Camera Button",
-          "UI/DashBoard/Headlights Button", "UI/DashBoard/Tow Button", "UI/Controls/Gas",
-          "UI/Controls/Brake", "UI/Controls/Retarder", "UI/Controls/Handbrake", "UI/Controls/Gear",
-          "UI/Controls/CC", "UI/Controls/Button/Left", "UI/Controls/Button/Right",
-          "UI/Controls/Button/Horn", "UI/Controls/Button/SignalLeft",
-          "UI/Controls/Button/SignalRight"}},
+         {paths::kOrbitArea, paths::kPause, paths::kOtherButtons, paths::kDashboardCameraButton,
+          paths::kDashboardHeadlightsButton, paths::kDashboardTowButton, paths::kControlsGas,
+          paths::kControlsBrake, paths::kControlsRetarder, paths::kControlsHandbrake,
+          paths::kControlsGear, paths::kControlsCruise, paths::kControlsButtonLeft,
+          paths::kControlsButtonRight, paths::kControlsButtonHorn, paths::kControlsButtonSignalLeft,
+          paths::kControlsButtonSignalRight}},
         {"tilt steering",
-         {"UI/Controls/Accelerometer"},
-         {"UI/Controls/Button"},
+         {paths::kControlsAccelerometer},
+         {paths::kControlsButton},
          {"UI/Controls/Accelerometer/Horn", "UI/Controls/Accelerometer/SignalLeft",
-          "UI/Controls/Accelerometer/SignalRight", "UI/Controls/Brake", "UI/Controls/Gas"}},
+          "UI/Controls/Accelerometer/SignalRight", paths::kControlsBrake, paths::kControlsGas}},
         {"the steering wheel",
-         {"UI/Controls/SteeeringWheel"},
-         {"UI/Controls/Button"},
-         {"UI/Controls/SteeeringWheel/Steering Wheel", "UI/Controls/SteeeringWheel/Horn",
+         {paths::kControlsWheelSet},
+         {paths::kControlsButton},
+         {paths::kControlsSteeringWheel, "UI/Controls/SteeeringWheel/Horn",
           "UI/Controls/SteeeringWheel/SignalLeft", "UI/Controls/SteeeringWheel/SignalRight"}},
         {"manual gears and the fold-out row",
-         {"UI/Controls/ManualGear", "UI/OtherButtons/Wiper", "UI/OtherButtons/Hazard",
-          "UI/OtherButtons/StartEngine"},
-         {"UI/Controls/Gear"},
-         {"UI/Controls/ManualGear/Up", "UI/Controls/ManualGear/Down", "UI/OtherButtons/Wiper",
-          "UI/OtherButtons/Hazard", "UI/OtherButtons/StartEngine"}},
+         {paths::kControlsManualGear, paths::kOtherButtonsWiper, paths::kOtherButtonsHazard,
+          paths::kOtherButtonsStartEngine},
+         {paths::kControlsGear},
+         {paths::kControlsManualGearUp, paths::kControlsManualGearDown, paths::kOtherButtonsWiper,
+          paths::kOtherButtonsHazard, paths::kOtherButtonsStartEngine}},
         {"the opening and the prompts",
-         {"UI/StartEngine", "UI/Controls/ConnectTrailer", "UI/DashBoard/Fuel/FuelRunOut",
-          "UI/DashBoard/TruckDamage/Wreck", "UI/ShowJobList"},
+         {paths::kStartEngine, paths::kControlsConnectTrailer, paths::kFuelRunOut, paths::kWreck,
+          paths::kShowJobList},
          {},
-         {"UI/StartEngine", "UI/Controls/ConnectTrailer", "UI/DashBoard/Fuel/FuelRunOut",
-          "UI/DashBoard/TruckDamage/Wreck", "UI/ShowJobList/Bg/Yes", "UI/ShowJobList/Bg/No"}},
+         {paths::kStartEngine, paths::kControlsConnectTrailer, paths::kFuelRunOut, paths::kWreck,
+          "UI/ShowJobList/Bg/Yes", "UI/ShowJobList/Bg/No"}},
         {"the service dialog",
-         {"UI/RepairGas"},
+         {paths::kRepairGas},
          {},
-         {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Watch", "UI/RepairGas/Bg/Close"}},
+         {paths::kRepairGasPay, paths::kRepairGasWatch, "UI/RepairGas/Bg/Close"}},
         {"the rescue window",
-         {"UI/RescueMenu"},
+         {paths::kRescueMenu},
          {},
-         {"UI/RescueMenu/Window/Yes", "UI/RescueMenu/Window/Video", "UI/RescueMenu/Window/Close"}},
+         {"UI/RescueMenu/Window/Yes", paths::kRescueVideo, "UI/RescueMenu/Window/Close"}},
         {"the parking panel", {"UI/Autopark"}, {}, {"UI/Autopark/Bg/Button"}},
         {"the completion panel",
-         {"UI/JobDone"},
+         {paths::kJobDone},
          {},
-         {"JobDone/Panel/Double", "JobDone/Panel/Continue"}},
-        {"the notice", {"UI/Warn"}, {}, {"UI/Warn/Ok"}},
+         {paths::kJobDoneDouble, "JobDone/Panel/Continue"}},
+        {"the notice", {paths::kWarn}, {}, {"UI/Warn/Ok"}},
         {"the pause panel on its settings page",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Settings"},
-         {"UI/SettingsPanel/Navigation"},
+         {paths::kSettingsPanel, "UI/SettingsPanel/Settings"},
+         {paths::kNavigationPage},
          {"UI/SettingsPanel/Header/Settings", "UI/SettingsPanel/Header/Navigation",
           "UI/SettingsPanel/Header/Controls", "UI/SettingsPanel/Header/Garage",
-          "UI/SettingsPanel/Header/Resume", "UI/SettingsPanel/Settings/Resolution/100",
+          paths::kSettingsResume, "UI/SettingsPanel/Settings/Resolution/100",
           "UI/SettingsPanel/Settings/Resolution/50", "UI/SettingsPanel/Settings/Graphics/Medium",
           "UI/SettingsPanel/Settings/Shadows/Off", "UI/SettingsPanel/Settings/Sound/Slider",
           "UI/SettingsPanel/Settings/Grass/On", "UI/SettingsPanel/Settings/ImageEffects/Off",
@@ -525,34 +526,34 @@ TEST_F(MainSceneContentTest, AFingerOnAControlsCentrePressesThatControlOnEverySc
           "UI/SettingsPanel/Settings/Reward/Video", "UI/SettingsPanel/Settings/Time",
           "UI/SettingsPanel/Settings/Quit"}},
         {"the controls page",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Controls"},
-         {"UI/SettingsPanel/Navigation"},
+         {paths::kSettingsPanel, "UI/SettingsPanel/Controls"},
+         {paths::kNavigationPage},
          {"UI/SettingsPanel/Controls/Controllers/Button",
           "UI/SettingsPanel/Controls/Controllers/Tilt",
           "UI/SettingsPanel/Controls/Controllers/Steering", "UI/SettingsPanel/Controls/Gear/Auto",
           "UI/SettingsPanel/Controls/Gear/Manual", "UI/SettingsPanel/Controls/Sensitivity/Slider"}},
         {"the job board",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Navigation/Panel/NoJob"},
+         {paths::kSettingsPanel, "UI/SettingsPanel/Navigation/Panel/NoJob"},
          {},
          {"UI/SettingsPanel/Navigation/CurrentJobTab", "UI/SettingsPanel/Navigation/JobsTab",
           "UI/SettingsPanel/Navigation/CompanyTab",
           "UI/SettingsPanel/Navigation/Panel/NoJob/Button",
           "UI/SettingsPanel/Navigation/Nav/RawImage"}},
         {"the job list",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Navigation/Jobs"},
-         {"UI/SettingsPanel/Navigation/Panel"},
+         {paths::kSettingsPanel, paths::kNavigationJobs},
+         {paths::kNavigationCurrentJob},
          {"UI/SettingsPanel/Navigation/Jobs/GetJob/Button"}},
         {"the garage",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Garage", "UI/SettingsPanel/Garage/Garage",
+         {paths::kSettingsPanel, paths::kGaragePage, paths::kGarageMarket,
           "UI/SettingsPanel/Garage/Garage/Detail"},
-         {"UI/SettingsPanel/Navigation"},
+         {paths::kNavigationPage},
          {"UI/SettingsPanel/Garage/TrucksTab", "UI/SettingsPanel/Garage/TrailersTab",
           "UI/SettingsPanel/Garage/CustomiseTab",
           "UI/SettingsPanel/Garage/Garage/Detail/Panel/BuyButton",
           "UI/SettingsPanel/Garage/Garage/Detail/Panel/DriveButton"}},
         {"the customisation page",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Garage", "UI/SettingsPanel/Garage/Customise"},
-         {"UI/SettingsPanel/Navigation"},
+         {paths::kSettingsPanel, paths::kGaragePage, paths::kCustomise},
+         {paths::kNavigationPage},
          {"UI/SettingsPanel/Garage/Customise/TopSlot",
           "UI/SettingsPanel/Garage/Customise/MiddleSlot",
           "UI/SettingsPanel/Garage/Customise/BottomSlot",
@@ -560,10 +561,10 @@ TEST_F(MainSceneContentTest, AFingerOnAControlsCentrePressesThatControlOnEverySc
           "UI/SettingsPanel/Garage/Customise/Colors/Body/Blue",
           "UI/SettingsPanel/Garage/Customise/Apply", "UI/SettingsPanel/Garage/Customise/Close"}},
         {"a slot's items open over the colours",
-         {"UI/SettingsPanel", "UI/SettingsPanel/Garage", "UI/SettingsPanel/Garage/Customise",
+         {paths::kSettingsPanel, paths::kGaragePage, paths::kCustomise,
           "UI/SettingsPanel/Garage/Customise/Options/Middle",
           "UI/SettingsPanel/Garage/Customise/Options/Middle/Remove"},
-         {"UI/SettingsPanel/Navigation"},
+         {paths::kNavigationPage},
          {"UI/SettingsPanel/Garage/Customise/Options/Middle/1",
           "UI/SettingsPanel/Garage/Customise/Options/Middle/3",
           "UI/SettingsPanel/Garage/Customise/Options/Middle/Remove",
@@ -596,39 +597,37 @@ struct CommandCase {
 
 TEST_F(MainSceneContentTest, PressingAControlSendsItsCommandToTheComponentThatRunsIt) {
     const CommandCase cases[] = {
-        {"UI/DashBoard/Change Camera Button", "UI/DashBoard", "OnClick(Camera)"},
-        {"UI/DashBoard/Headlights Button", "UI/DashBoard", "OnClick(Headlight)"},
-        {"UI/OtherButtons", "UI/DashBoard", "OnClick(OtherButtons)"},
-        {"UI/OtherButtons/Wiper", "UI/DashBoard", "OnClick(Wiper)"},
-        {"UI/OtherButtons/Hazard", "UI/DashBoard", "OnClick(HazardLights)"},
-        {"UI/OtherButtons/StartEngine", "UI/DashBoard", "OnClick(StartStop)"},
-        {"UI/StartEngine", "UI/DashBoard", "OnClick(StartEngine)"},
-        {"UI/Controls/Gear", "UI/DashBoard", "OnClick(Gear)"},
-        {"UI/Controls/ManualGear/Up", "UI/DashBoard", "OnClick(GearUp)"},
-        {"UI/Controls/ManualGear/Down", "UI/DashBoard", "OnClick(GearDown)"},
-        {"UI/Controls/CC", "UI/DashBoard", "OnClick(CC)"},
-        {"UI/Controls/ConnectTrailer", "UI/DashBoard", "OnClick(ConnectTrailer)"},
-        {"UI/Controls/Button/SignalLeft", "UI/DashBoard", "OnClick(LeftIndicator)"},
-        {"UI/Controls/Accelerometer/SignalRight", "UI/DashBoard", "OnClick(RightIndicator)"},
-        {"UI/Controls/SteeeringWheel/SignalLeft", "UI/DashBoard", "OnClick(LeftIndicator)"},
-        {"UI/DashBoard/Fuel/FuelRunOut", "UI/DashBoard", "OnClick(FuelRunOut)"},
-        {"UI/DashBoard/TruckDamage/Wreck", "UI/DashBoard", "OnClick(Wreck)"},
-        {"UI/SettingsPanel/Settings/Quit", "UI/DashBoard", "OnClick(Quit)"},
-        {"UI/DashBoard/Tow Button", "UI/RescueMenu", "ShowUI()"},
-        {"UI/RescueMenu/Window/Yes", "UI/RescueMenu", "Rescue(false)"},
-        {"UI/RescueMenu/Window/Video", "UI/RescueMenu", "Video()"},
-        {"UI/RescueMenu/Window/Close", "UI/RescueMenu", "HideUI()"},
-        {"JobDone/Panel/Double", "UI/JobDone", "Double()"},
-        {"JobDone/Panel/Continue", "UI/JobDone", "Continue()"},
-        {"UI/SettingsPanel/Navigation/Panel/NoJob/Button", "UI/SettingsPanel/Navigation",
-         "SetList()"},
-        {"UI/SettingsPanel/Navigation/Jobs/JobFromAd/Button", "UI/SettingsPanel/Navigation",
+        {paths::kDashboardCameraButton, paths::kDashboard, "OnClick(Camera)"},
+        {paths::kDashboardHeadlightsButton, paths::kDashboard, "OnClick(Headlight)"},
+        {paths::kOtherButtons, paths::kDashboard, "OnClick(OtherButtons)"},
+        {paths::kOtherButtonsWiper, paths::kDashboard, "OnClick(Wiper)"},
+        {paths::kOtherButtonsHazard, paths::kDashboard, "OnClick(HazardLights)"},
+        {paths::kOtherButtonsStartEngine, paths::kDashboard, "OnClick(StartStop)"},
+        {paths::kStartEngine, paths::kDashboard, "OnClick(StartEngine)"},
+        {paths::kControlsGear, paths::kDashboard, "OnClick(Gear)"},
+        {paths::kControlsManualGearUp, paths::kDashboard, "OnClick(GearUp)"},
+        {paths::kControlsManualGearDown, paths::kDashboard, "OnClick(GearDown)"},
+        {paths::kControlsCruise, paths::kDashboard, "OnClick(CC)"},
+        {paths::kControlsConnectTrailer, paths::kDashboard, "OnClick(ConnectTrailer)"},
+        {paths::kControlsButtonSignalLeft, paths::kDashboard, "OnClick(LeftIndicator)"},
+        {"UI/Controls/Accelerometer/SignalRight", paths::kDashboard, "OnClick(RightIndicator)"},
+        {"UI/Controls/SteeeringWheel/SignalLeft", paths::kDashboard, "OnClick(LeftIndicator)"},
+        {paths::kFuelRunOut, paths::kDashboard, "OnClick(FuelRunOut)"},
+        {paths::kWreck, paths::kDashboard, "OnClick(Wreck)"},
+        {"UI/SettingsPanel/Settings/Quit", paths::kDashboard, "OnClick(Quit)"},
+        {paths::kDashboardTowButton, paths::kRescueMenu, "ShowUI()"},
+        {"UI/RescueMenu/Window/Yes", paths::kRescueMenu, "Rescue(false)"},
+        {paths::kRescueVideo, paths::kRescueMenu, "Video()"},
+        {"UI/RescueMenu/Window/Close", paths::kRescueMenu, "HideUI()"},
+        {paths::kJobDoneDouble, paths::kJobDone, "Double()"},
+        {"JobDone/Panel/Continue", paths::kJobDone, "Continue()"},
+        {"UI/SettingsPanel/Navigation/Panel/NoJob/Button", paths::kNavigationPage, "SetList()"},
+        {"UI/SettingsPanel/Navigation/Jobs/JobFromAd/Button", paths::kNavigationPage,
          "GetJobFromAd(true)"},
-        {"UI/SettingsPanel/Garage/Customise/Options/Top/2", "UI/SettingsPanel/Garage/Customise",
-         "InstiateTop(2)"},
-        {"UI/SettingsPanel/Garage/Customise/Colors/Body/Blue", "UI/SettingsPanel/Garage/Customise",
+        {"UI/SettingsPanel/Garage/Customise/Options/Top/2", paths::kCustomise, "InstiateTop(2)"},
+        {"UI/SettingsPanel/Garage/Customise/Colors/Body/Blue", paths::kCustomise,
          "ChangeColor(Blue)"},
-        {"UI/SettingsPanel/Garage/Customise/Colors/Cab/Red", "UI/SettingsPanel/Garage/Customise",
+        {"UI/SettingsPanel/Garage/Customise/Colors/Cab/Red", paths::kCustomise,
          "ChangeHeadColor(Red)"},
         {"UI/SettingsPanel/Settings/Graphics/Low", "UI/SettingsPanel/Settings/Graphics/Low",
          "OnClicked(QualityLow)"},
@@ -639,8 +638,8 @@ TEST_F(MainSceneContentTest, PressingAControlSendsItsCommandToTheComponentThatRu
         {"UI/SettingsPanel/Controls/Gear/Manual", "UI/SettingsPanel/Controls/Gear/Manual",
          "OnClicked(GearManual)"},
         {"UI/SettingsPanel/Settings/Time", "UI/SettingsPanel/Settings/Time", "OnClicked(Time)"},
-        {"UI/SettingsPanel/Header/Garage", "UI/SettingsPanel/Header", "OnMenuChanged(Garage)"},
-        {"UI/Pause", "UI/SettingsPanel/Header", "clickPause()"},
+        {"UI/SettingsPanel/Header/Garage", paths::kSettingsHeader, "OnMenuChanged(Garage)"},
+        {paths::kPause, paths::kSettingsHeader, "clickPause()"},
     };
     // One recorder per receiver: the first component that answers a message takes it.
     std::map<std::string, std::shared_ptr<std::vector<std::string>>> heard;
@@ -664,11 +663,10 @@ TEST_F(MainSceneContentTest, PressingAControlSendsItsCommandToTheComponentThatRu
                 shown.push_back(&t->gameObject());
             }
         const std::string path = control.Path();
-        if (path.starts_with("UI/SettingsPanel/") &&
-            !path.starts_with("UI/SettingsPanel/Navigation") &&
-            !path.starts_with("UI/SettingsPanel/Header")) {
-            Show("UI/SettingsPanel/Navigation", false);
-            hidden.push_back(&Get("UI/SettingsPanel/Navigation"));
+        if (path.starts_with("UI/SettingsPanel/") && !path.starts_with(paths::kNavigationPage) &&
+            !path.starts_with(paths::kSettingsHeader)) {
+            Show(paths::kNavigationPage, false);
+            hidden.push_back(&Get(paths::kNavigationPage));
         }
         Frames(1);
         for (auto& [receiver, log] : heard) log->clear();
@@ -684,25 +682,25 @@ TEST_F(MainSceneContentTest, PressingAControlSendsItsCommandToTheComponentThatRu
 TEST_F(MainSceneContentTest, ThePauseButtonOpensThePanelAndResumeClosesIt) {
     Load();
     Frames(1);
-    Tap("UI/Pause");
-    EXPECT_TRUE(Get("UI/SettingsPanel").activeSelf());
-    EXPECT_TRUE(Get("UI/SettingsPanel/Navigation").activeInHierarchy())
+    Tap(paths::kPause);
+    EXPECT_TRUE(Get(paths::kSettingsPanel).activeSelf());
+    EXPECT_TRUE(Get(paths::kNavigationPage).activeInHierarchy())
         << "the panel opens on the job board";
     Tap("UI/SettingsPanel/Header/Garage");
-    EXPECT_TRUE(Get("UI/SettingsPanel/Garage").activeSelf());
-    EXPECT_FALSE(Get("UI/SettingsPanel/Navigation").activeSelf()) << "one page at a time";
-    Tap("UI/SettingsPanel/Header/Resume");
-    EXPECT_FALSE(Get("UI/SettingsPanel").activeSelf());
+    EXPECT_TRUE(Get(paths::kGaragePage).activeSelf());
+    EXPECT_FALSE(Get(paths::kNavigationPage).activeSelf()) << "one page at a time";
+    Tap(paths::kSettingsResume);
+    EXPECT_FALSE(Get(paths::kSettingsPanel).activeSelf());
 }
 
 TEST_F(MainSceneContentTest, AControlWhoseReceiverIsMissingSaysSoOnce) {
     Load();
-    platform::Destroy(&Get("UI/DashBoard"));
+    platform::Destroy(&Get(paths::kDashboard));
     Frames(1);
-    Tap("UI/Controls/CC");
-    Tap("UI/Controls/CC");
+    Tap(paths::kControlsCruise);
+    Tap(paths::kControlsCruise);
     const auto said = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
-        return w.find("UI/DashBoard") != std::string::npos && w.find("CC") != std::string::npos;
+        return w.find(paths::kDashboard) != std::string::npos && w.find("CC") != std::string::npos;
     });
     EXPECT_EQ(said, 1);
 }
@@ -719,19 +717,19 @@ TEST_F(MainSceneContentTest, EveryElementTheOpeningHidesComesBackWhereItWasWithI
     Load();
     Frames(1);
     const OpeningCase cases[] = {
-        {"UI/DashBoard/RPM", false, {0, -350}},
-        {"UI/DashBoard/Nav", false, {0, -350}},
-        {"UI/DashBoard/BottomBg", false, {0, -350}},
-        {"UI/Controls", false, {0, -450}},
-        {"UI/DashBoard/Change Camera Button", true, {}},
-        {"UI/DashBoard/Headlights Button", true, {}},
-        {"UI/DashBoard/Tow Button", true, {}},
-        {"UI/DashBoard/Fuel", true, {}},
-        {"UI/DashBoard/TruckDamage", true, {}},
-        {"UI/DashBoard/NavPercentage", true, {}},
-        {"UI/NavMask/Masked", true, {}},
-        {"UI/Pause", true, {}},
-        {"UI/OtherButtons", true, {}},
+        {paths::kDashboardRpm, false, {0, -350}},
+        {paths::kDashboardNav, false, {0, -350}},
+        {paths::kDashboardBottomBar, false, {0, -350}},
+        {paths::kControls, false, {0, -450}},
+        {paths::kDashboardCameraButton, true, {}},
+        {paths::kDashboardHeadlightsButton, true, {}},
+        {paths::kDashboardTowButton, true, {}},
+        {paths::kFuel, true, {}},
+        {paths::kTruckDamage, true, {}},
+        {paths::kDashboardNavPercentage, true, {}},
+        {paths::kNavMaskMasked, true, {}},
+        {paths::kPause, true, {}},
+        {paths::kOtherButtons, true, {}},
     };
     struct Home {
         Vec2 position;
@@ -765,13 +763,13 @@ TEST_F(MainSceneContentTest, EveryElementTheOpeningHidesComesBackWhereItWasWithI
 
 TEST_F(MainSceneContentTest, WhereTheOpeningParksTheRowsAndTheControlsNothingOfThemIsOnScreen) {
     Load();
-    const std::pair<const char*, Vec2> parked[] = {{"UI/DashBoard/RPM", {0, -350}},
-                                                   {"UI/DashBoard/Nav", {0, -350}},
-                                                   {"UI/DashBoard/BottomBg", {0, -350}},
-                                                   {"UI/Controls", {0, -450}}};
+    const std::pair<const char*, Vec2> parked[] = {{paths::kDashboardRpm, {0, -350}},
+                                                   {paths::kDashboardNav, {0, -350}},
+                                                   {paths::kDashboardBottomBar, {0, -350}},
+                                                   {paths::kControls, {0, -450}}};
     // Every steering set and gear set the player may have chosen.
     for (const char* set :
-         {"UI/Controls/Accelerometer", "UI/Controls/SteeeringWheel", "UI/Controls/ManualGear"})
+         {paths::kControlsAccelerometer, paths::kControlsWheelSet, paths::kControlsManualGear})
         Show(set, true);
     for (const auto& [path, at] : parked) {
         auto& rect = platform::RectOf(Get(path));
@@ -846,10 +844,8 @@ TEST_F(MainSceneContentTest, TheSceneLogicJoinsTheMainCameraWithTheWholeSceneBui
     auto woke = std::make_shared<std::vector<std::string>>();
     SetSceneLogicHook([&](GameObject& camera) {
         EXPECT_TRUE(camera.CompareTag("MainCamera"));
-        sawScene = platform::Find("UI/DashBoard/Fuel/Radial") &&
-                   platform::Find("Assets/Ads/RewardedVideo") &&
-                   platform::Find("Truck/Camera/TrafficSpawner") &&
-                   platform::Find("Areas/SpawnPoints");
+        sawScene = platform::Find(paths::kFuelGauge) && platform::Find(paths::kRewardedAds) &&
+                   platform::Find(paths::kTrafficSpawner) && platform::Find("Areas/SpawnPoints");
         camera.AddComponent<Recorder>().heard = woke;
     });
     Load();
@@ -869,7 +865,7 @@ TEST_F(MainSceneContentTest, TheWorldsSpawnPointIsTheFirstStartsAndTheHolderIsFo
     Load();
     GameObject* spawn = engine.scene().FindWithTag("SpawnPoint");
     ASSERT_NE(spawn, nullptr);
-    EXPECT_NE(engine.scene().Find("Map/Cities/Berlin"), nullptr);
+    EXPECT_NE(engine.scene().Find(paths::CityPath("Berlin")), nullptr);
     GameObject* holder = engine.scene().Find("Truck");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->transform().parent(), nullptr);

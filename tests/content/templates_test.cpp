@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/scene_paths.h"
 #include "content/templates/tutorial_pages.h"
 #include "catalogue/vehicle_catalogue.h"
 #include "content/templates/vehicle_templates.h"
@@ -86,11 +87,11 @@ struct Part {
 };
 constexpr Part kTruckParts[] = {
     {"Chassis", On::Nothing},
-    {"Chassis/Body", On::Renderer},
-    {"Chassis/Head", On::Renderer},
+    {paths::kChassisBody, On::Renderer},
+    {paths::kChassisHead, On::Renderer},
     {"Chassis/Head/Interior", On::Nothing},
-    {"Chassis/Head/Interior/Interior", On::Renderer},
-    {"Chassis/Head/Interior/Wheel", On::Renderer},
+    {paths::kCabInterior, On::Renderer},
+    {paths::kCabWheel, On::Renderer},
     {"Chassis/Head/Interior/Canvas/RpmNeedle", On::Renderer},
     {"Chassis/Head/Interior/Canvas/KmhNeedle", On::Renderer},
     {"Chassis/Head/Interior/Mirror/Sag", On::Camera},
@@ -99,29 +100,29 @@ constexpr Part kTruckParts[] = {
     {"Chassis/Head/Interior/Wiper/Rain2", On::Renderer},
     {"Chassis/Head/Interior/Wiper/Wiper1", On::Animator},
     {"Chassis/Head/Interior/Wiper/Wiper2", On::Animator},
-    {"Chassis/Head/Upgrade/Top", On::Nothing},
-    {"Chassis/Upgrade/Middle", On::Nothing},
-    {"Chassis/Upgrade/Bottom", On::Nothing},
+    {paths::kTopSlot, On::Nothing},
+    {paths::kMiddleSlot, On::Nothing},
+    {paths::kBottomSlot, On::Nothing},
     {"Chassis/Lights/Brake/Brake", On::Renderer},
-    {"Chassis/Lights/IndicatorLeft", On::Renderer},
-    {"Chassis/Lights/IndicatorRight", On::Renderer},
-    {"Chassis/Lights/Reverse", On::Renderer},
+    {paths::kIndicatorLeft, On::Renderer},
+    {paths::kIndicatorRight, On::Renderer},
+    {paths::kReverseLights, On::Renderer},
     {"Chassis/Lights/HeadLight/Projector", On::Projector},
     {"Chassis/Lights/HeadLight/Head", On::Renderer},
-    {"Chassis/Shadow", On::Renderer},
+    {paths::kChassisShadow, On::Renderer},
     {"Wheel Models/FL", On::Renderer},
     {"Wheel Models/FR", On::Renderer},
     {"Wheel Models/RL", On::Renderer},
     {"Wheel Models/RR", On::Renderer},
     {"Wheel Colliders", On::Nothing},
-    {"Static/ConnectPoint", On::Nothing},
-    {"Sounds/AirBrake", On::Sound},
-    {"Sounds/BrakeOff", On::Sound},
-    {"Sounds/Retarder", On::Sound},
-    {"Sounds/Horn", On::Sound},
-    {"Sounds/Stick", On::Sound},
-    {"Sounds/Reverse", On::Sound},
-    {"Sounds/Blinker", On::Sound},
+    {paths::kConnectPoint, On::Nothing},
+    {paths::kSoundAirBrake, On::Sound},
+    {paths::kSoundBrakeOff, On::Sound},
+    {paths::kSoundRetarder, On::Sound},
+    {paths::kSoundHorn, On::Sound},
+    {paths::kSoundStick, On::Sound},
+    {paths::kSoundReverse, On::Sound},
+    {paths::kSoundBlinker, On::Sound},
     {"All Audio Sources", On::Nothing},
     {"All Contact Particles", On::Nothing},
     {"CameraPos/1", On::Nothing},
@@ -170,7 +171,7 @@ TEST_P(TruckTemplateTest, CopyHasEveryPartTheScenesLookUp) {
     }
     EXPECT_NE(truck.GetComponent<VehicleController>(), nullptr);
     EXPECT_NE(truck.GetComponent<Rigidbody>(), nullptr);
-    EXPECT_NE(At(truck, "Chassis/Body")->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(At(truck, paths::kChassisBody)->GetComponent<BoxCollider>(), nullptr);
     // Every sound source carries its clip, and nothing plays before the game asks.
     for (AudioSource* s : truck.GetComponentsInChildren<AudioSource>(true)) {
         EXPECT_NE(s->clip(), nullptr) << s->gameObject().Path();
@@ -216,7 +217,7 @@ TEST_P(TruckTemplateTest, TagsLayersAndWhatStartsHidden) {
     EXPECT_FALSE(interior.activeSelf());
     for (const char* lamp : {"Brake", "IndicatorLeft", "IndicatorRight", "Reverse", "HeadLight"})
         EXPECT_FALSE(At(truck, std::string("Chassis/Lights/") + lamp)->activeSelf()) << lamp;
-    EXPECT_FALSE(At(truck, "Sounds/Reverse")->activeSelf());
+    EXPECT_FALSE(At(truck, paths::kSoundReverse)->activeSelf());
     for (const char* part : {"Rain", "Rain2", "Wiper1", "Wiper2"})
         EXPECT_FALSE(At(truck, std::string("Chassis/Head/Interior/Wiper/") + part)->activeSelf())
             << part;
@@ -238,7 +239,7 @@ TEST_P(TruckTemplateTest, TagsLayersAndWhatStartsHidden) {
 
 TEST_P(TruckTemplateTest, CabRestsWhereTheRescuePutsItOnItsOwnSprungBody) {
     GameObject& truck = Copy(path());
-    GameObject& head = *At(truck, "Chassis/Head");
+    GameObject& head = *At(truck, paths::kChassisHead);
     EXPECT_EQ(head.transform().localPosition(), kCabRestPosition);
     // The rescue restores −90° about x for these five, none for the others.
     const bool tilted = GetParam() == "Daf" || GetParam() == "Iveco" || GetParam() == "Ford" ||
@@ -251,7 +252,7 @@ TEST_P(TruckTemplateTest, CabRestsWhereTheRescuePutsItOnItsOwnSprungBody) {
         << "points at the copy's body";
     EXPECT_NE(head.GetComponent<Rigidbody>(), nullptr);
     // The cab's slot stands upright whatever the cab's rest rotation.
-    const Vec3 up = At(truck, "Chassis/Head/Upgrade/Top")->transform().up();
+    const Vec3 up = At(truck, paths::kTopSlot)->transform().up();
     EXPECT_NEAR(up.y, 1.f, 1e-4f);
     // Each wheel collider moves the model of the same name in the copy.
     int wheels = 0;
@@ -267,8 +268,8 @@ TEST_P(TruckTemplateTest, CabRestsWhereTheRescuePutsItOnItsOwnSprungBody) {
 TEST_P(TruckTemplateTest, PaintIsItsOwnAndTheRestIsShared) {
     GameObject& truck = Copy(path());
     const GameObject& source = *Resources::Load(path());
-    Material* cab = FirstMaterial(*At(truck, "Chassis/Head"));
-    Material* body = FirstMaterial(*At(truck, "Chassis/Body"));
+    Material* cab = FirstMaterial(*At(truck, paths::kChassisHead));
+    Material* body = FirstMaterial(*At(truck, paths::kChassisBody));
     ASSERT_NE(cab, nullptr);
     ASSERT_NE(body, nullptr);
     EXPECT_NE(cab, body) << "cab and body are painted apart";
@@ -282,7 +283,7 @@ TEST_P(TruckTemplateTest, PaintIsItsOwnAndTheRestIsShared) {
     EXPECT_EQ(body->GetTexture("_DetailAlbedoMap"), expected);
     EXPECT_TRUE(cab->HasProperty("_SpecularHighlights"));
     // The copy draws the template's own meshes and materials.
-    for (const char* p : {"Chassis/Head", "Chassis/Body", "Wheel Models/FL"}) {
+    for (const char* p : {paths::kChassisHead, paths::kChassisBody, "Wheel Models/FL"}) {
         EXPECT_EQ(At(truck, p)->GetComponent<MeshFilter>()->sharedMesh,
                   source.transform().Find(p)->gameObject().GetComponent<MeshFilter>()->sharedMesh)
             << p;
@@ -296,10 +297,8 @@ TEST_P(TruckTemplateTest, PaintIsItsOwnAndTheRestIsShared) {
               FirstMaterial(*At(trailer, "Chassis/Lights/Brake/Brake")));
     EXPECT_EQ(FirstMaterial(*At(truck, "Chassis/Head/Interior/Wiper/Rain")),
               FirstMaterial(*At(truck, "Chassis/Head/Interior/Wiper/Rain2")));
-    EXPECT_TRUE(
-        FirstMaterial(*At(truck, "Chassis/Head/Interior/Interior"))->HasProperty("_EmisColor"));
-    EXPECT_TRUE(
-        FirstMaterial(*At(truck, "Chassis/Head/Interior/Wheel"))->HasProperty("_EmisColor"));
+    EXPECT_TRUE(FirstMaterial(*At(truck, paths::kCabInterior))->HasProperty("_EmisColor"));
+    EXPECT_TRUE(FirstMaterial(*At(truck, paths::kCabWheel))->HasProperty("_EmisColor"));
     const std::size_t triangles = [&] {
         std::size_t n = 0;
         for (MeshFilter* f : source.GetComponentsInChildren<MeshFilter>(true))
@@ -333,7 +332,7 @@ TEST_P(TruckTemplateTest, StandsOnTheRoadAndDrivesOffWithATrailer) {
     vc.brakeInput = 1;
     for (int i = 0; i < 10 * 60 && vc.speed() > 0.2f; ++i) Frames(1);
     vc.brakeInput = 0;
-    const Vec3 fifth = At(truck, "Static/ConnectPoint")->transform().position();
+    const Vec3 fifth = At(truck, paths::kConnectPoint)->transform().position();
     GameObject& trailer =
         Copy("Trailer/CurtainSide", {fifth.x, kTrailerOriginHeight, fifth.z - kKingpinZ - 0.3f});
     auto& tc = *trailer.GetComponent<TrailerController>();
@@ -353,7 +352,7 @@ TEST_P(TruckTemplateTest, StandsOnTheRoadAndDrivesOffWithATrailer) {
     EXPECT_LT(std::abs(HitchAngle(rig)), 3.f);
     EXPECT_GT(trailer.transform().up().y, 0.99f);
     // The sprung cab rocks within its limits and stays on its mounts.
-    const Transform& head = At(truck, "Chassis/Head")->transform();
+    const Transform& head = At(truck, paths::kChassisHead)->transform();
     EXPECT_LT(glm::length(head.localPosition() - kCabRestPosition), 0.03f);
     const float off = glm::degrees(
         2.f * std::acos(std::min(
@@ -377,15 +376,14 @@ TEST_P(TrailerTemplateTest, CopyHasTheLayoutAndParksUntilCoupled) {
     EXPECT_EQ(source->name(), GetParam()) << "the catalogue name, trailing blank included";
     GameObject& trailer = Copy(path());
     EXPECT_EQ(trailer.tag(), "Trailer");
-    for (const char* p :
-         {"Chassis", "Chassis/Body", "Chassis/Shadow", "Chassis/Lights/Brake",
-          "Chassis/Lights/IndicatorLeft", "Chassis/Lights/IndicatorRight", "Chassis/Lights/Reverse",
-          "Static", "Static/ConnectPoint", "Wheel Models/LF", "Wheel Models/LM", "Wheel Models/LR",
-          "Wheel Colliders"})
+    for (const char* p : {"Chassis", paths::kChassisBody, paths::kChassisShadow,
+                          paths::kBrakeLights, paths::kIndicatorLeft, paths::kIndicatorRight,
+                          paths::kReverseLights, "Static", paths::kConnectPoint, "Wheel Models/LF",
+                          "Wheel Models/LM", "Wheel Models/LR", "Wheel Colliders"})
         ASSERT_NE(At(trailer, p), nullptr) << p;
-    EXPECT_TRUE(Drawn(*At(trailer, "Chassis/Body")));
+    EXPECT_TRUE(Drawn(*At(trailer, paths::kChassisBody)));
     int drawnChildren = 0;
-    for (Transform* c : At(trailer, "Chassis/Body")->transform().children())
+    for (Transform* c : At(trailer, paths::kChassisBody)->transform().children())
         drawnChildren += Drawn(c->gameObject());
     EXPECT_GE(drawnChildren, 1) << "the body or load is a child with a renderer of its own";
     for (const char* lamp : {"Brake", "IndicatorLeft", "IndicatorRight", "Reverse"})
@@ -397,7 +395,7 @@ TEST_P(TrailerTemplateTest, CopyHasTheLayoutAndParksUntilCoupled) {
     auto* joint = trailer.GetComponent<ConfigurableJoint>();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->connectedBody(), nullptr);
-    EXPECT_EQ(joint->anchor(), At(trailer, "Static/ConnectPoint")->transform().localPosition());
+    EXPECT_EQ(joint->anchor(), At(trailer, paths::kConnectPoint)->transform().localPosition());
     EXPECT_LE(joint->anchor().y, 0.f) << "coupling lifts the trailer by the kingpin's |y|";
     auto* tc = trailer.GetComponent<TrailerController>();
     ASSERT_NE(tc, nullptr);
@@ -424,7 +422,7 @@ TEST_P(TrailerTemplateTest, CouplesToATruckAndFollowsIt) {
     MakeGround(engine.scene());
     GameObject& truck = Copy("Truck/Renault");
     auto& vc = *truck.GetComponent<VehicleController>();
-    const Vec3 fifth = At(truck, "Static/ConnectPoint")->transform().position();
+    const Vec3 fifth = At(truck, paths::kConnectPoint)->transform().position();
     GameObject& trailer = Copy(path(), {0, kTrailerOriginHeight, fifth.z - kKingpinZ});
     auto& tc = *trailer.GetComponent<TrailerController>();
     ASSERT_TRUE(tc.Connect(vc));
@@ -468,9 +466,9 @@ TEST_F(TemplatesTest, ItemPlacementsPutEachItemOnItsTruck) {
         const char* name;
         std::span<const UpgradeFit> fits;
     };
-    for (const Slot& slot : {Slot{"Chassis/Head/Upgrade/Top", "Top", TopItemFits()},
-                             Slot{"Chassis/Upgrade/Middle", "Middle", MiddleItemFits()},
-                             Slot{"Chassis/Upgrade/Bottom", "Bottom", BottomItemFits()}}) {
+    for (const Slot& slot : {Slot{paths::kTopSlot, "Top", TopItemFits()},
+                             Slot{paths::kMiddleSlot, "Middle", MiddleItemFits()},
+                             Slot{paths::kBottomSlot, "Bottom", BottomItemFits()}}) {
         for (const UpgradeFit& fit : slot.fits) {
             SCOPED_TRACE(fmt::format("{} {} {}", slot.name, fit.truck, fit.item));
             GameObject& truck = Copy("Truck/" + std::string(fit.truck));
@@ -583,8 +581,8 @@ class TutorialTest : public TemplatesTest {
 TEST_F(TutorialTest, GreetsThePlayerAndTurnsItsPages) {
     GameObject& tutorial = Show();
     EXPECT_EQ(engine.scene().Find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome"),
-              At(tutorial, "Start/Page1/Shadow/Welcome"));
-    ASSERT_NE(At(tutorial, "Start/Page1/Shadow/Welcome")->GetComponent<Text>(), nullptr);
+              At(tutorial, paths::kTutorialWelcome));
+    ASSERT_NE(At(tutorial, paths::kTutorialWelcome)->GetComponent<Text>(), nullptr);
     EXPECT_TRUE(Shown(tutorial, 1));
     EXPECT_FALSE(Shown(tutorial, 2));
 
@@ -596,7 +594,7 @@ TEST_F(TutorialTest, GreetsThePlayerAndTurnsItsPages) {
     At(tutorial, "Start/Page3/Back")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(Shown(tutorial, 2));
 
-    At(tutorial, "Start/Close")->GetComponent<Button>()->onClick.Invoke();
+    At(tutorial, paths::kTutorialClose)->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(engine.scene().Find("UI/Tutorial(Clone)"), nullptr);
     Frames(1);
     EXPECT_TRUE(logged.empty()) << logged.front();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "catalogue/scene_paths.h"
 #include "platform/physics/physics.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
@@ -15,7 +18,7 @@ using platform::Vec3;
 
 class LoadMapTest : public MainSceneTest {
   protected:
-    bool Shown(const char* path) { return engine().scene().Require(path).activeSelf(); }
+    bool Shown(std::string_view path) { return engine().scene().Require(path).activeSelf(); }
     void MoveTruck(const Vec3& to) {
         Truck()->transform().SetPosition(to + Vec3(0, 0.05f, 0));
         Truck()->GetComponent<platform::Rigidbody>()->SetVelocity(Vec3(0));
@@ -29,16 +32,16 @@ TEST_F(LoadMapTest, ThePiecesTheTruckIsInAreShown) {
     Frames(1);
     EXPECT_TRUE(Shown("Map/A1"));
     EXPECT_FALSE(Shown("Map/A2"));
-    EXPECT_FALSE(Shown("Map/Cities/Berlin"));
+    EXPECT_FALSE(Shown(paths::CityPath("Berlin")));
 
     MoveTruck(places::kBerlinLoad);
     EXPECT_FALSE(Shown("Map/A1"));
-    EXPECT_TRUE(Shown("Map/Cities/Berlin"));
+    EXPECT_TRUE(Shown(paths::CityPath("Berlin")));
     // Without a job the city's job station is open.
-    EXPECT_TRUE(Shown("Map/Cities/Berlin/BerlinRepair/Jobs"));
+    EXPECT_TRUE(Shown(paths::CityJobsPath("Berlin")));
 
     MoveTruck({-900, 0, -900});
-    EXPECT_FALSE(Shown("Map/Cities/Berlin"));
+    EXPECT_FALSE(Shown(paths::CityPath("Berlin")));
 }
 
 TEST_F(LoadMapTest, ACitysJobStationIsClosedDuringAJob) {
@@ -48,8 +51,8 @@ TEST_F(LoadMapTest, ACitysJobStationIsClosedDuringAJob) {
     Launch();
     Frames(1);
     MoveTruck(places::kBerlinLoad);
-    EXPECT_TRUE(Shown("Map/Cities/Berlin"));
-    EXPECT_FALSE(Shown("Map/Cities/Berlin/BerlinRepair/Jobs"));
+    EXPECT_TRUE(Shown(paths::CityPath("Berlin")));
+    EXPECT_FALSE(Shown(paths::CityJobsPath("Berlin")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/application.h"
 #include "platform/audio/audio.h"
 #include "platform/base/date_time.h"
@@ -90,10 +91,8 @@ TEST_P(ResolutionTest, TheScreenIsTheRecordedSizeOverTheDivisor) {
     const CameraMouseOrbit& orbit = init().vcc()->mouseOrbit;
     EXPECT_FLOAT_EQ(orbit._horizontalSpeed, orbit.horizontalSpeed * r.stored);
     EXPECT_FLOAT_EQ(orbit._verticalSpeed, orbit.verticalSpeed * r.stored);
-    EXPECT_FLOAT_EQ(Object("UI/Controls/SteeeringWheel/Steering Wheel")
-                        .GetComponent<SteeringWheel>()
-                        ->screenScale,
-                    r.stored);
+    EXPECT_FLOAT_EQ(
+        Object(paths::kControlsSteeringWheel).GetComponent<SteeringWheel>()->screenScale, r.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,10 +123,10 @@ TEST_P(ManualGearTest, TheManualGearboxGetsItsButtonsLaidOutForTheSteering) {
     Launch();
     Frames(1);
     EXPECT_FALSE(Truck()->GetComponent<platform::VehicleController>()->automaticGear);
-    EXPECT_FALSE(Object("UI/Controls/Gear").activeSelf());
-    EXPECT_TRUE(Object("UI/Controls/ManualGear").activeSelf());
+    EXPECT_FALSE(Object(paths::kControlsGear).activeSelf());
+    EXPECT_TRUE(Object(paths::kControlsManualGear).activeSelf());
     const auto* down =
-        Object("UI/Controls/ManualGear/Down").GetComponent<platform::RectTransform>();
+        Object(paths::kControlsManualGearDown).GetComponent<platform::RectTransform>();
     EXPECT_EQ(down->sizeDelta, GetParam().size);
     EXPECT_EQ(down->anchoredPosition, GetParam().position);
 }
@@ -141,8 +140,8 @@ TEST_F(GraphicsTest, TheAutomaticGearboxKeepsTheLever) {
     Launch();
     Frames(1);
     EXPECT_TRUE(Truck()->GetComponent<platform::VehicleController>()->automaticGear);
-    EXPECT_TRUE(Object("UI/Controls/Gear").activeSelf());
-    EXPECT_FALSE(Object("UI/Controls/ManualGear").activeSelf());
+    EXPECT_TRUE(Object(paths::kControlsGear).activeSelf());
+    EXPECT_FALSE(Object(paths::kControlsManualGear).activeSelf());
 }
 
 TEST_F(GraphicsTest, VolumeAndShadowsComeFromTheProfile) {

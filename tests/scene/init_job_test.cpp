@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "platform/vehicle/follow.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/trailer_controller.h"
@@ -57,15 +58,15 @@ TEST_P(CoupledJobTest, TheTrailerIsCoupledBehindTheTruck) {
     EXPECT_TRUE(init().isTrailer());
     EXPECT_NEAR(Yaw(*trailer), trailerYaw, 0.01f);
     // The kingpin sits on the fifth wheel.
-    EXPECT_LT(glm::distance(PointOf(*trailer, "Static/ConnectPoint"),
-                            PointOf(*Truck(), "Static/ConnectPoint")),
+    EXPECT_LT(glm::distance(PointOf(*trailer, paths::kConnectPoint),
+                            PointOf(*Truck(), paths::kConnectPoint)),
               1e-3f);
     EXPECT_FALSE(trailer->transform().Find("Static")->gameObject().activeSelf());
     EXPECT_FALSE(Truck()->transform().Find("Static")->gameObject().activeSelf());
 
     auto* joint = trailer->GetComponent<platform::ConfigurableJoint>();
     EXPECT_EQ(joint->connectedBody(), Truck()->GetComponent<platform::Rigidbody>());
-    const Vec3 fifth = Truck()->transform().Find("Static/ConnectPoint")->localPosition();
+    const Vec3 fifth = Truck()->transform().Find(paths::kConnectPoint)->localPosition();
     EXPECT_EQ(joint->connectedAnchor(), Vec3(0, fifth.y, fifth.z));
     EXPECT_FALSE(trailer->GetComponent<platform::Rigidbody>()->isKinematic());
     auto* controller = trailer->GetComponent<platform::TrailerController>();
@@ -74,12 +75,9 @@ TEST_P(CoupledJobTest, TheTrailerIsCoupledBehindTheTruck) {
     // The chase view keeps 80 % of the trailer's camera distance back.
     EXPECT_FLOAT_EQ(init().vcc()->mouseOrbit._distance, 0.8f * 20);
 
-    EXPECT_EQ(engine()
-                  .scene()
-                  .Require("UI/DashBoard/BottomBg/CurrentJob")
-                  .GetComponent<platform::Text>()
-                  ->text,
-              "To: Bremen, " + TsTools::MoneyStr(3000));
+    EXPECT_EQ(
+        engine().scene().Require(paths::kDashboardCurrentJob).GetComponent<platform::Text>()->text,
+        "To: Bremen, " + TsTools::MoneyStr(3000));
     Frames(1);
     GameObject* route = engine().scene().Find("NavigationPath");
     ASSERT_NE(route, nullptr);
@@ -107,11 +105,11 @@ TEST_F(MainSceneTest, AWaitingTrailerStandsAtItsSpawnPointAndTheArrowPointsAtIt)
     EXPECT_TRUE(trailer->GetComponent<platform::Rigidbody>()->isKinematic());
     EXPECT_FALSE(init().isTrailer());
     EXPECT_LT(glm::distance(Truck()->transform().position(), Vec3(300, 0.05f, 300)), 1e-3f);
-    GameObject& arrow = engine().scene().Require("Truck/Arrow");
+    GameObject& arrow = engine().scene().Require(paths::kTruckArrow);
     EXPECT_TRUE(arrow.activeSelf());
     EXPECT_EQ(arrow.GetComponent<platform::LookAtTarget>()->target(), trailer);
     EXPECT_EQ(arrow.GetComponent<platform::FollowTarget>()->target(),
-              &Truck()->transform().Find("Chassis/Head")->gameObject());
+              &Truck()->transform().Find(paths::kChassisHead)->gameObject());
     // The route is laid but hidden until the trailer is coupled.
     Frames(1);
     GameObject* route = engine().scene().Find("NavigationPath");
@@ -133,7 +131,7 @@ TEST_P(BlockedSpawnTest, ATruckOnTheTrailerSpotMovesToTheStartCitysTruckSpawn) {
     EXPECT_LT(glm::distance(Truck()->transform().position(), places::kTruckSpawn), 1e-3f);
     EXPECT_NEAR(Yaw(*Truck()), places::kTruckSpawnYaw, 0.01f);
     // The truck spawn lies inside the start city's delivery area: no guide arrow there.
-    EXPECT_FALSE(engine().scene().Require("Truck/Arrow").activeSelf());
+    EXPECT_FALSE(engine().scene().Require(paths::kTruckArrow).activeSelf());
 }
 
 // The city the truck was last in does not matter: the truck makes room at the job's own city.
@@ -170,13 +168,10 @@ TEST_P(BadJobTest, StartsCleanlyWithoutTheJob) {
     EXPECT_EQ(Trailer(), nullptr);
     EXPECT_FALSE(init().trailerTransform());
     EXPECT_EQ(engine().scene().Find("NavigationPath"), nullptr);
-    EXPECT_EQ(engine()
-                  .scene()
-                  .Require("UI/DashBoard/BottomBg/CurrentJob")
-                  .GetComponent<platform::Text>()
-                  ->text,
-              "");
-    EXPECT_TRUE(engine().scene().Require("Map/Cities/Berlin/BerlinRepair/Jobs").activeSelf());
+    EXPECT_EQ(
+        engine().scene().Require(paths::kDashboardCurrentJob).GetComponent<platform::Text>()->text,
+        "");
+    EXPECT_TRUE(engine().scene().Require(paths::CityJobsPath("Berlin")).activeSelf());
     EXPECT_EQ(LoggedWith({"cannot be spawned", "the job is dropped"}), 1);
 
     Frames(200);
@@ -206,7 +201,7 @@ TEST_F(MainSceneTest, ATrailerThatCannotBePlacedLeavesNothingBehind) {
     EXPECT_THROW(init().SpawnTrailer(), std::exception);
     EXPECT_EQ(Trailer(), nullptr);
     EXPECT_FALSE(init().trailerTransform());
-    EXPECT_FALSE(engine().scene().Require("Truck/Arrow").activeSelf());
+    EXPECT_FALSE(engine().scene().Require(paths::kTruckArrow).activeSelf());
     EXPECT_TRUE(Truck()->transform().Find("Static")->gameObject().activeSelf());
 }
 

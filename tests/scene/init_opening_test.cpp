@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/mathf.h"
 #include "platform/store/prefs_store.h"
 #include "platform/base/random.h"
@@ -50,7 +51,7 @@ TEST_F(OpeningTest, TheCameraWaitsInFrontOfTheTruckWithTheDashboardPutAway) {
     Launch();
     Frames(1);
     EXPECT_TRUE(init().startAnimate());
-    EXPECT_TRUE(Ui("UI/StartEngine").activeSelf());
+    EXPECT_TRUE(Ui(paths::kStartEngine).activeSelf());
     EXPECT_FALSE(init().vcc()->enabled());
     const platform::Transform& t = Truck()->transform();
     const Vec3 expected =
@@ -60,12 +61,12 @@ TEST_F(OpeningTest, TheCameraWaitsInFrontOfTheTruckWithTheDashboardPutAway) {
         glm::distance(engine().scene().Require("Main Camera").transform().position(), expected),
         0.05f);
     EXPECT_FLOAT_EQ(Camera().fieldOfView, 20);
-    EXPECT_EQ(Scale("UI/DashBoard/Fuel"), Vec3(0));
-    EXPECT_EQ(Scale("UI/Pause"), Vec3(0));
+    EXPECT_EQ(Scale(paths::kFuel), Vec3(0));
+    EXPECT_EQ(Scale(paths::kPause), Vec3(0));
     EXPECT_EQ(init().NavPercImage()->gameObject().transform().localScale(), Vec3(0));
-    EXPECT_EQ(At("UI/DashBoard/RPM"), platform::Vec2(-500, -350));
-    EXPECT_EQ(At("UI/DashBoard/BottomBg"), platform::Vec2(0, -350));
-    EXPECT_EQ(At("UI/Controls"), platform::Vec2(0, -450));
+    EXPECT_EQ(At(paths::kDashboardRpm), platform::Vec2(-500, -350));
+    EXPECT_EQ(At(paths::kDashboardBottomBar), platform::Vec2(0, -350));
+    EXPECT_EQ(At(paths::kControls), platform::Vec2(0, -450));
 }
 
 TEST_F(OpeningTest, TheApproachEndsBesideTheTruckNeverStraightAhead) {
@@ -90,29 +91,30 @@ TEST_F(OpeningTest, TheApproachEndsBesideTheTruckNeverStraightAhead) {
 TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver) {
     Launch();
     Frames(60);
-    const platform::Quat cabRest = Truck()->transform().Find("Chassis/Head")->localRotation();
+    const platform::Quat cabRest = Truck()->transform().Find(paths::kChassisHead)->localRotation();
     Vehicle().KillOrStartEngine();
     init().StartEngine();
-    EXPECT_FALSE(Ui("UI/StartEngine").activeSelf());
+    EXPECT_FALSE(Ui(paths::kStartEngine).activeSelf());
     Frames(30);
     EXPECT_FALSE(init().isEngineStarted());  // the cab shakes for a second
     Frames(40);
     EXPECT_TRUE(init().isEngineStarted());
     // Back at rest (a cab hung on its own joint settles within a hair of it).
-    EXPECT_GT(std::abs(glm::dot(Truck()->transform().Find("Chassis/Head")->localRotation(), cabRest)),
+    EXPECT_GT(std::abs(glm::dot(Truck()->transform().Find(paths::kChassisHead)->localRotation(),
+                                cabRest)),
               0.99999f);
     Frames(120);
-    EXPECT_EQ(Scale("UI/DashBoard/Fuel"), Vec3(1));
-    EXPECT_EQ(Scale("UI/OtherButtons"), Vec3(1));
-    EXPECT_EQ(At("UI/DashBoard/RPM"), platform::Vec2(-500, 300));
-    EXPECT_EQ(At("UI/Controls"), platform::Vec2(0, 0));
+    EXPECT_EQ(Scale(paths::kFuel), Vec3(1));
+    EXPECT_EQ(Scale(paths::kOtherButtons), Vec3(1));
+    EXPECT_EQ(At(paths::kDashboardRpm), platform::Vec2(-500, 300));
+    EXPECT_EQ(At(paths::kControls), platform::Vec2(0, 0));
     EXPECT_TRUE(Vehicle().engineRunning);
 
     for (int i = 0; i < 60 * 30 && !init().isCamActivated(); ++i) Frames(1);
     ASSERT_TRUE(init().isCamActivated());
     EXPECT_FLOAT_EQ(Camera().fieldOfView, 60);
     EXPECT_TRUE(init().vcc()->enabled());
-    EXPECT_TRUE(Ui("UI/Warn").activeSelf());
+    EXPECT_TRUE(Ui(paths::kWarn).activeSelf());
     EXPECT_EQ(platform::PlainPrefs::GetInt(Prefs::kIeWrn), 1);
 
     // The chase view has the camera now: it holds behind the truck.
@@ -129,14 +131,14 @@ TEST_F(OpeningTest, StartingTheEngineBringsTheDashboardBackAndHandsTheCameraOver
     init().StartEngine();
     for (int i = 0; i < 60 * 30 && !init().isCamActivated(); ++i) Frames(1);
     ASSERT_TRUE(init().isCamActivated());
-    EXPECT_FALSE(Ui("UI/Warn").activeSelf());
+    EXPECT_FALSE(Ui(paths::kWarn).activeSelf());
 }
 
 TEST_F(OpeningTest, TheEditorHandsOverAtOnce) {
     Launch(/*editor=*/true);
     Frames(1);
     EXPECT_FALSE(init().startAnimate());
-    EXPECT_FALSE(Ui("UI/StartEngine").activeSelf());
+    EXPECT_FALSE(Ui(paths::kStartEngine).activeSelf());
     EXPECT_TRUE(init().vcc()->enabled());
     EXPECT_TRUE(Vehicle().engineStarting());
     EXPECT_EQ(platform::VehicleSettings::Get().controllerKind, platform::ControllerKind::Keyboard);
@@ -144,17 +146,17 @@ TEST_F(OpeningTest, TheEditorHandsOverAtOnce) {
 
 TEST_F(OpeningTest, TheSceneFadesInOverThreeSeconds) {
     Launch();
-    GameObject* panel = &Ui("UI/Transition");
+    GameObject* panel = &Ui(paths::kTransition);
     EXPECT_TRUE(panel->activeSelf());
     Frames(22);
     EXPECT_LT(init().clor(), 0.7f);
     EXPECT_NEAR(panel->GetComponent<platform::Image>()->color.a, init().clor(), 1e-6f);
     Frames(178 - 22);
     EXPECT_FALSE(init().isLoaded());
-    EXPECT_NE(engine().scene().Find("UI/Transition"), nullptr);
+    EXPECT_NE(engine().scene().Find(paths::kTransition), nullptr);
     Frames(1);
     EXPECT_TRUE(init().isLoaded());
-    EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
+    EXPECT_EQ(engine().scene().Find(paths::kTransition), nullptr);
 }
 
 TEST_F(OpeningTest, ALongFirstFrameEndsTheFadeAtOnce) {
@@ -162,7 +164,7 @@ TEST_F(OpeningTest, ALongFirstFrameEndsTheFadeAtOnce) {
     engine().time().maximumDeltaTime = 2;
     Frames(1, 1.0f);
     EXPECT_TRUE(init().isLoaded());
-    EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
+    EXPECT_EQ(engine().scene().Find(paths::kTransition), nullptr);
 }
 
 struct Gap {
@@ -183,9 +185,8 @@ TEST_P(FirstFrameGapTest, TheSceneStillFadesInAndTheAdsAreEnabled) {
     Frames(200);
     EXPECT_TRUE(init().isMapSet());
     EXPECT_TRUE(init().isLoaded());
-    EXPECT_EQ(engine().scene().Find("UI/Transition"), nullptr);
-    for (const char* ad :
-         {"Assets/Ads/Interstitial", "Assets/Ads/Banner", "Assets/Ads/RewardedVideo"})
+    EXPECT_EQ(engine().scene().Find(paths::kTransition), nullptr);
+    for (const char* ad : {paths::kInterstitialAds, "Assets/Ads/Banner", paths::kRewardedAds})
         EXPECT_TRUE(Ui(ad).activeSelf()) << ad;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "frontend/setting_menu_buttons.h"
 #include "platform/render/rendering.h"
 #include "platform/core/resources.h"
@@ -50,14 +51,14 @@ TEST_P(PaintTest, CabAndBodyTakeTheirColours) {
     Launch();
     GameObject& truck = *Truck();
     const bool grey = std::string(c.top) == "Grey";
-    EXPECT_EQ(Detail(truck, "Chassis/Head"), grey ? nullptr : Paint(c.top));
+    EXPECT_EQ(Detail(truck, paths::kChassisHead), grey ? nullptr : Paint(c.top));
     if (std::string(c.top) == c.bottom) {
-        EXPECT_EQ(Renderer(truck, "Chassis/Body").sharedMaterialPtr(),
-                  Renderer(truck, "Chassis/Head").sharedMaterialPtr());
+        EXPECT_EQ(Renderer(truck, paths::kChassisBody).sharedMaterialPtr(),
+                  Renderer(truck, paths::kChassisHead).sharedMaterialPtr());
     } else {
-        EXPECT_NE(Renderer(truck, "Chassis/Body").sharedMaterialPtr(),
-                  Renderer(truck, "Chassis/Head").sharedMaterialPtr());
-        EXPECT_EQ(Detail(truck, "Chassis/Body"),
+        EXPECT_NE(Renderer(truck, paths::kChassisBody).sharedMaterialPtr(),
+                  Renderer(truck, paths::kChassisHead).sharedMaterialPtr());
+        EXPECT_EQ(Detail(truck, paths::kChassisBody),
                   std::string(c.bottom) == "Grey" ? nullptr : Paint(c.bottom));
     }
 }
@@ -73,20 +74,20 @@ TEST_F(MainSceneTest, ABodyInTheCabsColourFollowsTheCabWhenItIsRepainted) {
     Prefs::SetTruckTopColor("Blue");
     Prefs::SetTruckBottomColor("Blue");
     init().SetUpgrade();
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Body"), Paint("Blue"));
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Head"), Paint("Blue"));
+    EXPECT_EQ(Detail(*Truck(), paths::kChassisBody), Paint("Blue"));
+    EXPECT_EQ(Detail(*Truck(), paths::kChassisHead), Paint("Blue"));
 }
 
 TEST_F(MainSceneTest, PaintingTheTruckLeavesTheModelAndItsOtherCopiesAlone) {
     Prefs::SetTruckTopColor("Blue");
     Launch();
     GameObject& model = *Resources::Load("Truck/Renault");
-    const auto modelPaint = Detail(model, "Chassis/Head");
+    const auto modelPaint = Detail(model, paths::kChassisHead);
     GameObject& preview = platform::Instantiate(model);
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Head"), Paint("Blue"));
+    EXPECT_EQ(Detail(*Truck(), paths::kChassisHead), Paint("Blue"));
     EXPECT_NE(modelPaint, Paint("Blue"));
-    EXPECT_EQ(Detail(model, "Chassis/Head"), modelPaint);
-    EXPECT_EQ(Detail(preview, "Chassis/Head"), modelPaint);
+    EXPECT_EQ(Detail(model, paths::kChassisHead), modelPaint);
+    EXPECT_EQ(Detail(preview, paths::kChassisHead), modelPaint);
 }
 
 TEST_F(MainSceneTest, UnknownPaintAndItemsLeaveTheTruckAsItIs) {
@@ -96,11 +97,11 @@ TEST_F(MainSceneTest, UnknownPaintAndItemsLeaveTheTruckAsItIs) {
     Prefs::SetTruckMiddleItem(-1);
     Launch();
     ASSERT_NE(Truck(), nullptr);
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Head"),
-              Detail(*Resources::Load("Truck/Renault"), "Chassis/Head"));
-    EXPECT_EQ(Detail(*Truck(), "Chassis/Body"), Paint("Red"));
-    EXPECT_EQ(Truck()->transform().Find("Chassis/Head/Upgrade/Top")->childCount(), 0u);
-    EXPECT_EQ(Truck()->transform().Find("Chassis/Upgrade/Middle")->childCount(), 0u);
+    EXPECT_EQ(Detail(*Truck(), paths::kChassisHead),
+              Detail(*Resources::Load("Truck/Renault"), paths::kChassisHead));
+    EXPECT_EQ(Detail(*Truck(), paths::kChassisBody), Paint("Red"));
+    EXPECT_EQ(Truck()->transform().Find(paths::kTopSlot)->childCount(), 0u);
+    EXPECT_EQ(Truck()->transform().Find(paths::kMiddleSlot)->childCount(), 0u);
     EXPECT_EQ(LoggedWith({"Purple"}), 1);
     EXPECT_EQ(LoggedWith({"Truck/Upgrade/Top/7"}), 1);
 }
@@ -156,11 +157,11 @@ TEST_P(FittingTest, TheItemSitsWhereItsRowSaysOrWhereItsModelPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, FittingTest,
-    ::testing::Values(Fitting{"Volvo", "Top", "Chassis/Head/Upgrade/Top", 1},
-                      Fitting{"Volvo", "Middle", "Chassis/Upgrade/Middle", 1},
-                      Fitting{"Renault", "Bottom", "Chassis/Upgrade/Bottom", 2},
+    ::testing::Values(Fitting{"Volvo", "Top", paths::kTopSlot, 1},
+                      Fitting{"Volvo", "Middle", paths::kMiddleSlot, 1},
+                      Fitting{"Renault", "Bottom", paths::kBottomSlot, 2},
                       // Daf has no third front item: its model's own placement.
-                      Fitting{"Daf", "Middle", "Chassis/Upgrade/Middle", 3}));
+                      Fitting{"Daf", "Middle", paths::kMiddleSlot, 3}));
 
 TEST_F(MainSceneTest, SetTruckBindsTheTruckTheMarketPutInTheScene) {
     Launch();
@@ -172,10 +173,9 @@ TEST_F(MainSceneTest, SetTruckBindsTheTruckTheMarketPutInTheScene) {
     GameObject& volvo = platform::Instantiate(*Resources::Load("Truck/Volvo"), &holder);
     init().SetTruck();
     EXPECT_EQ(Truck(), &volvo);
-    EXPECT_EQ(init().interior(),
-              Renderer(volvo, "Chassis/Head/Interior/Interior").sharedMaterialPtr());
-    EXPECT_EQ(Detail(volvo, "Chassis/Head"), Paint("Yellow"));
-    EXPECT_EQ(volvo.transform().Find("Chassis/Head/Upgrade/Top")->childCount(), 1u);
+    EXPECT_EQ(init().interior(), Renderer(volvo, paths::kCabInterior).sharedMaterialPtr());
+    EXPECT_EQ(Detail(volvo, paths::kChassisHead), Paint("Yellow"));
+    EXPECT_EQ(volvo.transform().Find(paths::kTopSlot)->childCount(), 1u);
 }
 
 struct Tier {
@@ -198,14 +198,14 @@ TEST_P(QualityTest, TheStoredTierIsAppliedAtStart) {
     Launch();
     Frames(1);
     EXPECT_EQ(platform::QualitySettings::Current().level, tier.level);
-    for (const char* part : {"Chassis/Body", "Chassis/Head"}) {
+    for (const char* part : {paths::kChassisBody, paths::kChassisHead}) {
         const platform::Material& m = *Renderer(*Truck(), part).sharedMaterial();
         EXPECT_EQ(m.shader()->name(), "Standard (Specular setup)") << part;
         EXPECT_EQ(m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF"), !tier.highlights) << part;
         EXPECT_EQ(m.GetFloat("_SpecularHighlights"), tier.highlights ? 1.f : 0.f) << part;
     }
     GameObject& trailer = *Trailer();
-    EXPECT_EQ(Renderer(trailer, "Chassis/Body").sharedMaterial()->shader()->name(),
+    EXPECT_EQ(Renderer(trailer, paths::kChassisBody).sharedMaterial()->shader()->name(),
               tier.trailerShader);
     EXPECT_EQ(Renderer(trailer, "Chassis/Body/Box").sharedMaterial()->shader()->name(),
               tier.trailerShader);

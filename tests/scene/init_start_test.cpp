@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/date_time.h"
 #include "platform/base/mathf.h"
 #include "platform/store/prefs_store.h"
@@ -93,7 +94,7 @@ TEST_P(SaveMomentTest, TheDriveIsSaved) {
     Truck()->transform().SetPositionAndRotation(there, platform::Euler(0, 45, 0));
     engine()
         .scene()
-        .Require("UI/DashBoard/Fuel/Radial")
+        .Require(paths::kFuelGauge)
         .GetComponent<platform::Image>()
         ->SetFillAmount(0.42f);
     init().sky()->SetTicks(platform::DateTime::FromCalendar(2031, 3, 4, 21, 15).Ticks());
@@ -142,7 +143,7 @@ TEST_F(MainSceneTest, AValueThatCannotBeSavedCostsNoOther) {
     EXPECT_EQ(Prefs::LastTrailerRotation(), angle);
     EXPECT_EQ(Prefs::NavPercentage(), "");
     EXPECT_FLOAT_EQ(Prefs::Fuel(), 0.3f);
-    EXPECT_GE(LoggedWith({"UI/DashBoard/Fuel/Radial", "missing"}), 1);
+    EXPECT_GE(LoggedWith({paths::kFuelGauge, "missing"}), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scene/main_scene_physics.h"
 
+#include "catalogue/scene_paths.h"
 #include "jobs/load_map.h"
 #include "platform/physics/physics.h"
 #include "platform/core/scene.h"
@@ -19,7 +20,7 @@ void AddTruckPhysics(GameObject& root) {
     World& w = root.world();
     root.AddComponent<Rigidbody>().SetMass(7800);
     // The body's collider counts as the truck for the map and city volumes.
-    GameObject& body = root.transform().Find("Chassis/Body")->gameObject();
+    GameObject& body = root.transform().Find(paths::kChassisBody)->gameObject();
     body.AddComponent<BoxCollider>().SetSize({2.5f, 1.2f, 6.8f});
     body.SetTag("Player");
     GameObject& traffic = w.Create("PlayerTraffic", &root.transform());
@@ -40,13 +41,13 @@ void AddTrailerPhysics(GameObject& root) {
     World& w = root.world();
     root.AddComponent<Rigidbody>().SetMass(12000);
     root.transform()
-        .Find("Chassis/Body")
+        .Find(paths::kChassisBody)
         ->gameObject()
         .AddComponent<BoxCollider>()
         .SetSize({2.5f, 2.6f, 13.6f});
     auto& joint = root.AddComponent<ConfigurableJoint>();
     TrailerController::ConfigureKingpin(joint);
-    joint.SetAnchor(root.transform().Find("Static/ConnectPoint")->localPosition());
+    joint.SetAnchor(root.transform().Find(paths::kConnectPoint)->localPosition());
     GameObject& holder = w.Create("Wheel Colliders", &root.transform());
     for (float z : {-4.0f, -5.3f})
         for (float x : {-1.0f, 1.0f}) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/scene_paths.h"
 #include "content/health_scene.h"
 #include "platform/base/strings.h"
 #include "services/constant.h"
@@ -44,15 +45,15 @@ class Counter : public platform::ComponentOf<Counter> {
 class RewardedVideoTest : public test::ServicesTest {
   protected:
     RewardedVideoTest() {
-        ads = &At("Assets/Ads/RewardedVideo").AddComponent<RewardedAdsManager>();
-        rescue = &Answering("UI/RescueMenu", {"Rescue"});
-        VideoButton("UI/RescueMenu/Window/Video");
-        VideoButton("UI/RepairGas/Bg/Watch");
-        dashboard = &Answering("UI/DashBoard", {"GasService", "RepairService"});
-        jobs = &Answering("UI/SettingsPanel/Navigation", {"GetJobFromAd"});
-        VideoButton("UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad");
+        ads = &At(paths::kRewardedAds).AddComponent<RewardedAdsManager>();
+        rescue = &Answering(paths::kRescueMenu, {"Rescue"});
+        VideoButton(paths::kRescueVideo);
+        VideoButton(paths::kRepairGasWatch);
+        dashboard = &Answering(paths::kDashboard, {"GasService", "RepairService"});
+        jobs = &Answering(paths::kNavigationPage, {"GetJobFromAd"});
+        VideoButton(paths::kNavigationJobFromAd);
         jobDone = &Answering("JobDone", {"DoubleReward"});
-        VideoButton("JobDone/Panel/Double");
+        VideoButton(paths::kJobDoneDouble);
         station = &Answering("Map/Cities/Berlin/BerlinRepair", {"Repair", "Gas"});
         secondStation = &Answering("Map/Cities/Munich/MunichRepair", {"Repair", "Gas"});
         RewardNode::Ensure();
@@ -242,7 +243,7 @@ TEST_F(RewardedVideoTest, AFailingFeatureLeavesTheGameRunningLogsAndSaysSoOnItsB
 
     EXPECT_EQ(ticker.updates, 10);
     EXPECT_EQ(LoggedWith({"reward \"Rescue\" could not be granted", "the feature broke"}), 1);
-    GameObject& button = *platform::Find("UI/RescueMenu/Window/Video");
+    GameObject& button = *platform::Find(paths::kRescueVideo);
     EXPECT_FALSE(button.GetComponent<platform::Button>()->interactable());
     EXPECT_EQ(
         platform::Find("UI/RescueMenu/Window/Video/Text")->GetComponent<platform::Text>()->text,
@@ -257,11 +258,10 @@ TEST_F(RewardedVideoTest, AFailingFeatureLeavesTheGameRunningLogsAndSaysSoOnItsB
 TEST_F(RewardedVideoTest, AMissingFeatureIsLoggedAndTheButtonSaysSo) {
     platform::PlainPrefs::SetString("lang", "en");
     platform::Destroy(&jobs->gameObject());
-    VideoButton("UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad");
+    VideoButton(paths::kNavigationJobFromAd);
     Request("GetJob");
     Frames(3);
-    EXPECT_EQ(LoggedWith({"reward \"GetJob\" could not be granted", "UI/SettingsPanel/Navigation"}),
-              1);
+    EXPECT_EQ(LoggedWith({"reward \"GetJob\" could not be granted", paths::kNavigationPage}), 1);
     EXPECT_EQ(platform::Find("UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad/Text")
                   ->GetComponent<platform::Text>()
                   ->text,
@@ -295,19 +295,18 @@ TEST_F(RewardedVideoTest, AVideoThatFailedToLoadMarksTheKindsButton) {
     EXPECT_EQ(platform::Find("JobDone/Panel/Double/Text")->GetComponent<platform::Text>()->text,
               "Video Error");
     EXPECT_FALSE(
-        platform::Find("JobDone/Panel/Double")->GetComponent<platform::Button>()->interactable());
-    EXPECT_TRUE(platform::Find("UI/RescueMenu/Window/Video")
-                    ->GetComponent<platform::Button>()
-                    ->interactable());
+        platform::Find(paths::kJobDoneDouble)->GetComponent<platform::Button>()->interactable());
+    EXPECT_TRUE(
+        platform::Find(paths::kRescueVideo)->GetComponent<platform::Button>()->interactable());
 
-    platform::Destroy(platform::Find("UI/RepairGas"));
+    platform::Destroy(platform::Find(paths::kRepairGas));
     ads->type = "Repair";
     ads->OnAdFailedToLoad();  // its button is gone: nothing to mark, nothing breaks
     EXPECT_EQ(LoggedWith({"Repair video button", "missing"}), 1);
 }
 
 TEST_F(RewardedVideoTest, AMainSceneWithoutTheManagerLogsTheLostReward) {
-    platform::Destroy(platform::Find("Assets/Ads/RewardedVideo"));
+    platform::Destroy(platform::Find(paths::kRewardedAds));
     Request("Rescue");
     Frames(3);
     EXPECT_TRUE(rescue->got.empty());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalogue/scene_paths.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/dashboard_buttons.h"
@@ -19,11 +20,11 @@ constexpr Color kIdle = Color::FromBytes(255, 255, 255, 200);
 
 class CruiseControlTest : public DrivingTest {
   protected:
-    Color icon() { return At<platform::Image>("UI/Controls/CC/CC").color; }
+    Color icon() { return At<platform::Image>(paths::kControlsCruiseIcon).color; }
     /// Rolls at `kmh` and presses the cruise-control button.
     void EngageAt(float kmh) {
         Roll(kmh, 0.2f);
-        Click("UI/Controls/CC");
+        Click(paths::kControlsCruise);
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(CruiseControlTest, EngagesOnlyAboveSixty) {
 TEST_F(CruiseControlTest, PressedAgainItSwitchesOff) {
     Launch();
     EngageAt(80);
-    Click("UI/Controls/CC");
+    Click(paths::kControlsCruise);
     EXPECT_FALSE(truck().cruiseControlOn);
     EXPECT_EQ(icon(), kCancelled);
 }
@@ -64,17 +65,17 @@ struct Cancel {
 
 TEST_F(CruiseControlTest, CancelledByBrakeThrottleOrSlowingDown) {
     const Cancel cases[] = {
-        {"brake, low beams off", false, "UI/Controls/Brake", 80, true},
-        {"brake, low beams on", true, "UI/Controls/Brake", 80, false},
-        {"retarder, low beams off", false, "UI/Controls/Retarder", 80, true},
-        {"throttle", true, "UI/Controls/Gas", 80, true},
+        {"brake, low beams off", false, paths::kControlsBrake, 80, true},
+        {"brake, low beams on", true, paths::kControlsBrake, 80, false},
+        {"retarder, low beams off", false, paths::kControlsRetarder, 80, true},
+        {"throttle", true, paths::kControlsGas, 80, true},
         {"below 40", true, nullptr, 35, true},
         {"at 50", false, nullptr, 50, false},
     };
     for (const Cancel& c : cases) {
         SCOPED_TRACE(c.what);
         Launch();
-        if (c.lowBeams) Click("UI/DashBoard/Headlights Button");
+        if (c.lowBeams) Click(paths::kDashboardHeadlightsButton);
         EngageAt(80);
         ASSERT_TRUE(truck().cruiseControlOn);
         if (c.press) Press(c.press);
@@ -113,8 +114,8 @@ TEST_F(CruiseControlTest, EveryThreeSecondsTheThrottleIsNudgedTowardsTheTarget) 
 TEST_F(CruiseControlTest, ReengagingDuringTheRedFlashStaysOn) {
     Launch();
     EngageAt(80);
-    Click("UI/Controls/CC");
-    Click("UI/Controls/CC");
+    Click(paths::kControlsCruise);
+    Click(paths::kControlsCruise);
     ASSERT_TRUE(truck().cruiseControlOn);
     const float before = controls().ccInput;
     Roll(84.5f, 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
 #include "platform/base/mathf.h"
 #include "platform/render/rendering.h"
@@ -46,7 +47,7 @@ class DashboardButtonsTest : public DrivingTest {
 
 TEST_F(DashboardButtonsTest, HeadlightsCycleOffLowHighOff) {
     Launch();
-    const char* button = "UI/DashBoard/Headlights Button";
+    const char* button = paths::kDashboardHeadlightsButton;
     auto& beam = At<platform::Projector>("Truck/Chassis/Lights/HeadLight/Projector");
     auto& glow =
         *At<platform::MeshRenderer>("Truck/Chassis/Lights/HeadLight/Head").sharedMaterial();
@@ -82,15 +83,15 @@ TEST_F(DashboardButtonsTest, HeadlightsCycleOffLowHighOff) {
 TEST_F(DashboardButtonsTest, HeadlightsStayAsTheyAreForAnAiDriver) {
     Launch();
     truck().isAIDriven = true;
-    Click("UI/DashBoard/Headlights Button");
+    Click(paths::kDashboardHeadlightsButton);
     EXPECT_FALSE(truck().lowBeamHeadlightsOn);
 }
 
 TEST_F(DashboardButtonsTest, LeftIndicatorBlinksTenTicksAndStops) {
     Launch();
-    Click("UI/Controls/Button/SignalLeft");
+    Click(paths::kControlsButtonSignalLeft);
     EXPECT_EQ(buttons().signal, "left");
-    EXPECT_EQ(ColorOf("UI/Controls/Button/SignalLeft"), kIconOn);
+    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kIconOn);
     // Lamp on at ticks 1, 3, 5, 7, 9 (the first at once); the 10th tick, 4.5 s on, ends it.
     const int flashes = 1 + Flashes("Truck/Chassis/Lights/IndicatorLeft", 4.6f);
     EXPECT_EQ(flashes, 5);
@@ -98,8 +99,8 @@ TEST_F(DashboardButtonsTest, LeftIndicatorBlinksTenTicksAndStops) {
     EXPECT_TRUE(buttons().signal.empty());
     EXPECT_FALSE(buttons().blinking);
     EXPECT_FALSE(Shown("Truck/Chassis/Lights/IndicatorLeft"));
-    EXPECT_EQ(ColorOf("UI/DashBoard/IndicatorLeft"), kWhite);
-    EXPECT_EQ(ColorOf("UI/Controls/Button/SignalLeft"), kIconOff);
+    EXPECT_EQ(ColorOf(paths::kDashboardIndicatorLeft), kWhite);
+    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kIconOff);
     EXPECT_EQ(Flashes("Truck/Chassis/Lights/IndicatorLeft", 3), 0);
 }
 
@@ -108,7 +109,7 @@ TEST_F(DashboardButtonsTest, HazardBlinksBothSidesUntilPressedAgain) {
     buttons().OnClick("HazardLights");
     EXPECT_GE(Flashes("Truck/Chassis/Lights/IndicatorRight", 12), 11);
     EXPECT_TRUE(buttons().blinking);
-    EXPECT_EQ(ColorOf("UI/OtherButtons/Hazard"), kIconOn);
+    EXPECT_EQ(ColorOf(paths::kOtherButtonsHazard), kIconOn);
     buttons().OnClick("HazardLights");
     EXPECT_TRUE(buttons().signal.empty());
     EXPECT_EQ(Flashes("Truck/Chassis/Lights/IndicatorLeft", 3), 0);
@@ -131,45 +132,45 @@ TEST_F(DashboardButtonsTest, SwitchingSidesWhileBlinkingRestartsTheCount) {
 
 TEST_F(DashboardButtonsTest, WipersStepSlowFastOff) {
     Launch();
-    auto& wipers = At<WiperSwitch>("Assets/Weather");
+    auto& wipers = At<WiperSwitch>(paths::kWeather);
     const int steps[] = {1, 2, 0, 1};
     for (int step : steps) {
         buttons().OnClick("Wiper");
         EXPECT_EQ(wipers.wiperSpeed, step);
-        EXPECT_EQ(ColorOf("UI/OtherButtons/Wiper"), step ? kIconOn : kIconOff);
+        EXPECT_EQ(ColorOf(paths::kOtherButtonsWiper), step ? kIconOn : kIconOff);
     }
 }
 
 TEST_F(DashboardButtonsTest, FoldOutGroupOpensAndCloses) {
     Launch();
-    Click("UI/OtherButtons");
+    Click(paths::kOtherButtons);
     for (const char* b :
-         {"UI/OtherButtons/Wiper", "UI/OtherButtons/Hazard", "UI/OtherButtons/StartEngine"})
+         {paths::kOtherButtonsWiper, paths::kOtherButtonsHazard, paths::kOtherButtonsStartEngine})
         EXPECT_TRUE(Shown(b)) << b;
-    Click("UI/OtherButtons/Wiper");
-    EXPECT_EQ(At<WiperSwitch>("Assets/Weather").wiperSpeed, 1);
-    Click("UI/OtherButtons");
-    EXPECT_FALSE(Shown("UI/OtherButtons/Hazard"));
+    Click(paths::kOtherButtonsWiper);
+    EXPECT_EQ(At<WiperSwitch>(paths::kWeather).wiperSpeed, 1);
+    Click(paths::kOtherButtons);
+    EXPECT_FALSE(Shown(paths::kOtherButtonsHazard));
 }
 
 TEST_F(DashboardButtonsTest, GearLeverSelectsReverseAndDrive) {
     Launch();
-    Click("UI/Controls/Gear");
+    Click(paths::kControlsGear);
     Seconds(1);
     EXPECT_TRUE(buttons().gearReverse);
     EXPECT_TRUE(truck().semiAutomaticGear);
     EXPECT_EQ(truck().direction(), -1);
-    EXPECT_EQ(At<platform::Text>("UI/Controls/Gear/Text").text, "R");
-    EXPECT_EQ(At<platform::RectTransform>("UI/Controls/Gear/img").anchoredPosition,
+    EXPECT_EQ(At<platform::Text>(paths::kControlsGearLetter).text, "R");
+    EXPECT_EQ(At<platform::RectTransform>(paths::kControlsGearKnob).anchoredPosition,
               platform::Vec2(-1.2f, -10.45f));
-    EXPECT_NEAR(Object("UI/Controls/Gear/img").transform().localEulerAngles().z, 180, 1e-3f);
+    EXPECT_NEAR(Object(paths::kControlsGearKnob).transform().localEulerAngles().z, 180, 1e-3f);
     EXPECT_TRUE(Shown("Truck/Chassis/Lights/Reverse"));
     EXPECT_TRUE(At<platform::AudioSource>("Truck/Sounds/Reverse").isPlaying());
-    Click("UI/Controls/Gear");
+    Click(paths::kControlsGear);
     Seconds(1);
     EXPECT_EQ(truck().direction(), 1);
-    EXPECT_EQ(At<platform::Text>("UI/Controls/Gear/Text").text, "D");
-    EXPECT_EQ(At<platform::RectTransform>("UI/Controls/Gear/Text").anchoredPosition,
+    EXPECT_EQ(At<platform::Text>(paths::kControlsGearLetter).text, "D");
+    EXPECT_EQ(At<platform::RectTransform>(paths::kControlsGearLetter).anchoredPosition,
               platform::Vec2(1.4f, 13.9f));
     EXPECT_FALSE(Shown("Truck/Chassis/Lights/Reverse"));
     EXPECT_FALSE(Shown("Truck/Sounds/Reverse"));
@@ -209,8 +210,7 @@ TEST_F(DashboardButtonsTest, CameraLabelCountsTheCabinAsThird) {
     for (const auto& m : modes) {
         Prefs::SetCamera(m.stored);
         buttons().SetButtons();
-        EXPECT_EQ(At<platform::Text>("UI/DashBoard/Change Camera Button/Text").text, m.label)
-            << m.stored;
+        EXPECT_EQ(At<platform::Text>(paths::kDashboardCameraButtonText).text, m.label) << m.stored;
     }
 }
 
@@ -239,26 +239,26 @@ TEST_F(DashboardButtonsTest, CouplingJoinsTheTrailerAndKeepsTheTank) {
     Prefs::SetFuel(0.9f);
     Launch({.trailer = true});
     Seconds(1);
-    Object("UI/Controls/ConnectTrailer").SetActive(true);
-    At<platform::Image>("UI/DashBoard/Fuel/Radial").SetFillAmount(0.5f);
-    Click("UI/DashBoard/Headlights Button");
-    Click("UI/Controls/ConnectTrailer");
+    Object(paths::kControlsConnectTrailer).SetActive(true);
+    At<platform::Image>(paths::kFuelGauge).SetFillAmount(0.5f);
+    Click(paths::kDashboardHeadlightsButton);
+    Click(paths::kControlsConnectTrailer);
     auto& trailer = *engine().scene().FindComponent<platform::TrailerController>();
     EXPECT_TRUE(trailer.connected);
     EXPECT_TRUE(Prefs::IsTrailerContacted());
-    EXPECT_FALSE(Shown("UI/Controls/ConnectTrailer"));
+    EXPECT_FALSE(Shown(paths::kControlsConnectTrailer));
     EXPECT_FALSE(Shown("Truck/Static"));
     EXPECT_FALSE(Shown("Trailer/Static"));
     EXPECT_TRUE(Shown("Trailer/Chassis/Lights/Brake")) << "the tail lamps are on";
-    EXPECT_FLOAT_EQ(At<platform::Image>("UI/DashBoard/Fuel/Radial").fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(At<platform::Image>(paths::kFuelGauge).fillAmount(), 0.5f);
     EXPECT_EQ(buttons().trailer.get(), &trailer.gameObject());
     EXPECT_EQ(controls().trailerBrakeLight.get(), &Object("Trailer/Chassis/Lights/Brake"));
     // The trailer's lamps blink with the truck's now.
     buttons().OnClick("RightIndicator");
     EXPECT_TRUE(Shown("Trailer/Chassis/Lights/IndicatorRight"));
     Seconds(2);
-    EXPECT_LT(platform::SqrDistance(trailer.transform().Find("Static/ConnectPoint")->position(),
-                                    truck().transform().Find("Static/ConnectPoint")->position()),
+    EXPECT_LT(platform::SqrDistance(trailer.transform().Find(paths::kConnectPoint)->position(),
+                                    truck().transform().Find(paths::kConnectPoint)->position()),
               0.1f);
 }
 
@@ -273,7 +273,7 @@ TEST_F(DashboardButtonsTest, UnknownWordsDoNothing) {
     Launch();
     for (const char* word : {"", "headlight", "Explode"}) buttons().OnClick(word);
     EXPECT_FALSE(truck().lowBeamHeadlightsOn);
-    EXPECT_TRUE(Object("UI/DashBoard").SendMessage("OnClick", "Headlight"));
+    EXPECT_TRUE(Object(paths::kDashboard).SendMessage("OnClick", "Headlight"));
     EXPECT_TRUE(truck().lowBeamHeadlightsOn);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/mathf.h"
 #include "platform/core/scene.h"
 #include "platform/sky/sky_controller.h"
@@ -44,7 +45,7 @@ class RescueProbe final : public platform::ComponentOf<RescueProbe> {
 
 class DashboardInputsTest : public DrivingTest {
   protected:
-    platform::Image& gauge() { return At<platform::Image>("UI/DashBoard/Fuel/Radial"); }
+    platform::Image& gauge() { return At<platform::Image>(paths::kFuelGauge); }
     std::string Text(std::string_view path) { return At<platform::Text>(path).text; }
     bool Shown(std::string_view path) { return Object(path).activeInHierarchy(); }
     /// Lets the next slow tick (every 4.9 s) happen.
@@ -59,18 +60,18 @@ TEST_F(DashboardInputsTest, SpeedReadsTheWholeKilometresAnHour) {
     Launch();
     for (const auto& s : speeds) {
         Roll(s.kmh, 0.2f);
-        EXPECT_EQ(Text("UI/DashBoard/RPM/Speed"), s.shown) << s.kmh;
+        EXPECT_EQ(Text(paths::kDashboardSpeed), s.shown) << s.kmh;
     }
     inputs().isInside = true;
     Roll(42.5f, 0.2f);
-    EXPECT_EQ(Text("UI/DashBoard/InCam/Speed"), "42");
+    EXPECT_EQ(Text(paths::kDashboardCabSpeed), "42");
 }
 
 TEST_F(DashboardInputsTest, MilesAnHourAreShownInMiles) {
     Launch({.mph = true});
-    EXPECT_EQ(Text("UI/DashBoard/RPM/SpeedType"), "MPH");
+    EXPECT_EQ(Text(paths::kDashboardSpeedUnit), "MPH");
     Roll(100.5f, 0.2f);
-    EXPECT_EQ(Text("UI/DashBoard/RPM/Speed"), "62");
+    EXPECT_EQ(Text(paths::kDashboardSpeed), "62");
 }
 
 TEST_F(DashboardInputsTest, GearReadsShiftingDriveStepOrReverse) {
@@ -79,18 +80,18 @@ TEST_F(DashboardInputsTest, GearReadsShiftingDriveStepOrReverse) {
     vc.automaticGear = false;
     vc.RestartGearChange(3);
     Frames(6);
-    EXPECT_EQ(Text("UI/DashBoard/RPM/Gear"), "N");
+    EXPECT_EQ(Text(paths::kDashboardGear), "N");
     Seconds(1);
-    EXPECT_EQ(Text("UI/DashBoard/RPM/Gear"), "D8");
+    EXPECT_EQ(Text(paths::kDashboardGear), "D8");
     vc.RestartGearChange(-1);
     Seconds(1);
-    EXPECT_EQ(Text("UI/DashBoard/RPM/Gear"), "R");
+    EXPECT_EQ(Text(paths::kDashboardGear), "R");
     // Backing up shows the speed, never a negative one.
     for (int i = 0; i < 20; ++i) {
         vc.rigidbody()->SetVelocity(vc.transform().forward() * (-8.5f / 3.6f));
         Frames(1);
     }
-    EXPECT_EQ(Text("UI/DashBoard/RPM/Speed"), "8");
+    EXPECT_EQ(Text(paths::kDashboardSpeed), "8");
 }
 
 TEST_F(DashboardInputsTest, RevolutionNeedleStandsAtHundredDegreesWithTheEngineOff) {
@@ -98,11 +99,11 @@ TEST_F(DashboardInputsTest, RevolutionNeedleStandsAtHundredDegreesWithTheEngineO
     truck().KillOrStartEngine();
     Seconds(3);
     ASSERT_FALSE(truck().engineRunning);
-    EXPECT_NEAR(Object("UI/DashBoard/RPM/RpmNeedle").transform().localEulerAngles().z, 100, 0.5f);
+    EXPECT_NEAR(Object(paths::kDashboardRpmNeedle).transform().localEulerAngles().z, 100, 0.5f);
     truck().KillOrStartEngine();
     Seconds(3);
     // At idle: 100 − rpm ÷ 70.
-    EXPECT_NEAR(Object("UI/DashBoard/RPM/RpmNeedle").transform().localEulerAngles().z,
+    EXPECT_NEAR(Object(paths::kDashboardRpmNeedle).transform().localEulerAngles().z,
                 100 - truck().idleRPM / 70, 1);
 }
 
@@ -117,7 +118,7 @@ TEST_F(DashboardInputsTest, ClockShowsHoursAndTwoDigitMinutes) {
     for (const auto& c : clocks) {
         sky.SetHour(c.hour);
         inputs().GetValues2();
-        EXPECT_EQ(Text("UI/DashBoard/BottomBg/Right/Hour"), c.shown) << c.hour;
+        EXPECT_EQ(Text(paths::kDashboardHour), c.shown) << c.hour;
     }
 }
 
@@ -130,7 +131,7 @@ TEST_F(DashboardInputsTest, FuelGaugeFallsByTheConsumptionOfTheDrive) {
         Prefs::SetFuel(1);
         Launch();
         auto& meter = platform::NewObject("Meter").AddComponent<ConsumptionMeter>();
-        Press("UI/Controls/Gas");
+        Press(paths::kControlsGas);
         const auto drive = [&](float seconds) {
             for (int i = 0, n = platform::RoundToInt(seconds / frame); i < n; ++i)
                 engine().Step(frame);
@@ -150,21 +151,21 @@ TEST_F(DashboardInputsTest, LowTankWarnsOnceAndADryTankStopsTheEngine) {
     Launch();
     gauge().SetFillAmount(0.305f);
     SlowTick();
-    EXPECT_FALSE(Shown("UI/DashBoard/Fuel/Message"));
+    EXPECT_FALSE(Shown(paths::kFuelMessage));
     gauge().SetFillAmount(0.295f);
     SlowTick();
-    EXPECT_TRUE(Shown("UI/DashBoard/Fuel/Message"));
+    EXPECT_TRUE(Shown(paths::kFuelMessage));
     EXPECT_EQ(Text("UI/DashBoard/Fuel/Message/Image/Text"), "Low fuel!");
     Seconds(10);
-    EXPECT_FALSE(Shown("UI/DashBoard/Fuel/Message"));
+    EXPECT_FALSE(Shown(paths::kFuelMessage));
     SlowTick();
-    EXPECT_FALSE(Shown("UI/DashBoard/Fuel/Message"));
+    EXPECT_FALSE(Shown(paths::kFuelMessage));
 
     ASSERT_TRUE(truck().engineRunning);
     gauge().SetFillAmount(0.005f);
     SlowTick();
     EXPECT_FALSE(truck().engineRunning);
-    EXPECT_TRUE(Shown("UI/DashBoard/Fuel/FuelRunOut"));
+    EXPECT_TRUE(Shown(paths::kFuelRunOut));
     EXPECT_TRUE(buttons().fuelRunOut);
     buttons().OnClick("StartStop");
     Seconds(2);
@@ -180,17 +181,17 @@ TEST_F(DashboardInputsTest, ARefilledTankCanRunLowAndDryAgain) {
     gauge().SetFillAmount(1);
     SlowTick();
     EXPECT_FALSE(buttons().fuelRunOut);
-    EXPECT_FALSE(Shown("UI/DashBoard/Fuel/FuelRunOut"));
+    EXPECT_FALSE(Shown(paths::kFuelRunOut));
     buttons().OnClick("StartStop");
     Seconds(2);
     EXPECT_TRUE(truck().engineRunning);
     gauge().SetFillAmount(0.2f);
     SlowTick();
-    EXPECT_TRUE(Shown("UI/DashBoard/Fuel/Message"));
+    EXPECT_TRUE(Shown(paths::kFuelMessage));
     gauge().SetFillAmount(0.001f);
     SlowTick();
     EXPECT_FALSE(truck().engineRunning);
-    EXPECT_TRUE(Shown("UI/DashBoard/Fuel/FuelRunOut"));
+    EXPECT_TRUE(Shown(paths::kFuelRunOut));
 }
 
 // The gauge is the tank; the stored level is only as new as the last save.
@@ -220,7 +221,7 @@ TEST_F(DashboardInputsTest, AnotherTruckShowsItsOwnStoredTank) {
 
 TEST_F(DashboardInputsTest, NoDashboardHidesIt) {
     Launch({.noDashboard = true});
-    EXPECT_FALSE(Object("UI/DashBoard").activeSelf());
+    EXPECT_FALSE(Object(paths::kDashboard).activeSelf());
     EXPECT_FALSE(inputs().enabled());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_action.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -142,7 +143,7 @@ class ScreenBuilder {
         o.AddComponent<Button>();
         if (*command) {
             auto& action = o.AddComponent<UiAction>();
-            action.target = "UI/DashBoard";
+            action.target = paths::kDashboard;
             action.method = "OnClick";
             action.argument = command;
         }
@@ -346,13 +347,13 @@ VehicleController& DrivingTest::truck() {
     return *engine_->scene().FindComponent<VehicleController>();
 }
 MobileButtons& DrivingTest::controls() {
-    return At<MobileButtons>("UI/Controls");
+    return At<MobileButtons>(paths::kControls);
 }
 DashboardInputs& DrivingTest::inputs() {
-    return At<DashboardInputs>("UI/DashBoard");
+    return At<DashboardInputs>(paths::kDashboard);
 }
 DashboardButtons& DrivingTest::buttons() {
-    return At<DashboardButtons>("UI/DashBoard");
+    return At<DashboardButtons>(paths::kDashboard);
 }
 
 int DrivingTest::LoggedWith(std::initializer_list<std::string_view> parts) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/input.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -20,7 +21,7 @@ class GamepadControlsTest : public DrivingTest {
   protected:
     void LaunchWithPad(DrivingScene scene = {}) {
         Launch(scene);
-        Object("UI/Controls").AddComponent<GamepadControls>();
+        Object(paths::kControls).AddComponent<GamepadControls>();
         pad().SetPadConnected(true);
         Frames(1);
     }
@@ -44,11 +45,11 @@ TEST_F(GamepadControlsTest, TriggersAndButtonsHoldTheirControls) {
         float pulled;
         PadButton button;
     } holds[] = {
-        {"UI/Controls/Gas", PadAxis::RightTrigger, 1, PadButton::Count},
-        {"UI/Controls/Brake", PadAxis::LeftTrigger, 1, PadButton::Count},
-        {"UI/Controls/Retarder", PadAxis::RightY, -1, PadButton::Count},
-        {"UI/Controls/Handbrake", PadAxis::Count, 0, PadButton::B},
-        {"UI/Controls/Button/Horn", PadAxis::Count, 0, PadButton::LeftStick},
+        {paths::kControlsGas, PadAxis::RightTrigger, 1, PadButton::Count},
+        {paths::kControlsBrake, PadAxis::LeftTrigger, 1, PadButton::Count},
+        {paths::kControlsRetarder, PadAxis::RightY, -1, PadButton::Count},
+        {paths::kControlsHandbrake, PadAxis::Count, 0, PadButton::B},
+        {paths::kControlsButtonHorn, PadAxis::Count, 0, PadButton::LeftStick},
     };
     LaunchWithPad();
     for (const auto& h : holds) {
@@ -75,7 +76,7 @@ TEST_F(GamepadControlsTest, TriggersAndButtonsHoldTheirControls) {
 
 TEST_F(GamepadControlsTest, ATriggerHoldsItsPedalPastAThirdAndLetsGoNearItsRest) {
     LaunchWithPad();
-    auto& gas = At<platform::HoldButton>("UI/Controls/Gas");
+    auto& gas = At<platform::HoldButton>(paths::kControlsGas);
     // Raw pulls; the dead zone makes 0.25 read 0.185, 0.4 read 0.35 and 0.2 read 0.13.
     const struct {
         float pull;
@@ -124,8 +125,8 @@ TEST_F(GamepadControlsTest, ShouldersShiftTheLeverOrTheManualGears) {
     Seconds(1);
 
     truck().automaticGear = false;
-    Object("UI/Controls/Gear").SetActive(false);
-    Object("UI/Controls/ManualGear").SetActive(true);
+    Object(paths::kControlsGear).SetActive(false);
+    Object(paths::kControlsManualGear).SetActive(true);
     const int first = truck().currentGear();
     Tap(PadButton::RightShoulder);
     Seconds(1);
@@ -140,7 +141,7 @@ TEST_F(GamepadControlsTest, CouplingButtonWorksOnlyWhenCouplingIsOffered) {
     Seconds(1);
     Tap(PadButton::X);
     EXPECT_FALSE(Prefs::IsTrailerContacted());
-    Object("UI/Controls/ConnectTrailer").SetActive(true);
+    Object(paths::kControlsConnectTrailer).SetActive(true);
     Tap(PadButton::X);
     EXPECT_TRUE(Prefs::IsTrailerContacted());
 }
@@ -174,7 +175,7 @@ TEST_F(GamepadControlsTest, TheLeftStickSteersByTheSteeringMethod) {
 
 TEST_F(GamepadControlsTest, UnpluggingThePadLetsGoButAKeyStillHolds) {
     LaunchWithPad();
-    auto& gas = At<platform::HoldButton>("UI/Controls/Gas");
+    auto& gas = At<platform::HoldButton>(paths::kControlsGas);
     Axis(PadAxis::RightTrigger, 1);
     pad().SetKey(platform::Key::W, true);
     Frames(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/input.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -32,12 +33,12 @@ TEST_F(KeyboardControlsTest, HeldKeysHoldTheirControls) {
     const struct {
         Key key;
         const char* control;
-    } holds[] = {{Key::W, "UI/Controls/Gas"},
-                 {Key::Up, "UI/Controls/Gas"},
-                 {Key::S, "UI/Controls/Brake"},
-                 {Key::Space, "UI/Controls/Handbrake"},
-                 {Key::LeftShift, "UI/Controls/Retarder"},
-                 {Key::H, "UI/Controls/Button/Horn"}};
+    } holds[] = {{Key::W, paths::kControlsGas},
+                 {Key::Up, paths::kControlsGas},
+                 {Key::S, paths::kControlsBrake},
+                 {Key::Space, paths::kControlsHandbrake},
+                 {Key::LeftShift, paths::kControlsRetarder},
+                 {Key::H, paths::kControlsButtonHorn}};
     Launch();
     for (const auto& h : holds) {
         SCOPED_TRACE(h.control);
@@ -87,7 +88,7 @@ TEST_F(KeyboardControlsTest, CouplingKeyWorksOnlyWhenCouplingIsOffered) {
     Seconds(1);
     Tap(Key::T);
     EXPECT_FALSE(Prefs::IsTrailerContacted());
-    Object("UI/Controls/ConnectTrailer").SetActive(true);
+    Object(paths::kControlsConnectTrailer).SetActive(true);
     Tap(Key::T);
     EXPECT_TRUE(Prefs::IsTrailerContacted());
 }
@@ -116,7 +117,7 @@ TEST_F(KeyboardControlsTest, WithTheTruckReadingTheKeysItselfOnlyButtonsArePress
     controls().SetController();
     Hold(Key::W);
     Frames(2);
-    EXPECT_FALSE(At<platform::HoldButton>("UI/Controls/Gas").pressing());
+    EXPECT_FALSE(At<platform::HoldButton>(paths::kControlsGas).pressing());
     Let(Key::W);
     Tap(Key::L);
     EXPECT_TRUE(truck().lowBeamHeadlightsOn);

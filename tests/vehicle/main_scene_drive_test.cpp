@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "content/game_scene_fixture.h"
 #include "content/health_scene.h"
 #include "content/main_scene.h"
@@ -46,7 +47,7 @@ class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
         if (auto* vc = platform::FindComponent<platform::VehicleController>())
             integral +=
                 static_cast<double>(vc->currentFuelConsumption()) * platform::Time::deltaTime();
-        if (auto* gear = platform::Find("UI/DashBoard/RPM/Gear"))
+        if (auto* gear = platform::Find(paths::kDashboardGear))
             if (auto* t = gear->GetComponent<platform::Text>()) gears.insert(t->text);
     }
 };
@@ -69,7 +70,7 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     engine.AddSystem(platform::MakeScriptPlayer(script.script));
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
     RunUntil(1.9);
-    ASSERT_TRUE(engine.scene().Require("UI/StartEngine").activeInHierarchy())
+    ASSERT_TRUE(engine.scene().Require(paths::kStartEngine).activeInHierarchy())
         << "the opening offers the engine start";
     // The controls slide back in 2.3 s after the start.
     RunUntil(4.9);
@@ -78,8 +79,7 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     EXPECT_TRUE(vc->engineRunning);
     const platform::Vec3 from = vc->transform().position();
     auto& recorder = platform::NewObject("Recorder").AddComponent<DriveRecorder>();
-    auto& gauge =
-        engine.scene().Require("UI/DashBoard/Fuel/Radial").RequireComponent<platform::Image>();
+    auto& gauge = engine.scene().Require(paths::kFuelGauge).RequireComponent<platform::Image>();
 
     // From past the pull-away (where the consumption per km/h spikes and 0.07 s samples of it are
     // rough) until just before the warehouse at the far end of the yard stops the truck (pressed
@@ -103,7 +103,7 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     EXPECT_NEAR(used / expected, 1.0, 0.01);
     // The scene has everything the controls and the dashboard look for.
     for (const std::string& w : warnings)
-        if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+        if (w.starts_with(paths::kControls) || w.starts_with(paths::kDashboard)) ADD_FAILURE() << w;
 }
 
 // A plain launch: the splash, then straight on to driving; quitting the drive leads to the welcome
@@ -117,7 +117,7 @@ TEST_F(MainSceneDriveTest, ALaunchGoesOnToDrivingAndQuittingLeadsToTheWelcomeScr
     EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome", kMainScene}));
     ASSERT_NE(engine.scene().FindComponent<platform::VehicleController>(), nullptr);
 
-    engine.scene().Require("UI/DashBoard").SendMessage("OnClick", "Quit");
+    engine.scene().Require(paths::kDashboard).SendMessage("OnClick", "Quit");
     Frames(3);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Welcome");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/scene_paths.h"
 #include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "platform/core/input.h"
@@ -48,7 +49,7 @@ TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
     ASSERT_NE(vc, nullptr);
 
     RunUntil(1.9);
-    ASSERT_TRUE(engine.scene().Require("UI/StartEngine").activeInHierarchy())
+    ASSERT_TRUE(engine.scene().Require(paths::kStartEngine).activeInHierarchy())
         << "the opening offers the engine start";
     EXPECT_FALSE(vc->engineRunning);
     RunUntil(5.9);
@@ -66,8 +67,8 @@ TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
     const float turned = std::remainder(vc->transform().eulerAngles().y - heading, 360.f);
     EXPECT_GT(turned, 3) << "and the truck turns right";
 
-    platform::Transform* leftLamp = vc->transform().Find("Chassis/Lights/IndicatorLeft");
-    platform::Transform* rightLamp = vc->transform().Find("Chassis/Lights/IndicatorRight");
+    platform::Transform* leftLamp = vc->transform().Find(paths::kIndicatorLeft);
+    platform::Transform* rightLamp = vc->transform().Find(paths::kIndicatorRight);
     ASSERT_TRUE(leftLamp && rightLamp);
     platform::GameObject& left = leftLamp->gameObject();
     platform::GameObject& right = rightLamp->gameObject();
@@ -77,7 +78,7 @@ TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
         litFrames += left.activeSelf() ? 1 : 0;
         rightLit += right.activeSelf() ? 1 : 0;
     }
-    EXPECT_EQ(engine.scene().Require("UI/DashBoard").RequireComponent<DashboardButtons>().signal,
+    EXPECT_EQ(engine.scene().Require(paths::kDashboard).RequireComponent<DashboardButtons>().signal,
               "left");
     // Half a second on, half off, over the two seconds after the press.
     EXPECT_GT(litFrames, 30);
@@ -94,7 +95,7 @@ TEST_F(MainSceneGamepadTest, APadStartsDrivesSteersSignalsAndBrakes) {
     EXPECT_TRUE(player->finished());
     EXPECT_TRUE(player->warnings().empty());
     for (const std::string& w : warnings)
-        if (w.starts_with("UI/Controls") || w.starts_with("UI/DashBoard")) ADD_FAILURE() << w;
+        if (w.starts_with(paths::kControls) || w.starts_with(paths::kDashboard)) ADD_FAILURE() << w;
 }
 
 // The pause key of either device opens the pause panel and closes it again.
@@ -102,7 +103,7 @@ TEST_F(MainSceneGamepadTest, EscapeOrStartOpensThePausePanelAndClosesItAgain) {
     Prefs::SetFirstRun(false);
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
     Seconds(1);
-    const platform::GameObject& panel = engine.scene().Require("UI/SettingsPanel");
+    const platform::GameObject& panel = engine.scene().Require(paths::kSettingsPanel);
     platform::Input& in = engine.input();
     const std::function<void(bool)> presses[] = {
         [&](bool down) { in.SetKey(platform::Key::Escape, down); },

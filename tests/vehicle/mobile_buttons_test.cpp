@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/base/mathf.h"
@@ -30,11 +31,11 @@ class MobileButtonsTest : public DrivingTest {
 
 TEST_F(MobileButtonsTest, ReleasedThrottleFallsToZeroInTwoThirdsOfASecond) {
     Launch();
-    Press("UI/Controls/Gas");
+    Press(paths::kControlsGas);
     Seconds(2);
     EXPECT_FLOAT_EQ(controls().gasInput, 1);
     EXPECT_FLOAT_EQ(truck().throttleInput, 1);
-    Lift("UI/Controls/Gas");
+    Lift(paths::kControlsGas);
     Frames(1);
     // Each frame takes one physics step (1/60 s) of the release rate 1.5 off the pedal.
     Frames(38);
@@ -47,13 +48,13 @@ TEST_F(MobileButtonsTest, ReleasedThrottleFallsToZeroInTwoThirdsOfASecond) {
 
 TEST_F(MobileButtonsTest, SteeringButtonsRampAtTheSensitivityRate) {
     Launch();
-    Press("UI/Controls/Button/Right");
+    Press(paths::kControlsButtonRight);
     Frames(1);
     Seconds(1);
     // Sensitivity 0: 0.455 a second of physics time.
     EXPECT_NEAR(controls().rightInput, 0.455f, 0.01f);
     EXPECT_NEAR(truck().steerInput, 0.455f, 0.01f);
-    Lift("UI/Controls/Button/Right");
+    Lift(paths::kControlsButtonRight);
     Frames(1);
     Seconds(0.25f);
     // Back at 0.855 a second.
@@ -62,14 +63,14 @@ TEST_F(MobileButtonsTest, SteeringButtonsRampAtTheSensitivityRate) {
 
 TEST_F(MobileButtonsTest, RetarderGivesExactlyATenthOfBrakeEvenUnderFullBraking) {
     Launch();
-    Press("UI/Controls/Brake");
+    Press(paths::kControlsBrake);
     Seconds(1.5f);
     EXPECT_FLOAT_EQ(truck().brakeInput, 1);
-    Press("UI/Controls/Retarder");
+    Press(paths::kControlsRetarder);
     Frames(2);
     EXPECT_FLOAT_EQ(truck().brakeInput, 0.1f);
     EXPECT_TRUE(At<platform::AudioSource>("Truck/Sounds/Retarder").isPlaying());
-    Lift("UI/Controls/Retarder");
+    Lift(paths::kControlsRetarder);
     Frames(2);
     EXPECT_FLOAT_EQ(truck().brakeInput, 1);
     EXPECT_FALSE(Shown("Truck/Sounds/Retarder"));
@@ -78,13 +79,13 @@ TEST_F(MobileButtonsTest, RetarderGivesExactlyATenthOfBrakeEvenUnderFullBraking)
 TEST_F(MobileButtonsTest, BrakeLightsFollowThePedalWithTheLowBeamsOff) {
     Launch();
     EXPECT_FALSE(Shown("Truck/Chassis/Lights/Brake"));
-    Press("UI/Controls/Brake");
+    Press(paths::kControlsBrake);
     Frames(3);
     EXPECT_TRUE(Shown("Truck/Chassis/Lights/Brake"));
     EXPECT_GT(brakeMaterial().color.r, 0.7f);
     Seconds(1.5f);
     EXPECT_TRUE(controls().isBrakeSetOn);
-    Lift("UI/Controls/Brake");
+    Lift(paths::kControlsBrake);
     Seconds(1.5f);
     EXPECT_TRUE(controls().isBrakeSetOff);
     EXPECT_FALSE(Shown("Truck/Chassis/Lights/Brake"));
@@ -93,19 +94,19 @@ TEST_F(MobileButtonsTest, BrakeLightsFollowThePedalWithTheLowBeamsOff) {
 
 TEST_F(MobileButtonsTest, WithLowBeamsOnBrakingOnlyBrightensTheLamps) {
     Launch();
-    Click("UI/DashBoard/Headlights Button");
+    Click(paths::kDashboardHeadlightsButton);
     ASSERT_TRUE(truck().lowBeamHeadlightsOn);
     ASSERT_TRUE(Shown("Truck/Chassis/Lights/Brake"));
     Roll(80, 0.1f);
     buttons().OnClick("CC");
     ASSERT_TRUE(truck().cruiseControlOn);
     const float dim = brakeMaterial().color.r;
-    Press("UI/Controls/Brake");
+    Press(paths::kControlsBrake);
     Frames(10);
     EXPECT_TRUE(truck().cruiseControlOn);
     EXPECT_TRUE(Shown("Truck/Chassis/Lights/Brake"));
     EXPECT_GT(brakeMaterial().color.r, dim);
-    Lift("UI/Controls/Brake");
+    Lift(paths::kControlsBrake);
     Seconds(1.5f);
     EXPECT_TRUE(Shown("Truck/Chassis/Lights/Brake"));
 }
@@ -119,9 +120,9 @@ struct Layout {
 
 TEST_F(MobileButtonsTest, EachSteeringMethodShowsItsControls) {
     const Layout layouts[] = {
-        {0, "UI/Controls/Button", "UI/Controls/Button/Horn", false, false},
-        {1, "UI/Controls/Accelerometer", "UI/Controls/Accelerometer/Horn", true, false},
-        {2, "UI/Controls/SteeeringWheel", "UI/Controls/SteeeringWheel/Horn", false, true},
+        {0, paths::kControlsButton, paths::kControlsButtonHorn, false, false},
+        {1, paths::kControlsAccelerometer, "UI/Controls/Accelerometer/Horn", true, false},
+        {2, paths::kControlsWheelSet, "UI/Controls/SteeeringWheel/Horn", false, true},
     };
     Launch();
     for (const Layout& l : layouts) {
@@ -129,42 +130,43 @@ TEST_F(MobileButtonsTest, EachSteeringMethodShowsItsControls) {
         controls().ChangeController(l.method);
         EXPECT_EQ(Prefs::Controller(), l.method);
         for (const char* group :
-             {"UI/Controls/Button", "UI/Controls/Accelerometer", "UI/Controls/SteeeringWheel"})
+             {paths::kControlsButton, paths::kControlsAccelerometer, paths::kControlsWheelSet})
             EXPECT_EQ(Object(group).activeSelf(), std::string_view(group) == l.shownGroup) << group;
         EXPECT_EQ(controls().hornButton.get(), &At<platform::HoldButton>(l.horn));
         EXPECT_EQ(buttons().leftIndicatorButton.get(),
                   &At<platform::Image>(std::string(l.shownGroup) + "/SignalLeft"));
         EXPECT_EQ(platform::VehicleSettings::Get().steerByTilt, l.tilt);
         EXPECT_EQ(platform::VehicleSettings::Get().steerByWheel, l.wheel);
-        const auto& down = At<platform::RectTransform>("UI/Controls/ManualGear/Down");
+        const auto& down = At<platform::RectTransform>(paths::kControlsManualGearDown);
         EXPECT_EQ(down.sizeDelta.x, l.tilt ? 148 : 160);
     }
 }
 
 TEST_F(MobileButtonsTest, TiltMovesTheBrakeToTheLeftMirroredAndBack) {
     Launch();
-    const platform::Vec2 brakeAt = platform::ScreenCenterOf(Object("UI/Controls/Brake"));
-    const platform::Vec2 retarderAt = platform::ScreenCenterOf(Object("UI/Controls/Retarder"));
+    const platform::Vec2 brakeAt = platform::ScreenCenterOf(Object(paths::kControlsBrake));
+    const platform::Vec2 retarderAt = platform::ScreenCenterOf(Object(paths::kControlsRetarder));
     controls().ChangeController(1);
-    const platform::Vec2 leftAt = platform::ScreenCenterOf(Object("UI/Controls/Button/Left"));
-    EXPECT_NEAR(platform::ScreenCenterOf(Object("UI/Controls/Brake")).x, leftAt.x, 0.01f);
-    EXPECT_NEAR(platform::ScreenCenterOf(Object("UI/Controls/Brake")).y, leftAt.y, 0.01f);
+    const platform::Vec2 leftAt = platform::ScreenCenterOf(Object(paths::kControlsButtonLeft));
+    EXPECT_NEAR(platform::ScreenCenterOf(Object(paths::kControlsBrake)).x, leftAt.x, 0.01f);
+    EXPECT_NEAR(platform::ScreenCenterOf(Object(paths::kControlsBrake)).y, leftAt.y, 0.01f);
     EXPECT_EQ(Object("UI/Controls/Brake/Icon").transform().localScale().x, -1);
     EXPECT_EQ(Object("UI/Controls/Retarder/Icon").transform().localScale().x, -1);
-    EXPECT_NEAR(At<platform::RectTransform>("UI/Controls/Retarder").anchoredPosition.x,
-                At<platform::RectTransform>("UI/Controls/Brake").anchoredPosition.x - 17.7f, 1e-3f);
+    EXPECT_NEAR(At<platform::RectTransform>(paths::kControlsRetarder).anchoredPosition.x,
+                At<platform::RectTransform>(paths::kControlsBrake).anchoredPosition.x - 17.7f,
+                1e-3f);
     controls().ChangeController(0);
-    EXPECT_EQ(platform::ScreenCenterOf(Object("UI/Controls/Brake")), brakeAt);
-    EXPECT_EQ(platform::ScreenCenterOf(Object("UI/Controls/Retarder")), retarderAt);
+    EXPECT_EQ(platform::ScreenCenterOf(Object(paths::kControlsBrake)), brakeAt);
+    EXPECT_EQ(platform::ScreenCenterOf(Object(paths::kControlsRetarder)), retarderAt);
     EXPECT_EQ(Object("UI/Controls/Brake/Icon").transform().localScale().x, 1);
 }
 
 // A steering button still easing back when the method changes must not pull for good.
 TEST_F(MobileButtonsTest, ChangingMethodDropsAStaleSteeringButton) {
     Launch();
-    Press("UI/Controls/Button/Left");
+    Press(paths::kControlsButtonLeft);
     Seconds(1);
-    Lift("UI/Controls/Button/Left");
+    Lift(paths::kControlsButtonLeft);
     Frames(2);
     ASSERT_GT(controls().leftInput, 0.2f);
     controls().ChangeController(1);
@@ -192,7 +194,7 @@ TEST_F(MobileButtonsTest, WheelSteersWithinFullLockAtAnySensitivity) {
         Prefs::SetSensitivity(sensitivity);
         Prefs::SetController(2);
         Launch();
-        const SteeringWheel& wheel = At<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel");
+        const SteeringWheel& wheel = At<SteeringWheel>(paths::kControlsSteeringWheel);
         EXPECT_GT(wheel.maximumAngle, 0);
         // A finger on the rim goes half way round, clockwise: a right turn past full lock.
         const platform::Vec2 c = platform::ScreenCenterOf(wheel.gameObject());
@@ -218,16 +220,16 @@ TEST_F(MobileButtonsTest, AirBrakeHissesOnTheFirstThrottleAfterEachBrake) {
     Launch();
     auto& hiss = At<platform::AudioSource>("Truck/Sounds/AirBrake");
     const auto pressGas = [&] {
-        Press("UI/Controls/Gas");
+        Press(paths::kControlsGas);
         Frames(2);
         const bool hissed = hiss.isPlaying();
-        Lift("UI/Controls/Gas");
+        Lift(paths::kControlsGas);
         Frames(2);
         return hissed;
     };
     EXPECT_TRUE(pressGas());
     EXPECT_FALSE(pressGas());
-    Click("UI/Controls/Brake");
+    Click(paths::kControlsBrake);
     EXPECT_TRUE(pressGas());
 }
 
@@ -236,20 +238,20 @@ TEST_F(MobileButtonsTest, NoHissToPickFromIsSkippedNotPickedFromNothing) {
     controls().airBrakes.clear();
     At<platform::AudioSource>("Truck/Sounds/AirBrake").SetClip(nullptr);
     for (int i = 0; i < 2; ++i) {
-        Press("UI/Controls/Gas");
+        Press(paths::kControlsGas);
         Frames(2);
-        Lift("UI/Controls/Gas");
-        Click("UI/Controls/Brake");
+        Lift(paths::kControlsGas);
+        Click(paths::kControlsBrake);
     }
     EXPECT_EQ(LoggedWith({"no air-brake sound"}), 1);
 }
 
 TEST_F(MobileButtonsTest, HornSoundsWhileHeld) {
     Launch();
-    Press("UI/Controls/Button/Horn");
+    Press(paths::kControlsButtonHorn);
     Frames(2);
     EXPECT_TRUE(At<platform::AudioSource>("Truck/Sounds/Horn").isPlaying());
-    Lift("UI/Controls/Button/Horn");
+    Lift(paths::kControlsButtonHorn);
     Frames(2);
     EXPECT_FALSE(Shown("Truck/Sounds/Horn"));
 }
@@ -260,18 +262,18 @@ TEST_F(MobileButtonsTest, WithoutTouchControlsItHidesThemAndStepsAside) {
     controls().SetController();
     EXPECT_FALSE(controls().enabled());
     EXPECT_FALSE(truck().semiAutomaticGear);
-    for (const char* hidden : {"UI/Controls/Gas", "UI/Controls/Brake", "UI/Controls/Retarder",
-                               "UI/Controls/CC", "UI/Controls/Gear"})
+    for (const char* hidden : {paths::kControlsGas, paths::kControlsBrake, paths::kControlsRetarder,
+                               paths::kControlsCruise, paths::kControlsGear})
         EXPECT_FALSE(Object(hidden).activeSelf()) << hidden;
 }
 
 TEST_F(MobileButtonsTest, TakesTheSensitivityAndTheMethodAsMessages) {
     Launch();
-    EXPECT_TRUE(Object("UI/Controls").SendMessage("SetSensitivity", "0.75"));
+    EXPECT_TRUE(Object(paths::kControls).SendMessage("SetSensitivity", "0.75"));
     EXPECT_FLOAT_EQ(controls().sensitivity, 0.75f);
-    EXPECT_TRUE(Object("UI/Controls").SendMessage("SetSensitivity", "loud"));
+    EXPECT_TRUE(Object(paths::kControls).SendMessage("SetSensitivity", "loud"));
     EXPECT_FLOAT_EQ(controls().sensitivity, 0.75f);
-    EXPECT_TRUE(Object("UI/Controls").SendMessage("ChangeController", "2"));
+    EXPECT_TRUE(Object(paths::kControls).SendMessage("ChangeController", "2"));
     EXPECT_EQ(controls().controllerType, 2);
 }
 
@@ -279,7 +281,7 @@ TEST_F(MobileButtonsTest, AnUnknownStoredMethodStartsWithTheButtons) {
     Prefs::SetController(7);
     Launch();
     EXPECT_EQ(controls().controllerType, 0);
-    EXPECT_TRUE(Object("UI/Controls/Button").activeSelf());
+    EXPECT_TRUE(Object(paths::kControlsButton).activeSelf());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/number_format.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -19,7 +20,7 @@ class RoadsideServiceTest : public DrivingTest {
     RoadsideServiceTest() : locale_(platform::NumberLocale::Invariant()) {}
     std::string Text(std::string_view path) { return At<platform::Text>(path).text; }
     bool Shown(std::string_view path) { return Object(path).activeInHierarchy(); }
-    platform::Image& fuelGauge() { return At<platform::Image>("UI/DashBoard/Fuel/Radial"); }
+    platform::Image& fuelGauge() { return At<platform::Image>(paths::kFuelGauge); }
     /// Drains the tank until the dashboard stops the engine.
     void RunDry() {
         fuelGauge().SetFillAmount(0.005f);
@@ -34,9 +35,9 @@ TEST_F(RoadsideServiceTest, ADryTankStopsTheEngineAndOffersTheService) {
     Launch();
     RunDry();
     EXPECT_FALSE(truck().engineRunning);
-    EXPECT_TRUE(Shown("UI/DashBoard/Fuel/FuelRunOut"));
-    Click("UI/DashBoard/Fuel/FuelRunOut");
-    EXPECT_TRUE(Shown("UI/RepairGas"));
+    EXPECT_TRUE(Shown(paths::kFuelRunOut));
+    Click(paths::kFuelRunOut);
+    EXPECT_TRUE(Shown(paths::kRepairGas));
 }
 
 TEST_F(RoadsideServiceTest, RefuellingATankStoredAtAQuarterCosts1310) {
@@ -47,17 +48,17 @@ TEST_F(RoadsideServiceTest, RefuellingATankStoredAtAQuarterCosts1310) {
     // What the tank held when it was last saved is what the tank holds.
     fuelGauge().SetFillAmount(0.25f);
     buttons().OnClick("FuelRunOut");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Text"),
+    EXPECT_EQ(Text(paths::kRepairGasText),
               "Call assistance service?\n\n This will cost € 810 fuel and € 500 service fee");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Pay/Text"), "Sure");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Watch/Text"), "<color=#008000ff>Free</color> Fuel");
-    Click("UI/RepairGas/Bg/Pay");
+    EXPECT_EQ(Text(paths::kRepairGasPayText), "Sure");
+    EXPECT_EQ(Text(paths::kRepairGasWatchText), "<color=#008000ff>Free</color> Fuel");
+    Click(paths::kRepairGasPay);
     EXPECT_FLOAT_EQ(Prefs::Money(), 5000 - 1310);
     EXPECT_FLOAT_EQ(Prefs::MoneySpent(), 1310);
     EXPECT_FLOAT_EQ(Prefs::Fuel(), 1);
     EXPECT_FLOAT_EQ(fuelGauge().fillAmount(), 1);
-    EXPECT_FALSE(Shown("UI/RepairGas"));
-    EXPECT_FALSE(Shown("UI/DashBoard/Fuel/FuelRunOut"));
+    EXPECT_FALSE(Shown(paths::kRepairGas));
+    EXPECT_FALSE(Shown(paths::kFuelRunOut));
     EXPECT_FALSE(buttons().isWreckOrFuelOut());
     Seconds(2);
     ASSERT_TRUE(truck().engineRunning);
@@ -77,7 +78,7 @@ TEST_F(RoadsideServiceTest, ADryTankIsChargedAsDryThoughTheStoreSaysFull) {
     RunDry();
     fuelGauge().SetFillAmount(0);
     buttons().OnClick("FuelRunOut");
-    Click("UI/RepairGas/Bg/Pay");
+    Click(paths::kRepairGasPay);
     EXPECT_FLOAT_EQ(Prefs::Money(), 5000 - 1080 - 500);
 }
 
@@ -87,7 +88,7 @@ TEST_F(RoadsideServiceTest, MoreThanFullIsChargedTheFeeOnly) {
     Prefs::SetTruckDamage(1.5f);
     Launch();
     buttons().OnClick("Wreck");
-    Click("UI/RepairGas/Bg/Pay");
+    Click(paths::kRepairGasPay);
     EXPECT_FLOAT_EQ(Prefs::Money(), 4500);
 }
 
@@ -97,21 +98,21 @@ TEST_F(RoadsideServiceTest, RepairingATruckAtFortyPercentCosts800) {
     platform::PlainPrefs::SetString("lang", "zh");
     Launch();
     buttons().OnClick("Wreck");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Text"), "是否花费 € 300 维修费和 € 500 服务费用于维修车辆");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Pay/Text"), "确定");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Watch/Text"), "<color=#008000ff>免费</color>维修");
-    Click("UI/RepairGas/Bg/Pay");
+    EXPECT_EQ(Text(paths::kRepairGasText), "是否花费 € 300 维修费和 € 500 服务费用于维修车辆");
+    EXPECT_EQ(Text(paths::kRepairGasPayText), "确定");
+    EXPECT_EQ(Text(paths::kRepairGasWatchText), "<color=#008000ff>免费</color>维修");
+    Click(paths::kRepairGasPay);
     EXPECT_FLOAT_EQ(Prefs::Money(), 200);
     EXPECT_FLOAT_EQ(Prefs::TruckDamage(), 1);
-    EXPECT_FLOAT_EQ(At<platform::Image>("UI/DashBoard/TruckDamage/Radial").fillAmount(), 1);
+    EXPECT_FLOAT_EQ(At<platform::Image>(paths::kDamageGauge).fillAmount(), 1);
 }
 
 TEST_F(RoadsideServiceTest, AnotherLanguageLeavesTheTextsAsTheyWere) {
     platform::PlainPrefs::SetString("lang", "de");
     Launch();
-    At<platform::Text>("UI/RepairGas/Bg/Text").text = "unchanged";
+    At<platform::Text>(paths::kRepairGasText).text = "unchanged";
     buttons().OnClick("Wreck");
-    EXPECT_EQ(Text("UI/RepairGas/Bg/Text"), "unchanged");
+    EXPECT_EQ(Text(paths::kRepairGasText), "unchanged");
 }
 
 TEST_F(RoadsideServiceTest, AWatchedVideoRefuelsForFreeAndStartsTheEngineSilently) {
@@ -120,10 +121,10 @@ TEST_F(RoadsideServiceTest, AWatchedVideoRefuelsForFreeAndStartsTheEngineSilentl
     RunDry();
     buttons().OnClick("FuelRunOut");
     // Off a phone the video counts as watched at once.
-    Click("UI/RepairGas/Bg/Watch");
+    Click(paths::kRepairGasWatch);
     EXPECT_FLOAT_EQ(Prefs::Money(), 300);
     EXPECT_FLOAT_EQ(fuelGauge().fillAmount(), 1);
-    EXPECT_FALSE(Shown("UI/RepairGas"));
+    EXPECT_FALSE(Shown(paths::kRepairGas));
     EXPECT_TRUE(truck().engineStarting());
     EXPECT_FALSE(truck().engineStartSound());
     Seconds(2);
@@ -134,20 +135,20 @@ TEST_F(RoadsideServiceTest, TheRewardArrivesAsAMessage) {
     Prefs::SetMoney(300);
     Launch();
     RunDry();
-    EXPECT_TRUE(Object("UI/DashBoard").SendMessage("GasService", "true,0"));
+    EXPECT_TRUE(Object(paths::kDashboard).SendMessage("GasService", "true,0"));
     EXPECT_FLOAT_EQ(Prefs::Money(), 300);
     EXPECT_FALSE(buttons().fuelRunOut);
-    EXPECT_FALSE(Object("UI/DashBoard").SendMessage("RepairService", "maybe"));
+    EXPECT_FALSE(Object(paths::kDashboard).SendMessage("RepairService", "maybe"));
 }
 
 TEST_F(RoadsideServiceTest, OpeningTheDialogMakesTheVideoButtonWorkAgain) {
     Launch();
-    At<platform::Button>("UI/RepairGas/Bg/Watch").SetInteractable(false);
+    At<platform::Button>(paths::kRepairGasWatch).SetInteractable(false);
     buttons().OnClick("Wreck");
-    EXPECT_TRUE(At<platform::Button>("UI/RepairGas/Bg/Watch").interactable());
-    EXPECT_EQ(At<platform::Button>("UI/RepairGas/Bg/Pay").onClick.listenerCount(), 1u);
+    EXPECT_TRUE(At<platform::Button>(paths::kRepairGasWatch).interactable());
+    EXPECT_EQ(At<platform::Button>(paths::kRepairGasPay).onClick.listenerCount(), 1u);
     buttons().OnClick("Wreck");
-    EXPECT_EQ(At<platform::Button>("UI/RepairGas/Bg/Pay").onClick.listenerCount(), 1u);
+    EXPECT_EQ(At<platform::Button>(paths::kRepairGasPay).onClick.listenerCount(), 1u);
 }
 
 // A full tank does not mend a wreck, nor a repair fill a dry tank.
@@ -157,14 +158,14 @@ TEST_F(RoadsideServiceTest, OneServiceDoesNotLiftTheOtherConditionsBlock) {
     RunDry();
     buttons().wrecked = true;
     buttons().OnClick("FuelRunOut");
-    Click("UI/RepairGas/Bg/Pay");
+    Click(paths::kRepairGasPay);
     Seconds(2);
     EXPECT_FALSE(truck().engineRunning);
     buttons().OnClick("StartStop");
     Seconds(2);
     EXPECT_FALSE(truck().engineRunning);
     buttons().OnClick("Wreck");
-    Click("UI/RepairGas/Bg/Pay");
+    Click(paths::kRepairGasPay);
     Seconds(2);
     EXPECT_TRUE(truck().engineRunning);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/input.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
@@ -22,7 +23,7 @@ class SteeringWheelTest : public MainSceneTest {
     SteeringWheel& Wheel() {
         return *engine()
                     .scene()
-                    .Require("UI/Controls/SteeeringWheel/Steering Wheel")
+                    .Require(paths::kControlsSteeringWheel)
                     .GetComponent<SteeringWheel>();
     }
     Vec2 Centre() { return platform::ScreenCenterOf(Wheel().gameObject()); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
 #include "platform/core/scene.h"
@@ -61,7 +62,7 @@ void TutorialPages::Awake() {
         Bind((page + "Back").c_str(), &TutorialPages::Back);
         Bind((page + "Close").c_str(), &TutorialPages::Close);
     }
-    Bind("Start/Close", &TutorialPages::Close);
+    Bind(paths::kTutorialClose, &TutorialPages::Close);
     // In the language every other text of the game speaks: Chinese for "zh", else the English the
     // panel was made with.
     if (LocalizationManager::GetInstance().language() == LocalizationManager::chinese)

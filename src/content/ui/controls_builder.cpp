@@ -10,6 +10,7 @@
 // sight (the coupling prompt excepted, which is hidden then).
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -20,7 +21,7 @@ using platform::RectTransform;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kDashboard = "UI/DashBoard";
+constexpr const char* kDashboard = paths::kDashboard;
 constexpr Color kPedal = Color::FromBytes(226, 230, 236, 230);
 constexpr Color kControlBack = Color::FromBytes(0, 0, 0, 110);
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -20,7 +21,7 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kDashboard = "UI/DashBoard";
+constexpr const char* kDashboard = paths::kDashboard;
 // Where the opening parks the dashboard's rows before they slide in.
 constexpr float kParkedY = -350;
 
@@ -221,7 +222,7 @@ void BuildDashboard(Transform& ui) {
     // The tow truck: road rescue.
     platform::Button& tow = IconButton(dash.transform(), "Tow Button", Icon::Rescue,
                                        At(-370, -90, 120, 120, kTopRight));
-    Send(tow.gameObject(), "UI/RescueMenu", "ShowUI");
+    Send(tow.gameObject(), paths::kRescueMenu, "ShowUI");
     AddPopIn(tow.gameObject());
 }
 

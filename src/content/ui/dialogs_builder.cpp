@@ -3,6 +3,7 @@
 // drive. Dialog texts that depend on the situation are written by the game; they start empty.
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 #include "platform/animation/animation.h"
 
@@ -15,7 +16,7 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kDashboard = "UI/DashBoard";
+constexpr const char* kDashboard = paths::kDashboard;
 constexpr Color kDimmer = Color::FromBytes(0, 0, 0, 150);
 
 // A dialog: `name` covers the screen with a dimmer that keeps fingers off the drive, and holds
@@ -40,7 +41,7 @@ void BuildWarn(Transform& ui) {
     Image& warn = Panel(ui, "Warn", At(0, 160, 980, 230), kPanel, sprites::Rounded(28));
     KeyLabel(warn.transform(), "Text", "DriveSafely", At(0, 40, 920, 110), 36);
     platform::Button& ok = TextButton(warn.transform(), "Ok", "Ok", At(0, -62, 240, 80), kGo, 32);
-    HideOnUse(ok.gameObject(), "UI/Warn");
+    HideOnUse(ok.gameObject(), paths::kWarn);
     warn.gameObject().SetActive(false);
 }
 
@@ -52,7 +53,7 @@ void BuildShowJobList(Transform& ui) {
     TextButton(bg.transform(), "Yes", "Yes", At(-150, -58, 240, 80), kGo, 32);
     platform::Button& no =
         TextButton(bg.transform(), "No", "No", At(150, -58, 240, 80), kNeutral, 32);
-    HideOnUse(no.gameObject(), "UI/ShowJobList");
+    HideOnUse(no.gameObject(), paths::kShowJobList);
     prompt.gameObject().SetActive(false);
 }
 
@@ -94,7 +95,7 @@ void BuildRepairGas(Transform& ui) {
     // The service writes both buttons' labels and actions when it opens the dialog.
     TextButton(bg.transform(), "Pay", "", At(-220, -180, 380, 110), kGo, 38);
     VideoButton(bg.transform(), "Watch", At(220, -180, 380, 110));
-    HideOnUse(CloseButton(bg.transform()).gameObject(), "UI/RepairGas");
+    HideOnUse(CloseButton(bg.transform()).gameObject(), paths::kRepairGas);
 }
 
 void BuildRescueMenu(Transform& ui) {
@@ -104,10 +105,10 @@ void BuildRescueMenu(Transform& ui) {
     Label(window.transform(), "Text", At(0, 50, 880, 260), 32);
     platform::Button& yes =
         TextButton(window.transform(), "Yes", "", At(-220, -210, 380, 110), kGo, 38);
-    Send(yes.gameObject(), "UI/RescueMenu", "Rescue", "false");
+    Send(yes.gameObject(), paths::kRescueMenu, "Rescue", "false");
     platform::Button& video = VideoButton(window.transform(), "Video", At(220, -210, 380, 110));
-    Send(video.gameObject(), "UI/RescueMenu", "Video");
-    Send(CloseButton(window.transform()).gameObject(), "UI/RescueMenu", "HideUI");
+    Send(video.gameObject(), paths::kRescueMenu, "Video");
+    Send(CloseButton(window.transform()).gameObject(), paths::kRescueMenu, "HideUI");
 }
 
 void ValueRow(Transform& content, const char* captionKey, const char* money, const char* xp,
@@ -149,11 +150,11 @@ void BuildJobDone(Transform& ui) {
     // The completion panel writes the doubling button's label; continuing also ends the slow
     // motion the panel runs under (the pause button's menu mode).
     platform::Button& twice = VideoButton(panel.transform(), "Double", At(-230, -350, 420, 110));
-    Send(twice.gameObject(), "UI/JobDone", "Double");
+    Send(twice.gameObject(), paths::kJobDone, "Double");
     platform::Button& go =
         TextButton(panel.transform(), "Continue", "Continue", At(230, -350, 420, 110), kGo, 40);
-    Send(go.gameObject(), "UI/JobDone", "Continue");
-    Send(go.gameObject(), "UI/Pause", "Disabled");
+    Send(go.gameObject(), paths::kJobDone, "Continue");
+    Send(go.gameObject(), paths::kPause, "Disabled");
 }
 
 }  // namespace
@@ -172,8 +173,8 @@ void BuildScreenButtons(Transform& ui, const ScreenTextures& textures) {
     AddPopIn(view.gameObject());
 
     platform::Button& pause = IconButton(ui, "Pause", Icon::Pause, At(90, -90, 120, 120, kTopLeft));
-    ShowOnUse(pause.gameObject(), "UI/SettingsPanel");
-    Send(pause.gameObject(), "UI/SettingsPanel/Header", "clickPause");
+    ShowOnUse(pause.gameObject(), paths::kSettingsPanel);
+    Send(pause.gameObject(), paths::kSettingsHeader, "clickPause");
     AddPopIn(pause.gameObject());
 
     // The fold-out group: its own button opens and closes the row of three.

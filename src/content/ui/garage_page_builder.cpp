@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -20,8 +21,8 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kGarage = "UI/SettingsPanel/Garage";
-constexpr const char* kCustomise = "UI/SettingsPanel/Garage/Customise";
+constexpr const char* kGarage = paths::kGaragePage;
+constexpr const char* kCustomise = paths::kCustomise;
 
 std::string In(const char* page, std::string_view path) {
     return fmt::format("{}/{}", page, path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -17,7 +18,7 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kBoard = "UI/SettingsPanel/Navigation";
+constexpr const char* kBoard = paths::kNavigationPage;
 
 // A captioned value: "name/Value" beside a fixed caption.
 platform::Text& Field(Transform& parent, const char* name, const char* captionKey,
@@ -98,12 +99,12 @@ void BuildCurrentJob(Transform& panel) {
     platform::Button& yes =
         TextButton(sure.transform(), "Yes", "Yes", At(-150, -120, 240, 84), kStop, 32);
     Send(yes.gameObject(), kBoard, "CancelJob");
-    HideOnUse(yes.gameObject(), "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn");
+    HideOnUse(yes.gameObject(), paths::kNavigationCancelWarn);
     platform::Button& no =
         TextButton(sure.transform(), "No", "No", At(150, -120, 240, 84), kNeutral, 32);
-    HideOnUse(no.gameObject(), "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn");
+    HideOnUse(no.gameObject(), paths::kNavigationCancelWarn);
     warn.gameObject().SetActive(false);
-    ShowOnUse(cancel.gameObject(), "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn");
+    ShowOnUse(cancel.gameObject(), paths::kNavigationCancelWarn);
     job.gameObject().SetActive(false);
 }
 
@@ -166,7 +167,7 @@ void BuildJobs(Transform& page) {
     Image& warn = Panel(jobs.transform(), "Warn", At(0, 0, 740, 420), kPanel, sprites::Rounded(26));
     HideOnUse(IconButton(warn.transform(), "Close", Icon::Close, At(-46, -46, 76, 76, kTopRight))
                   .gameObject(),
-              "UI/SettingsPanel/Navigation/Jobs/Warn");
+              paths::kNavigationJobsWarn);
     RectTransform& sure = Fill(warn.transform(), "Sure");
     KeyLabel(sure.transform(), "Text", "AcceptJobSure", At(0, 50, 660, 160), 36);
     // The board gives "Yes" the job it confirms.
@@ -231,17 +232,17 @@ void BuildNavigationPage(Transform& panel, const ScreenTextures& textures) {
     // The page's own tabs: the current job, the list, the company.
     platform::Button& current =
         TextButton(page, "CurrentJobTab", "CurrentJob", At(-650, 352, 250, 64), kNeutral, 28);
-    ShowOnUse(current.gameObject(), "UI/SettingsPanel/Navigation/Panel");
-    HideOnUse(current.gameObject(), "UI/SettingsPanel/Navigation/Jobs");
-    HideOnUse(current.gameObject(), "UI/SettingsPanel/Navigation/Company");
+    ShowOnUse(current.gameObject(), paths::kNavigationCurrentJob);
+    HideOnUse(current.gameObject(), paths::kNavigationJobs);
+    HideOnUse(current.gameObject(), paths::kNavigationCompany);
     platform::Button& list =
         TextButton(page, "JobsTab", "Jobs", At(-390, 352, 250, 64), kNeutral, 28);
     Send(list.gameObject(), kBoard, "SetList");
     platform::Button& figures =
         TextButton(page, "CompanyTab", "Company", At(-130, 352, 250, 64), kNeutral, 28);
-    ShowOnUse(figures.gameObject(), "UI/SettingsPanel/Navigation/Company");
-    HideOnUse(figures.gameObject(), "UI/SettingsPanel/Navigation/Panel");
-    HideOnUse(figures.gameObject(), "UI/SettingsPanel/Navigation/Jobs");
+    ShowOnUse(figures.gameObject(), paths::kNavigationCompany);
+    HideOnUse(figures.gameObject(), paths::kNavigationCurrentJob);
+    HideOnUse(figures.gameObject(), paths::kNavigationJobs);
 
     RectTransform& jobPanel = Node(page, "Panel", At(-390, -40, 780, 680));
     BuildProfile(jobPanel.transform());

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/ui/main_ui.h"
+#include "catalogue/scene_paths.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -19,8 +20,8 @@ using platform::TextAnchor;
 using platform::Transform;
 using sprites::Icon;
 
-constexpr const char* kPanelPath = "UI/SettingsPanel";
-constexpr const char* kHeader = "UI/SettingsPanel/Header";
+constexpr const char* kPanelPath = paths::kSettingsPanel;
+constexpr const char* kHeader = paths::kSettingsHeader;
 
 struct Tab {
     const char* name;  ///< the page and the tab, as the tab switch names them
@@ -64,8 +65,7 @@ void BuildHeader(Transform& panel) {
         Send(bg.gameObject(), kHeader, "OnMenuChanged", tab.name);
         x += 270;
     }
-    Send(header.transform().Find("Garage")->gameObject(), "UI/SettingsPanel/Garage/Garage",
-         "SetList");
+    Send(header.transform().Find("Garage")->gameObject(), paths::kGarageMarket, "SetList");
 
     platform::Button& resume = IconTextButton(header.transform(), "Resume", "Resume", Icon::Close,
                                               At(-130, 0, 260, 90, kRight), kGo, 32);
@@ -114,7 +114,7 @@ void BuildSettingsPage(Transform& panel) {
     reward.raycastTarget = false;
     platform::Button& language =
         TextButton(reward.transform(), "Language", "Language", At(0, 120, 320, 90), kNeutral, 34);
-    Send(language.gameObject(), "UI/SettingsPanel/Settings/Reward", "onChangeLangClick");
+    Send(language.gameObject(), paths::kSettingsReward, "onChangeLangClick");
     Label(reward.transform(), "Money", At(0, 20, 340, 60), 36, TextAnchor::MiddleCenter, kAccent);
     IconTextButton(reward.transform(), "Video", "FreeMoney", Icon::Video, At(0, -100, 340, 100),
                    kNeutral, 26);
@@ -124,7 +124,7 @@ void BuildSettingsPage(Transform& panel) {
     Command(time.gameObject(), "Time");
     platform::Button& quit =
         TextButton(page, "Quit", "QuitToMenu", At(590, -290, 380, 96), kStop, 32);
-    Send(quit.gameObject(), "UI/DashBoard", "OnClick", "Quit");
+    Send(quit.gameObject(), paths::kDashboard, "OnClick", "Quit");
 }
 
 void BuildControlsPage(Transform& panel) {

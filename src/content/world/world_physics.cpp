@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "catalogue/scene_paths.h"
 #include "content/world/world_layout.h"
 #include "platform/physics/collider.h"
 #include "platform/base/strings.h"
@@ -36,8 +37,8 @@ void AddMeshCollider(platform::GameObject& object, std::vector<platform::Vec3> v
 }
 
 int ShowPiecesAround(platform::World& world, const platform::Vec3& point) {
-    platform::GameObject* map = world.Find("/Map");
-    platform::GameObject* volumes = world.Find("/Map/LoadMap");
+    platform::GameObject* map = world.Find(paths::FromRoot(paths::kMap));
+    platform::GameObject* volumes = world.Find(paths::FromRoot(paths::kLoadMap));
     if (!map || !volumes) return 0;
     int shown = 0;
     for (platform::Transform* v : volumes->transform().children()) {
