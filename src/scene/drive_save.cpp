@@ -5,12 +5,14 @@
 #include "platform/sky/sky_controller.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "scene/route_progress.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptionalComponent;
 
 void DriveSave::Write() const {
     auto step = [](const char* what, const auto& save) {
@@ -36,7 +38,7 @@ void DriveSave::Write() const {
     // Until the saved records are read back, they are still the route's progress.
     step("the route progress", [this] { Prefs::SetNavPercentage(route_.SaveText()); });
     step("the fuel level", [] {
-        if (auto* gauge = ExpectComponent<platform::Image>("UI/DashBoard/Fuel/Radial"))
+        if (auto* gauge = FindOptionalComponent<platform::Image>(paths::kFuelGauge))
             Prefs::SetFuel(gauge->fillAmount());
     });
 }

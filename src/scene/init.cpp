@@ -16,13 +16,19 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/drive_save.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptionalComponent;
+using platform::FindOptional;
+using platform::ChildComponent;
+using platform::Child;
+using platform::SetActive;
 using platform::GameObject;
 using platform::Vec3;
 
@@ -79,7 +85,7 @@ void Init::Awake() {
     platform::App().targetFrameRate = 60;
     WelcomeOnFirstRun();
     ShowFuel();
-    fadeIn_.Cover(Child(Expect("UI"), "Transition"));
+    fadeIn_.Cover(Child(FindOptional(paths::kUi), "Transition"));
     ShowMapPieces();
     BindSky();
     route_.LoadSaved(Prefs::NavPercentage());
@@ -98,12 +104,12 @@ void Init::WelcomeOnFirstRun() {
     if (!Prefs::FirstRun()) return;
     Prefs::SetTruckBought(kFirstTruck);
     Prefs::SetTruckBought(kFirstTrailer);
-    GameObject* ui = Expect("UI");
+    GameObject* ui = FindOptional(paths::kUi);
     GameObject* tutorial = platform::Resources::Load("Tutorial");
     if (!tutorial) platform::LogWarning("main scene: the \"Tutorial\" template is missing");
     if (ui && tutorial) {
         GameObject& page = platform::Instantiate(*tutorial, &ui->transform());
-        if (auto* greeting = ChildComponent<platform::Text>(&page, "Start/Page1/Shadow/Welcome")) {
+        if (auto* greeting = ChildComponent<platform::Text>(&page, paths::kTutorialWelcome)) {
             // The name is the player's own typing: shown as typed, never read as markup.
             greeting->richText = false;
             greeting->text = "Welcome " + Prefs::Player();
@@ -113,13 +119,13 @@ void Init::WelcomeOnFirstRun() {
 }
 
 void Init::ShowFuel() {
-    if (auto* fuel = ExpectComponent<platform::Image>("UI/DashBoard/Fuel/Radial"))
+    if (auto* fuel = FindOptionalComponent<platform::Image>(paths::kFuelGauge))
         fuel->SetFillAmount(Prefs::Fuel());
 }
 
 // Every map piece exists and is shown while the scene builds; the first frame hides them.
 void Init::ShowMapPieces() {
-    GameObject* map = Expect("Map");
+    GameObject* map = FindOptional(paths::kMap);
     if (!map) return;
     const std::vector<platform::Transform*> pieces = map->transform().children();
     for (platform::Transform* piece : pieces)
@@ -162,7 +168,7 @@ void Init::SpawnTruck() {
         Prefs::SetCurrentTruck(name);
     }
     if (GameObject* model = platform::Resources::Load("Truck/" + name)) {
-        GameObject* parent = Expect("Truck");
+        GameObject* parent = FindOptional(paths::kTruck);
         GameObject& instance =
             platform::Instantiate(*model, parent ? &parent->transform() : nullptr);
         instance.SetName(name);
@@ -173,7 +179,7 @@ void Init::SpawnTruck() {
 }
 
 void Init::MoveTrafficSpawner() {
-    GameObject* spawner = Expect("Truck/Camera/TrafficSpawner");
+    GameObject* spawner = FindOptional(paths::kTrafficSpawner);
     if (!spawner || !truck()) return;
     spawner->transform().SetParent(&truck()->transform());
     if (GameObject* moved = Child(truck(), "TrafficSpawner"))
@@ -223,18 +229,18 @@ void Init::DropJob(const char* why) {
     Prefs::SetIsTrailerContacted(false);
     Prefs::SetNavPercentage("");
     route_.DropSaved();
-    if (auto* line = platform::Find("UI/DashBoard/BottomBg/CurrentJob"))
+    if (auto* line = platform::Find(paths::kDashboardCurrentJob))
         if (auto* text = line->GetComponent<platform::Text>()) text->text.clear();
     const std::string city = Prefs::CurrentCity();
     if (Custom::CityFromName(city))
-        SetActive(Child(platform::Find("Map"), "Cities/" + city + "/" + city + "Repair/Jobs"),
+        SetActive(Child(platform::Find(paths::kMap), paths::CityJobsBelowMap(city)),
                   true);
 }
 
 void Init::Start() {
     platform::Application& app = platform::App();
     if (platform::PlainPrefs::GetFloat(Prefs::kSteerX) == 0) {
-        if (GameObject* w = Child(Expect("UI/Controls"), "SteeeringWheel/Steering Wheel")) {
+        if (GameObject* w = Child(FindOptional(paths::kControls), "SteeeringWheel/Steering Wheel")) {
             const platform::Vec2 at = platform::ScreenCenterOf(*w);
             platform::PlainPrefs::SetFloat(Prefs::kSteerX, at.x);
             platform::PlainPrefs::SetFloat(Prefs::kSteerY, at.y);
@@ -246,8 +252,8 @@ void Init::Start() {
     }
     if (Prefs::Resolution() != 1) SetResolution(Prefs::Resolution());
     LoadSettings();
-    if (platform::Find("UI"))
-        if (auto* gauge = platform::Find("UI/DashBoard/TruckDamage/Radial"))
+    if (platform::Find(paths::kUi))
+        if (auto* gauge = platform::Find(paths::kDamageGauge))
             if (auto* image = gauge->GetComponent<platform::Image>())
                 image->SetFillAmount(Prefs::TruckDamage());
     StartTask(UpdateReflectionIntensity(), "UpdateReflectionIntensity");
@@ -287,7 +293,7 @@ void Init::Start() {
     });
 
     fadeIn_.MapSet();
-    if (GameObject* ads = Expect("Assets/Ads")) {
+    if (GameObject* ads = FindOptional(paths::kAds)) {
         if (Prefs::member()) {
             SetActive(Child(ads, "Interstitial"), true);
             SetActive(Child(ads, "Banner"), true);
@@ -304,7 +310,7 @@ void Init::StartWithoutOpening() {
 }
 
 void Init::HideMapPieces() {
-    GameObject* map = &platform::Require("Map");
+    GameObject* map = &platform::Require(paths::kMap);
     const bool noGrass = Prefs::Grass() == "Off";
     const std::vector<platform::Transform*> pieces = map->transform().children();
     for (platform::Transform* piece : pieces) {
@@ -314,7 +320,7 @@ void Init::HideMapPieces() {
         if (noGrass) SetActive(Child(&p, "Grass"), false);
     }
     const std::vector<platform::Transform*> cities =
-        platform::Require("Map/Cities").transform().children();
+        platform::Require(paths::kCities).transform().children();
     for (platform::Transform* city : cities) city->gameObject().SetActive(false);
 }
 

@@ -14,13 +14,18 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptional;
+using platform::ChildComponent;
+using platform::Child;
+using platform::SetActive;
 using platform::GameObject;
 
 void Init::LoadSettings() {
@@ -50,7 +55,7 @@ void Init::LoadSettings() {
         if (GameObject* tractor = truck())
             if (auto* vc = tractor->GetComponent<platform::VehicleController>())
                 vc->automaticGear = false;
-        GameObject* controls = Expect("UI/Controls");
+        GameObject* controls = FindOptional(paths::kControls);
         SetActive(Child(controls, "Gear"), false);
         SetActive(Child(controls, "ManualGear"), true);
         if (auto* down = ChildComponent<platform::RectTransform>(controls, "ManualGear/Down")) {
@@ -64,7 +69,7 @@ void Init::LoadSettings() {
     platform::AudioListener::SetVolume(Prefs::Audio());
 
     // The touch controls take the sensitivity themselves when they are in the scene.
-    if (GameObject* controls = platform::Find("UI/Controls"))
+    if (GameObject* controls = platform::Find(paths::kControls))
         controls->SendMessage("SetSensitivity", fmt::format("{}", Prefs::Sensitivity()));
 }
 
@@ -85,7 +90,7 @@ void Init::SetResolution(float res) {
         platform::LogWarning("no native screen size recorded: the screen is not resized");
     }
     if (VehicleCameraController* c = vcc()) c->ScaleDragSpeeds(res);
-    if (GameObject* controls = platform::Find("UI/Controls"))
+    if (GameObject* controls = platform::Find(paths::kControls))
         if (auto* w = ChildComponent<SteeringWheel>(controls, "SteeeringWheel/Steering Wheel"))
             w->SetChanges();
 }

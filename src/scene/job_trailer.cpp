@@ -16,12 +16,17 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptionalComponent;
+using platform::FindOptional;
+using platform::Child;
+using platform::SetActive;
 using platform::GameObject;
 using platform::Vec3;
 
@@ -61,7 +66,7 @@ void JobTrailer::Spawn(GameObject* truck, VehicleCameraController* vcc, bool rem
     GameObject* tractor = truck;
     if (!tractor) Fail("there is no truck");
 
-    GameObject* parent = Expect("Truck");
+    GameObject* parent = FindOptional(paths::kTruck);
     GameObject& trailer = platform::Instantiate(*platform::Resources::Load("Trailer/" + name),
                                                 parent ? &parent->transform() : nullptr);
     trailer.SetName(name);
@@ -75,8 +80,8 @@ void JobTrailer::Spawn(GameObject* truck, VehicleCameraController* vcc, bool rem
         platform::Destroy(&trailer);
         trailer_ = nullptr;
         coupled_ = false;
-        SetActive(Child(tractor, "Static"), true);
-        SetActive(platform::Find("Truck/Arrow"), false);
+        SetActive(Child(tractor, paths::kStatic), true);
+        SetActive(platform::Find(paths::kTruckArrow), false);
         throw;
     }
 }
@@ -88,7 +93,7 @@ void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraCont
     const std::string& name = trailer.name();
     SetShader(trailer);
 
-    if (auto* line = ExpectComponent<platform::Text>("UI/DashBoard/BottomBg/CurrentJob"))
+    if (auto* line = FindOptionalComponent<platform::Text>(paths::kDashboardCurrentJob))
         line->text = "To: " + Prefs::Job::To() + ", " + TsTools::MoneyStr(Prefs::Job::Reward());
 
     auto* body = trailer.GetComponent<platform::Rigidbody>();
@@ -96,8 +101,8 @@ void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraCont
 
     if (Prefs::IsTrailerContacted()) {
         coupled_ = true;
-        SetActive(Child(tractor, "Static"), false);
-        SetActive(Child(&trailer, "Static"), false);
+        SetActive(Child(tractor, paths::kStatic), false);
+        SetActive(Child(&trailer, paths::kStatic), false);
 
         const platform::Quat saved = Prefs::LastTrailerRotation();
         trailer.transform().SetRotation(!platform::IsIdentity(saved) && rememberPosition
@@ -107,8 +112,8 @@ void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraCont
         auto* joint = trailer.GetComponent<platform::ConfigurableJoint>();
         auto* truckBody = tractor->GetComponent<platform::Rigidbody>();
         if (!joint || !truckBody) Fail("the trailer's kingpin or the truck's body is missing");
-        GameObject& fifthWheel = RequireChild(*tractor, "Static/ConnectPoint");
-        GameObject& kingpin = RequireChild(trailer, "Static/ConnectPoint");
+        GameObject& fifthWheel = RequireChild(*tractor, paths::kConnectPoint);
+        GameObject& kingpin = RequireChild(trailer, paths::kConnectPoint);
         const Vec3 fifth = fifthWheel.transform().localPosition();
 
         // The joint's rest pose is how the bodies lie when it connects: straight ahead, so the
@@ -150,28 +155,28 @@ void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraCont
         }
         body->SetKinematic(true);
         trailer.transform().SetPositionAndRotation(spot, spawn->transform().rotation());
-        SetActive(Child(tractor, "Static"), true);
-        SetActive(Child(&trailer, "Static"), true);
+        SetActive(Child(tractor, paths::kStatic), true);
+        SetActive(Child(&trailer, paths::kStatic), true);
 
         bool inside = false;
-        if (GameObject* area = Expect("Areas/DeliverAreas/" + from))
+        if (GameObject* area = FindOptional("Areas/DeliverAreas/" + from))
             if (auto* box = area->GetComponent<platform::BoxCollider>())
                 inside = box->ContainsPoint(tractor->transform().position());
         if (!inside) {
-            if (GameObject* arrow = Child(Expect("Truck"), "Arrow")) {
+            if (GameObject* arrow = Child(FindOptional(paths::kTruck), "Arrow")) {
                 if (auto* look = arrow->GetComponent<platform::LookAtTarget>())
                     look->SetTarget(&trailer);
                 if (auto* follow = arrow->GetComponent<platform::FollowTarget>())
-                    follow->SetTarget(Child(tractor, "Chassis/Head"));
+                    follow->SetTarget(Child(tractor, paths::kChassisHead));
                 arrow->SetActive(true);
             }
         }
     }
 
     if (vcc && vcc->mode == 0 && platform::FindWithTag("Trailer")) {
-        GameObject* shadow = Child(&trailer, "Chassis/Shadow");
+        GameObject* shadow = Child(&trailer, paths::kChassisShadow);
         SetActive(shadow, false);
-        if (GameObject* chassis = Child(&trailer, "Chassis"))
+        if (GameObject* chassis = Child(&trailer, paths::kChassis))
             chassis->SetLayerRecursively(platform::layer::Default);
         SetActive(shadow, true);
         if (GameObject* wheels = Child(&trailer, "Wheel Models"))
@@ -182,7 +187,7 @@ void JobTrailer::Place(GameObject& trailer, GameObject& truck, VehicleCameraCont
 void JobTrailer::SetShader(GameObject& trailer) {
     const platform::Shader* shader =
         platform::Shader::Find(Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard");
-    GameObject* body = Child(&trailer, "Chassis/Body");
+    GameObject* body = Child(&trailer, paths::kChassisBody);
     if (!body) return;
     auto set = [shader](GameObject& o) {
         if (auto* r = o.GetComponent<platform::MeshRenderer>())

@@ -11,12 +11,16 @@
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptional;
+using platform::Child;
+using platform::SetActive;
 using platform::GameObject;
 using platform::Vec3;
 
@@ -31,19 +35,19 @@ struct Element {
 };
 
 constexpr std::array<Element, 13> kDashboard{{
-    {"UI/DashBoard/RPM", Hide::Lowered, 1.0f},
-    {"UI/DashBoard/Nav", Hide::Lowered, 1.0f},
-    {"UI/DashBoard/BottomBg", Hide::Parked, 1.3f},
-    {"UI/DashBoard/Change Camera Button", Hide::Shrunk, 1.6f},
-    {"UI/DashBoard/Headlights Button", Hide::Shrunk, 1.6f},
-    {"UI/DashBoard/Tow Button", Hide::Shrunk, 1.6f},
-    {"UI/DashBoard/Fuel", Hide::Shrunk, 1.6f},
-    {"UI/DashBoard/TruckDamage", Hide::Shrunk, 1.6f},
+    {paths::kDashboardRpm, Hide::Lowered, 1.0f},
+    {paths::kDashboardNav, Hide::Lowered, 1.0f},
+    {paths::kDashboardBottomBar, Hide::Parked, 1.3f},
+    {paths::kDashboardCameraButton, Hide::Shrunk, 1.6f},
+    {paths::kDashboardHeadlightsButton, Hide::Shrunk, 1.6f},
+    {paths::kDashboardTowButton, Hide::Shrunk, 1.6f},
+    {paths::kFuel, Hide::Shrunk, 1.6f},
+    {paths::kTruckDamage, Hide::Shrunk, 1.6f},
     {nullptr, Hide::Shrunk, 1.6f},
-    {"UI/NavMask/Masked", Hide::Shrunk, 1.6f},
-    {"UI/Pause", Hide::Shrunk, 1.6f},
-    {"UI/OtherButtons", Hide::Shrunk, 1.6f},
-    {"UI/Controls", Hide::ControlsParked, 2.3f},
+    {paths::kNavMaskMasked, Hide::Shrunk, 1.6f},
+    {paths::kPause, Hide::Shrunk, 1.6f},
+    {paths::kOtherButtons, Hide::Shrunk, 1.6f},
+    {paths::kControls, Hide::ControlsParked, 2.3f},
 }};
 
 // Cab shake of the engine catching: one second, up to 0.26 degrees.
@@ -57,7 +61,7 @@ Vec3 Towards(const Vec3& from, const Vec3& to, float t) {
 }  // namespace
 
 void OpeningFlight::SetUp(GameObject& camera, GameObject& truck, platform::Image* bar) {
-    GameObject* button = Child(&platform::Require("UI"), "StartEngine");
+    GameObject* button = Child(&platform::Require(paths::kUi), "StartEngine");
     if (!button) throw platform::MissingObject("UI has no StartEngine");
     button->SetActive(true);
 
@@ -76,11 +80,11 @@ void OpeningFlight::SetUp(GameObject& camera, GameObject& truck, platform::Image
     animateTo_ = at + r * Vec3(static_cast<float>(side), height, -4.5f);
 
     if (auto* lens = camera.GetComponent<platform::Camera>()) lens->fieldOfView = 20;
-    GameObject* head = Child(t, "Chassis/Head");
+    GameObject* head = Child(t, paths::kChassisHead);
     view.LookAt((head ? head : t)->transform().position());
 
     for (const Element& e : kDashboard) {
-        GameObject* o = e.path ? Expect(e.path) : (bar ? &bar->gameObject() : nullptr);
+        GameObject* o = e.path ? FindOptional(e.path) : (bar ? &bar->gameObject() : nullptr);
         if (!o) continue;
         auto* rect = o->GetComponent<platform::RectTransform>();
         switch (e.hide) {
@@ -102,7 +106,7 @@ void OpeningFlight::SetUp(GameObject& camera, GameObject& truck, platform::Image
 
 void OpeningFlight::StartEngine(platform::Component& host, const platform::Ref<GameObject>& truck,
                                 platform::Image* bar) {
-    SetActive(platform::Find("UI/StartEngine"), false);
+    SetActive(platform::Find(paths::kStartEngine), false);
     for (const Element& e : kDashboard) {
         GameObject* o = e.path ? platform::Find(e.path) : (bar ? &bar->gameObject() : nullptr);
         if (o) host.StartTask(StartAnim(e.wait, o), "StartAnim");
@@ -120,7 +124,7 @@ platform::Task OpeningFlight::StartAnim(float wait, platform::Ref<GameObject> it
 }
 
 platform::Task OpeningFlight::ShakeMotor(const platform::Ref<GameObject>& truck) {
-    GameObject* cab = Child(truck.get(), "Chassis/Head");
+    GameObject* cab = Child(truck.get(), paths::kChassisHead);
     const platform::Quat rest = cab ? cab->transform().localRotation() : platform::kIdentity;
     platform::Random& random = platform::GlobalRandom();
     for (float elapsed = 0; elapsed < kShakeSeconds;) {
@@ -130,13 +134,13 @@ platform::Task OpeningFlight::ShakeMotor(const platform::Ref<GameObject>& truck)
         const float damping = 1 - platform::Clamp(4 * p - 3, 0.f, 1.f);
         const float x = (2 * random.Value() - 1) * kShakeDegrees * damping;
         const float y = (2 * random.Value() - 1) * kShakeDegrees * damping;
-        cab = Child(truck.get(), "Chassis/Head");
+        cab = Child(truck.get(), paths::kChassisHead);
         if (cab)
             cab->transform().SetLocalEulerAngles(cab->transform().localEulerAngles() +
                                                  Vec3(x, y, 0));
         co_await platform::NextFrame{};
     }
-    if ((cab = Child(truck.get(), "Chassis/Head"))) cab->transform().SetLocalRotation(rest);
+    if ((cab = Child(truck.get(), paths::kChassisHead))) cab->transform().SetLocalRotation(rest);
     isEngineStarted_ = true;
 }
 
@@ -155,7 +159,7 @@ void OpeningFlight::ApproachStep(GameObject& camera, GameObject* t) {
     const float dt = platform::Time::deltaTime();
     platform::Transform& view = camera.transform();
     view.SetPosition(Towards(view.position(), animateTo_, dt * 0.5f));
-    GameObject* head = Child(t, "Chassis/Head");
+    GameObject* head = Child(t, paths::kChassisHead);
     view.LookAt((head ? head : t)->transform().position());
     if (auto* lens = camera.GetComponent<platform::Camera>())
         lens->fieldOfView = platform::Lerp(lens->fieldOfView, 100, dt);
@@ -185,7 +189,7 @@ void OpeningFlight::FlightStep(GameObject& camera, GameObject* tractor,
     if (vcc) vcc->SetEnabled(true);
     isCamActivated_ = true;
     if (platform::PlainPrefs::GetInt(Prefs::kIeWrn) == 0) {
-        SetActive(Child(platform::Find("UI"), "Warn"), true);
+        SetActive(Child(platform::Find(paths::kUi), "Warn"), true);
         platform::PlainPrefs::SetInt(Prefs::kIeWrn, 1);
     }
 }

@@ -14,11 +14,17 @@
 #include "platform/base/strings.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::FindOptionalComponent;
+using platform::FindOptional;
+using platform::ChildComponent;
+using platform::Child;
+using platform::SetActive;
 using platform::GameObject;
 using platform::Vec3;
 
@@ -80,9 +86,9 @@ platform::Image* RouteProgress::bar() const {
 }
 
 void RouteProgress::BindDashboard() {
-    kmLeft_ = ExpectComponent<platform::Text>("UI/DashBoard/Nav/Text/KmLeft");
-    kmLeftInside_ = ExpectComponent<platform::Text>("UI/DashBoard/InCam/KmLeft");
-    bar_ = ChildComponent<platform::Image>(Expect("UI/DashBoard"), "NavPercentage");
+    kmLeft_ = FindOptionalComponent<platform::Text>(paths::kDashboardKmLeft);
+    kmLeftInside_ = FindOptionalComponent<platform::Text>(paths::kDashboardCabKmLeft);
+    bar_ = ChildComponent<platform::Image>(FindOptional(paths::kDashboard), "NavPercentage");
 }
 
 void RouteProgress::LoadSaved(std::string text) {
@@ -149,7 +155,7 @@ void RouteProgress::SetNavigation(platform::Component& host,
         }
     }
 
-    GameObject* area = Expect("Areas/DeliverAreas/" + to);
+    GameObject* area = FindOptional("Areas/DeliverAreas/" + to);
     GameObject* park = Child(area, "ParkPoint");
     GameObject* spot = platform::Resources::Load("ParkSpot");
     if (area && park && spot)

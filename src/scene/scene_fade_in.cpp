@@ -3,11 +3,12 @@
 #include "platform/base/mathf.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/core/lookup.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::SetActive;
 
 platform::GameObject* SceneFadeIn::panel() const {
     return panel_.get();

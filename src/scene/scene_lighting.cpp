@@ -12,11 +12,13 @@
 #include "platform/core/resources.h"
 #include "platform/sky/sky_controller.h"
 #include "profile/prefs.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::ChildComponent;
 using platform::GameObject;
 
 namespace {
@@ -47,8 +49,8 @@ std::shared_ptr<platform::Material> FirstSharedMaterial(GameObject* truck, std::
 }  // namespace
 
 void SceneLighting::BindCab(GameObject* truck) {
-    interior_ = FirstSharedMaterial(truck, "Chassis/Head/Interior/Interior");
-    wheel_ = FirstSharedMaterial(truck, "Chassis/Head/Interior/Wheel");
+    interior_ = FirstSharedMaterial(truck, paths::kCabInterior);
+    wheel_ = FirstSharedMaterial(truck, paths::kCabWheel);
 }
 
 void SceneLighting::SetPostEffects(GameObject& camera, platform::SkyController* s) {

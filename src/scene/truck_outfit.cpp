@@ -8,11 +8,14 @@
 #include "platform/core/resources.h"
 #include "platform/render/rendering.h"
 #include "profile/prefs.h"
-#include "scene/init_internal.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/lookup.h"
 
 namespace fw {
 
-using namespace init_detail;
+using platform::ChildComponent;
+using platform::Child;
 using platform::GameObject;
 
 namespace {
@@ -34,8 +37,8 @@ bool PaintTexture(std::string_view colour, std::shared_ptr<platform::Texture>& o
 
 void TruckOutfit::Apply(GameObject& truck) {
     GameObject* t = &truck;
-    auto* body = ChildComponent<platform::MeshRenderer>(t, "Chassis/Body");
-    auto* head = ChildComponent<platform::MeshRenderer>(t, "Chassis/Head");
+    auto* body = ChildComponent<platform::MeshRenderer>(t, paths::kChassisBody);
+    auto* head = ChildComponent<platform::MeshRenderer>(t, paths::kChassisHead);
     const std::string top = Prefs::TruckTopColor();
     const std::string bottom = Prefs::TruckBottomColor();
 
@@ -69,11 +72,11 @@ void TruckOutfit::Apply(GameObject& truck) {
     if (head && head->sharedMaterial() && PaintTexture(top, paint))
         head->sharedMaterial()->SetTexture("_DetailAlbedoMap", paint);
 
-    FitItem(truck, "Chassis/Upgrade/Middle", "Middle", Prefs::TruckMiddleItem(),
+    FitItem(truck, paths::kMiddleSlot, "Middle", Prefs::TruckMiddleItem(),
             Custom::MiddleItemsPos());
-    FitItem(truck, "Chassis/Upgrade/Bottom", "Bottom", Prefs::TruckBottomItem(),
+    FitItem(truck, paths::kBottomSlot, "Bottom", Prefs::TruckBottomItem(),
             Custom::BottomItemsPos());
-    FitItem(truck, "Chassis/Head/Upgrade/Top", "Top", Prefs::TruckTopItem(),
+    FitItem(truck, paths::kTopSlot, "Top", Prefs::TruckTopItem(),
             Custom::TopItemsPos());
 }
 

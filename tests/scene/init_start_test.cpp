@@ -143,7 +143,7 @@ TEST_F(MainSceneTest, AValueThatCannotBeSavedCostsNoOther) {
     EXPECT_EQ(Prefs::LastTrailerRotation(), angle);
     EXPECT_EQ(Prefs::NavPercentage(), "");
     EXPECT_FLOAT_EQ(Prefs::Fuel(), 0.3f);
-    EXPECT_GE(LoggedWith({paths::kFuelGauge, "missing"}), 1);
+    EXPECT_GE(LoggedWith({paths::kFuelGauge, "is not in the scene"}), 1);
 }
 
 }  // namespace
