@@ -14,11 +14,11 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
-#include "platform/host/host_activity.h"
 #include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
 #include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
@@ -75,7 +75,7 @@ void InstallGame(platform::Engine& engine) {
     platform::InstallTraffic(engine);
     platform::InstallAudioModel(engine);
     platform::InstallAnimation(engine);
-    platform::InstallHostActivity(engine, platform::DesktopHostActivity::FromEnvironment());
+    InstallDesktopBridge(engine);
 }
 
 }  // namespace fw
