@@ -1,6 +1,7 @@
 #include "content/game.h"
 
 #include "content/demo_scene.h"
+#include "content/game_sounds.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
@@ -74,6 +75,7 @@ void InstallGame(platform::Engine& engine) {
     platform::InstallPhysics(engine);
     platform::InstallTraffic(engine);
     platform::InstallAudioModel(engine);
+    RegisterGameSounds();
     platform::InstallAnimation(engine);
     InstallDesktopBridge(engine);
 }

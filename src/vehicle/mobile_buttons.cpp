@@ -6,6 +6,7 @@
 
 #include <glm/mat2x2.hpp>
 
+#include "catalogue/sounds.h"
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/base/log.h"
@@ -13,7 +14,6 @@
 #include "platform/base/random.h"
 #include "platform/render/rendering.h"
 #include "platform/core/resources.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -113,7 +113,7 @@ void MobileButtons::FindControls() {
     if (!ccButton) ccButton = Controls("CC");
     if (!gearButton) gearButton = Controls("Gear");
     if (airBrakes.empty())
-        for (std::string_view clip : {platform::sounds::kAirBrake, platform::sounds::kAirBrake2})
+        for (std::string_view clip : {sounds::kAirBrake, sounds::kAirBrake2})
             if (auto c = platform::Resources::LoadAsset<platform::AudioClip>(clip))
                 airBrakes.push_back(std::move(c));
 }
