@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sounds.h"
+#include "content/game_sounds.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -19,6 +21,7 @@ void BM_AudioSyncPerFrame(benchmark::State& state) {
     Engine engine;
     AudioSystem& audio = InstallAudioModel(engine);
     NewObject("Main Camera").AddComponent<AudioListener>();
+    RegisterGameSounds();
     const auto clip = SynthesizeSound(sounds::kEngine);
     const int sources = static_cast<int>(state.range(0));
     for (int i = 0; i < sources; ++i) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/scene_paths.h"
 #include "content/demo_scene.h"
+#include "content/game_sounds.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
@@ -15,11 +16,11 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
-#include "platform/host/host_activity.h"
 #include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
 #include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
@@ -76,8 +77,9 @@ void InstallGame(platform::Engine& engine) {
     platform::InstallPhysics(engine);
     platform::InstallTraffic(engine);
     platform::InstallAudioModel(engine);
+    RegisterGameSounds();
     platform::InstallAnimation(engine);
-    platform::InstallHostActivity(engine, platform::DesktopHostActivity::FromEnvironment());
+    InstallDesktopBridge(engine);
 }
 
 }  // namespace fw

@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "frontend/health.h"
 #include "profile/localization_text.h"
+#include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "services/reward_node.h"
 
@@ -86,8 +87,7 @@ void RegisterHealthScene() {
 void InstallBootHook(platform::Engine& engine) {
     if (!platform::SceneManager::Exists(kHealth)) RegisterHealthScene();
     if (!platform::SceneManager::Exists(kInterimWelcome)) RegisterInterimWelcomeScene();
-    if (!platform::HostActivityOf(engine))
-        platform::InstallHostActivity(engine, platform::DesktopHostActivity::FromEnvironment());
+    if (!platform::HostActivityOf(engine)) InstallDesktopBridge(engine);
     // Launch: the first scene, then the splash; the splash hands over to "Welcome". Interim: until
     // the front end's welcome screen exists, a launch goes on from it straight to driving, and the
     // interim welcome screen is only where quitting a drive leads.

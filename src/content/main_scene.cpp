@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "catalogue/sounds.h"
 #include "content/menu_map.h"
 #include "content/ui/main_ui.h"
 #include "content/world/world.h"
@@ -17,7 +18,6 @@
 #include "platform/render/rendering.h"
 #include "platform/core/scene.h"
 #include "platform/sky/sky_controller.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/traffic/traffic.h"
 #include "services/banner_ad.h"
 #include "services/interstitial_ad_manager.h"
@@ -173,7 +173,7 @@ void BuildWeather(Transform& assets) {
     GameObject& weather = platform::NewObject("Weather", &assets);
     // The wiper sound; heard in the cabin only, as the cabin view unmutes it.
     auto& wiper = weather.AddComponent<platform::AudioSource>();
-    wiper.SetClip(platform::sounds::kWiper);
+    wiper.SetClip(sounds::kWiper);
     wiper.SetLoop(true);
     wiper.playOnAwake = false;
     wiper.SetMute(true);

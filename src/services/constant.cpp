@@ -8,6 +8,7 @@
 #include "platform/host/host_activity.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
+#include "services/bridge_settings.h"
 #include "services/reward_node.h"
 
 namespace fw {
@@ -37,8 +38,8 @@ Constant& Constant::instance() {
 }
 
 Constant::Constant() {
-    const platform::HostActivity* host = platform::CurrentHostActivity();
-    const platform::HostSettings settings = host ? host->settings() : platform::HostSettings{};
+    const platform::Engine* engine = platform::Engine::CurrentOrNull();
+    const BridgeSettings settings = engine ? BridgeSettingsOf(*engine) : BridgeSettings{};
     isTest = settings.testMode;
     sChannel = settings.channel;
     nAge = settings.age;

@@ -19,7 +19,7 @@ class Constant final : public platform::ComponentOf<Constant> {
     /// The bridge: the first live Constant, made on demand in the running scene.
     static Constant& instance();
 
-    /// Takes test mode, channel and age from the host activity's settings.
+    /// Takes test mode, channel and age from the running engine's BridgeSettings.
     Constant();
     /// A copy keeps the settings and answers, not the pending action.
     Constant(const Constant& other);

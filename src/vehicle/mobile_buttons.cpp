@@ -7,6 +7,7 @@
 #include <glm/mat2x2.hpp>
 
 #include "catalogue/scene_paths.h"
+#include "catalogue/sounds.h"
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/core/lookup.h"
@@ -15,7 +16,6 @@
 #include "platform/base/random.h"
 #include "platform/render/rendering.h"
 #include "platform/core/resources.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -132,7 +132,7 @@ void MobileButtons::FindControls() {
     if (!ccButton) ccButton = Controls(Below(paths::kControlsCruise));
     if (!gearButton) gearButton = Controls(Below(paths::kControlsGear));
     if (airBrakes.empty())
-        for (std::string_view clip : {platform::sounds::kAirBrake, platform::sounds::kAirBrake2})
+        for (std::string_view clip : {sounds::kAirBrake, sounds::kAirBrake2})
             if (auto c = platform::Resources::LoadAsset<platform::AudioClip>(clip))
                 airBrakes.push_back(std::move(c));
 }

@@ -10,7 +10,11 @@
 #include "platform/desktop/openal_audio.h"
 #include "platform/engine_fixture.h"
 #include "platform/core/resources.h"
+#include "platform/audio/biquad.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/audio/synth.h"
+#include "platform/audio/wavetable.h"
+#include "platform/sound_shape.h"
 
 namespace fw::platform {
 namespace {
@@ -284,122 +288,56 @@ TEST_F(AudioModelTest, ADestroyedSourceLeavesTheBackendAndACopyStartsSilent) {
     EXPECT_EQ(heard().VoiceOf(copy), nullptr);  // never played: the backend never heard of it
 }
 
-// --- the synthesised sounds ---
+// --- the synthesiser ---
 
-struct Shape {
-    float peak = 0, rms = 0;
-};
-Shape Measure(const std::vector<float>& s) {
-    Shape m;
-    double sum = 0;
-    for (float x : s) {
-        m.peak = std::max(m.peak, std::abs(x));
-        sum += double(x) * x;
-    }
-    m.rms = static_cast<float>(std::sqrt(sum / s.size()));
-    return m;
-}
-
-// How unexpected the loop's first samples are when it comes round from its end: a linear predictor
-// fitted to the whole clip forecasts each sample from the ones before (wrapping round), and the
-// worst miss just after the wrap is measured against the clip's own 99.9th-percentile miss. A
-// seamless loop scores well below 1; a seam (a jump, a broken cycle) scores several times that.
-double SeamScore(const std::vector<float>& s) {
-    constexpr int kOrder = 24;
-    const std::size_t n = s.size();
-    // The clip with its last kOrder samples in front, so every sample has its history in line.
-    std::vector<double> x(n + kOrder);
-    for (std::size_t i = 0; i < x.size(); ++i) x[i] = s[(i + n - kOrder) % n];
-    const double* at = x.data() + kOrder;  // at[i] = s[i], at[-k] wraps round
-    std::vector<double> r(kOrder + 1, 0.0);
-    for (int k = 0; k <= kOrder; ++k)
-        for (std::size_t i = 0; i < n; ++i) r[k] += at[i] * at[static_cast<long>(i) - k];
-    // Levinson-Durbin: predictor a[1..p] with s[i] + sum a[k] s[i-k] as small as can be.
-    std::vector<double> a(kOrder + 1, 0.0), prev;
-    a[0] = 1;
-    double error = r[0] * (1 + 1e-9);
-    for (int i = 1; i <= kOrder; ++i) {
-        double acc = r[i];
-        for (int j = 1; j < i; ++j) acc += a[j] * r[i - j];
-        const double k = -acc / error;
-        prev = a;
-        for (int j = 1; j < i; ++j) a[j] = prev[j] + k * prev[i - j];
-        a[i] = k;
-        error *= 1 - k * k;
-    }
-    std::vector<double> miss(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        double v = at[i];
-        for (int k = 1; k <= kOrder; ++k) v += a[k] * at[static_cast<long>(i) - k];
-        miss[i] = std::abs(v);
-    }
-    const double atSeam = *std::max_element(miss.begin(), miss.begin() + 8);
-    auto q = miss.begin() + static_cast<long>(n * 999 / 1000);
-    std::nth_element(miss.begin(), q, miss.end());
-    return *q > 0 ? atSeam / *q : (atSeam > 0 ? 1e9 : 0.0);
-}
-
-class SoundSynthTest : public test::EngineTest, public ::testing::WithParamInterface<SoundInfo> {
-  protected:
-    SoundSynthTest() { InstallAudioModel(engine); }
-};
-
-TEST_P(SoundSynthTest, IsAudibleUnclippedAndLoopsWithoutASeam) {
-    const SoundInfo info = GetParam();
-    auto clip = Resources::LoadAsset<AudioClip>(info.path);
+TEST(SoundSynth, ARegisteredRecipeIsAnAssetMadeOnceAndNamedAfterItsPath) {
+    int made = 0;
+    RegisterSynthesizedSound("SynthTest/Beep", [&made] {
+        ++made;
+        return synth::FinishOneShot(synth::Samples(4410, 0.5f), 0.8f);
+    });
+    EXPECT_EQ(made, 0) << "made when first asked for";
+    auto clip = Resources::LoadAsset<AudioClip>("SynthTest/Beep");
     ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Beep");
     EXPECT_EQ(clip->frequency(), kSynthSampleRate);
-    EXPECT_GT(clip->length(), 0.03f);
-    const Shape m = Measure(clip->samples());
-    EXPECT_LE(m.peak, 0.95f);  // headroom: never at full scale
-    EXPECT_GT(m.peak, 0.5f);
-    EXPECT_GT(m.rms, 0.02f);
-    if (info.loops) {
-        EXPECT_LT(SeamScore(clip->samples()), 1.0);
-    } else {
-        EXPECT_LT(std::abs(clip->samples().front()), 1e-3f);
-        EXPECT_LT(std::abs(clip->samples().back()), 1e-3f);
-    }
-    EXPECT_EQ(Resources::LoadAsset<AudioClip>(info.path), clip);  // made once, then shared
+    EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+    EXPECT_EQ(SynthesizeSound("SynthTest/Beep"), clip);
+    PreloadSounds();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(SynthesizeSound("SynthTest/NoSuchSound"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset<AudioClip>("SynthTest/NoSuchSound"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySound, SoundSynthTest, ::testing::ValuesIn(kSounds),
-                         [](const ::testing::TestParamInfo<SoundInfo>& p) {
-                             return std::string(p.param.path.substr(p.param.path.find('/') + 1));
-                         });
+// A loop filtered and finished as a loop comes round without a seam; a one-shot starts and ends at
+// rest; the same seed makes the same sound.
+TEST(SoundSynth, LoopsCloseOneShotsRestAndSeedsRepeat) {
+    auto make = [](std::uint64_t seed) {
+        synth::SynthRandom rng(seed);
+        synth::Samples b = synth::Noise(synth::SamplesFor(0.5), rng);
+        synth::Filter(b, synth::FilterKind::LowPass, 800, 0.707, true);
+        const synth::Wavetable tone(synth::Harmonics(220, 1, 4000));
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] += 0.3f * tone.At(220.0 * static_cast<double>(i) / synth::kSampleRate);
+        synth::AddDampedSine(b, 0.45, 440, 0.5, 0.02, true);  // its tail wraps round
+        return synth::FinishLoop(std::move(b), 0.8f);
+    };
+    const synth::Samples loop = make(7);
+    EXPECT_LT(fw::test::SeamScore(loop), 1.0);
+    EXPECT_FLOAT_EQ(fw::test::Measure(loop).peak, 0.8f);
+    EXPECT_EQ(make(7), loop);
+    EXPECT_NE(make(8), loop);
+    synth::Samples cut = loop;
+    cut.resize(cut.size() - 150);
+    EXPECT_GT(fw::test::SeamScore(cut), 2.5);
 
-// The seam score does catch a loop cut short, whether its sound is tonal, pulsed or noise.
-TEST(SoundSynth, ALoopCutShortShowsItsSeam) {
-    for (std::string_view path :
-         {sounds::kEngine, sounds::kEngineLoad, sounds::kHorn, sounds::kRetarder, sounds::kRain})
-        for (std::size_t cut : {37u, 150u, 600u}) {
-            std::vector<float> s = SynthesizeSound(path)->samples();
-            s.resize(s.size() - cut);
-            EXPECT_GT(SeamScore(s), 2.5) << path << " cut by " << cut;
-        }
-}
-
-// Normalised autocorrelation of `s` at `lag`.
-double Correlation(const std::vector<float>& s, std::size_t lag) {
-    double r0 = 0, r = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        r0 += double(s[i]) * s[i];
-        r += double(s[i]) * s[(i + lag) % s.size()];
-    }
-    return r / r0;
-}
-
-// The vehicle code sets pitch = rpm / kEngineClipRpm; that only sounds right if the clip fires like
-// a six-cylinder four-stroke at that speed. It must also not be a pure buzz.
-TEST(EngineSound, FiresAtTheClipsEngineSpeedWithCylinderToCylinderLife) {
-    const auto clip = SynthesizeSound(sounds::kEngine);
-    ASSERT_NE(clip, nullptr);
-    const double firingHz = kEngineClipRpm / 60.0 * 6 / 2;
-    const auto firing = static_cast<std::size_t>(std::lround(kSynthSampleRate / firingHz));
-    const double atFiring = Correlation(clip->samples(), firing);
-    EXPECT_GT(atFiring, 0.5);
-    EXPECT_LT(atFiring, 0.98);
-    EXPECT_GT(atFiring, Correlation(clip->samples(), firing / 2) + 0.3);
+    synth::SynthRandom rng(3);
+    synth::Samples shot(static_cast<std::size_t>(synth::SamplesFor(0.2)), 0.f);
+    synth::AddNoiseBurst(shot, 0, 2.0, 0.02, 3000, 1.0, rng, false);
+    shot = synth::FinishOneShot(std::move(shot), 0.7f);
+    EXPECT_LT(std::abs(shot.front()), 1e-3f);
+    EXPECT_LT(std::abs(shot.back()), 1e-3f);
+    EXPECT_GT(fw::test::Measure(shot).rms, 0.01f);
 }
 
 // --- OpenAL ---

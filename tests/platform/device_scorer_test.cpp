@@ -46,7 +46,7 @@ TEST_F(DeviceScorerTest, MeasuresThisMachine) {
     EXPECT_GT(*score, 0.f);
 }
 
-TEST_F(DeviceScorerTest, SoftwareRasterisersAffordTheMediumTierAtMost) {
+TEST_F(DeviceScorerTest, SoftwareRasterisersAreKnownByNameAndAffordTheSoftwareLevel) {
     struct Case {
         const char* renderer;
         bool software;
@@ -67,11 +67,6 @@ TEST_F(DeviceScorerTest, SoftwareRasterisersAffordTheMediumTierAtMost) {
                                                               ? DeviceScorer::kSoftwareQualityLevel
                                                               : QualitySettings::kLevelCount - 1)
             << c.renderer;
-        const std::optional<float> score = DeviceScorer::Score();
-        ASSERT_TRUE(score.has_value());
-        if (c.software) {
-            EXPECT_LE(*score, DeviceScorer::kSoftwareScoreLimit) << c.renderer;
-        }
     }
 }
 

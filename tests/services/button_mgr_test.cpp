@@ -90,7 +90,7 @@ class AgeRatingTest : public ButtonMgrTest, public ::testing::WithParamInterface
 };
 
 TEST_P(AgeRatingTest, TheAgeRatingShowsThePictureOnlyForAMinorWithAPicture) {
-    host->SetTestMode(GetParam().testMode);
+    SetTestMode(GetParam().testMode);
     host->SetAnswer("getChannel", std::string(GetParam().channel));
     host->SetAnswer("getAge", GetParam().age);
     platform::GameObject& age = MakeButton(BTN::AGE, "Age");
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, LanguageToggleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonMgrTest, TheRewardButtonsVideoOnlyWritesItsLogLine) {
-    host->video.delayFrames = 0;
+    ScriptVideo({.delayFrames = 0});
     MakeButton(BTN::REWARD, "Video").GetComponent<ButtonMgr>()->clickReward();
     EXPECT_EQ(host->CallCount("openVideo"), 1);
     Frames(2);

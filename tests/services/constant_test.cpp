@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/application.h"
+#include "platform/host/host_activity.h"
+#include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "services_fixture.h"
 
@@ -146,31 +148,47 @@ class DesktopEnvironmentTest : public test::ServicesTest {
 };
 
 TEST_F(DesktopEnvironmentTest, SettingsComeFromTheEnvironmentAndBadValuesAreLogged) {
-    auto plain = platform::DesktopHostActivity::FromEnvironment();
-    EXPECT_EQ(plain->settings().channel, "none");
-    EXPECT_EQ(plain->settings().age, 8);
-    EXPECT_FALSE(plain->settings().testMode);
+    const BridgeSettings plain = BridgeSettings::FromEnvironment();
+    EXPECT_EQ(plain.channel, "none");
+    EXPECT_EQ(plain.age, 8);
+    EXPECT_FALSE(plain.testMode);
 
     setenv("FIFTHWHEEL_CHANNEL", "overseas", 1);
     setenv("FIFTHWHEEL_AGE", "12", 1);
     setenv("FIFTHWHEEL_TEST_MODE", "yes", 1);
-    auto set = platform::DesktopHostActivity::FromEnvironment();
-    EXPECT_EQ(set->settings().channel, "overseas");
-    EXPECT_EQ(set->settings().age, 12);
-    EXPECT_TRUE(set->settings().testMode);
+    const BridgeSettings set = BridgeSettings::FromEnvironment();
+    EXPECT_EQ(set.channel, "overseas");
+    EXPECT_EQ(set.age, 12);
+    EXPECT_TRUE(set.testMode);
     EXPECT_EQ(LoggedWith({"host: desktop", "\"overseas\"", "age 12", "test mode ON"}), 1);
 
     setenv("FIFTHWHEEL_AGE", "-4", 1);
     setenv("FIFTHWHEEL_TEST_MODE", "maybe", 1);
-    auto bad = platform::DesktopHostActivity::FromEnvironment();
-    EXPECT_EQ(bad->settings().age, 8);
-    EXPECT_FALSE(bad->settings().testMode);
+    const BridgeSettings bad = BridgeSettings::FromEnvironment();
+    EXPECT_EQ(bad.age, 8);
+    EXPECT_FALSE(bad.testMode);
     EXPECT_EQ(LoggedWith({"FIFTHWHEEL_AGE", "-4"}), 1);
     EXPECT_EQ(LoggedWith({"FIFTHWHEEL_TEST_MODE", "maybe"}), 1);
 }
 
+TEST_F(DesktopEnvironmentTest, TheDesktopBridgeAnswersTheEnvironmentsValuesWithoutCallingAHost) {
+    setenv("FIFTHWHEEL_CHANNEL", "hw", 1);
+    setenv("FIFTHWHEEL_AGE", "16", 1);
+    InstallDesktopBridge(engine);
+    host = nullptr;
+    ASSERT_NE(platform::HostActivityOf(engine), nullptr);
+    EXPECT_FALSE(platform::HostActivityOf(engine)->present());
+    Constant& c = Constant::instance();
+    EXPECT_EQ(c.getChannel(), "hw");
+    EXPECT_EQ(c.getAge(), 16);
+    EXPECT_FALSE(c.isTest);
+    c.changeState(1);
+    c.showTip("hi");
+    EXPECT_TRUE(warnings.empty()) << "no call is tried without a host activity";
+}
+
 TEST_F(ConstantTest, TestModeIsLoggedWhenABridgeStartsWithIt) {
-    host->SetTestMode(true);
+    SetTestMode(true);
     platform::NewObject("Bridge").AddComponent<Constant>();
     EXPECT_TRUE(Constant::instance().isTest);
     EXPECT_EQ(LoggedWith({"test mode is on"}), 1);

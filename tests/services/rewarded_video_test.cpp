@@ -149,24 +149,24 @@ TEST_F(RewardedVideoTest, StationRewardsGoToTheFirstActiveStationInHierarchyOrde
 }
 
 TEST_F(RewardedVideoTest, TwoRequestsBeforeAnAnswerRewardOnlyTheSecond) {
-    host->video.succeeds = false;
+    ScriptVideo({.succeeds = false});
     Request("Rescue");
     Request("Double");
-    host->SendRewardSuccess();
+    SendRewardSuccess();
     Frames(3);
     EXPECT_TRUE(rescue->got.empty());
     EXPECT_EQ(jobDone->got, std::vector<std::string>{"DoubleReward()"});
 }
 
 TEST_F(RewardedVideoTest, ARewardSuccessWithNothingPendingDoesNothing) {
-    host->SendRewardSuccess();
+    SendRewardSuccess();
     Frames(3);
     EXPECT_TRUE(AllGrants().empty());
     EXPECT_EQ(LoggedWith({"RewardSuccess with no video pending"}), 1);
 }
 
 TEST_F(RewardedVideoTest, ARepeatedRewardSuccessRewardsOnce) {
-    host->video.repeats = 3;
+    ScriptVideo({.repeats = 3});
     Request("Double");
     Frames(6);
     EXPECT_EQ(host->PendingMessages(), 0u);
@@ -175,7 +175,7 @@ TEST_F(RewardedVideoTest, ARepeatedRewardSuccessRewardsOnce) {
 }
 
 TEST_F(RewardedVideoTest, AVideoTheHostNeverFinishesGrantsNothing) {
-    host->video.succeeds = false;
+    ScriptVideo({.succeeds = false});
     Request("Rescue");
     Frames(120);
     EXPECT_TRUE(AllGrants().empty());
@@ -218,7 +218,7 @@ TEST_P(ImmediateRewardTest, InTestModeAndOffAndroidTheRewardComesBeforeOpenVideo
     if (GetParam().desktop) {
         UseDesktopHost({.channel = "none", .age = 8, .testMode = GetParam().testMode});
     } else {
-        host->SetTestMode(GetParam().testMode);
+        SetTestMode(GetParam().testMode);
     }
     platform::ScriptedHostActivity* scripted = host;
     Request("Rescue");

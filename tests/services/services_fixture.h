@@ -19,7 +19,9 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
+#include "services/bridge_settings.h"
 #include "services/constant.h"
+#include "services/reward_node.h"
 
 namespace fw::test {
 
@@ -37,6 +39,13 @@ class ServicesTest : public ::testing::Test {
         LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
         host = static_cast<platform::ScriptedHostActivity*>(&platform::InstallHostActivity(
             engine, std::make_unique<platform::ScriptedHostActivity>()));
+        // What the distribution channels' hosts answer unless a test says otherwise.
+        host->SetAnswer("getChannel", std::string("none"));
+        host->SetAnswer("getAge", 8);
+        host->SetAnswer("getReward", true);
+        host->SetAnswer("getStatus", 0);
+        host->SetAnswer("getAdProj", true);
+        ScriptVideo({});
         platform::InstallUiSystem(engine);
     }
     ~ServicesTest() override {
@@ -44,11 +53,34 @@ class ServicesTest : public ::testing::Test {
         platform::SetLogSink({});
     }
 
+    /// What the scripted host does after the game asks for a video.
+    struct VideoScript {
+        /// The host sends "RewardSuccess" at all (false: the video never ends).
+        bool succeeds = true;
+        /// Frames between the request and the first message.
+        int delayFrames = 1;
+        /// How many times the message is sent (a faulty host sends it more than once).
+        int repeats = 1;
+    };
+    void ScriptVideo(VideoScript video) {
+        if (video.succeeds)
+            host->SetReply("openVideo", {RewardSuccess(), video.delayFrames, video.repeats});
+        else
+            host->ClearReply("openVideo");
+    }
+    /// The host sends "RewardSuccess" after `delayFrames` frames, as after a watched video.
+    void SendRewardSuccess(int delayFrames = 0) { host->Schedule(RewardSuccess(), delayFrames); }
+    /// Bridges made from now on start in test mode or not.
+    void SetTestMode(bool on) {
+        BridgeSettings settings = BridgeSettingsOf(engine);
+        settings.testMode = on;
+        SetBridgeSettings(engine, std::move(settings));
+    }
+
     /// Replaces the scripted host by the desktop one (no host activity) with these settings.
-    void UseDesktopHost(platform::HostSettings settings) {
-        auto desktop = std::make_unique<platform::DesktopHostActivity>();
-        desktop->SetSettings(std::move(settings));
-        platform::InstallHostActivity(engine, std::move(desktop));
+    void UseDesktopHost(BridgeSettings settings) {
+        platform::InstallHostActivity(engine, std::make_unique<platform::DesktopHostActivity>());
+        SetBridgeSettings(engine, std::move(settings));
         host = nullptr;
     }
 
@@ -77,6 +109,9 @@ class ServicesTest : public ::testing::Test {
     std::vector<std::string> warnings;
 
   private:
+    static platform::HostMessage RewardSuccess() {
+        return {RewardNode::kObjectName, "RewardSuccess", {}};
+    }
     std::unique_ptr<platform::ProfileDatabase> profile_;
 
   protected:

@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/sounds.h"
+#include "content/game_sounds.h"
 #include "content/templates/template_builders.h"
 #include "content/templates/vehicle_models.h"
 #include "platform/audio/audio.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/core/resources.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/core/world.h"
@@ -60,7 +61,7 @@ void AddSound(GameObject& parent, const char* name, std::string_view clip, float
     auto& source = o.AddComponent<fp::AudioSource>();
     source.SetClip(fp::Resources::LoadAsset<fp::AudioClip>(clip));
     bool loops = false;
-    for (const fp::SoundInfo& s : fp::kSounds) loops = loops || (s.path == clip && s.loops);
+    for (const SoundInfo& s : kSounds) loops = loops || (s.path == clip && s.loops);
     source.SetLoop(loops);
     source.SetVolume(volume);
     source.SetSpatialBlend(1);
@@ -119,7 +120,7 @@ void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
 }  // namespace
 
 void BuildTruck(GameObject& root, const TruckSpec& t) {
-    fp::RegisterSounds();
+    RegisterGameSounds();
     const int vehicleLayer = fp::VehicleSettings::Get().vehicleLayer;
     root.SetLayer(vehicleLayer);
     auto& body = root.AddComponent<fp::Rigidbody>();
@@ -188,19 +189,19 @@ void BuildTruck(GameObject& root, const TruckSpec& t) {
     reach.SetTrigger(true);
 
     GameObject& sounds = Child(root, "Sounds");
-    AddSound(sounds, "AirBrake", fp::sounds::kAirBrake, 0.9f, 20);
-    AddSound(sounds, "BrakeOff", fp::sounds::kBrakeOff, 0.9f, 20);
-    AddSound(sounds, "Retarder", fp::sounds::kRetarder, 0.5f, 20);
-    AddSound(sounds, "Horn", fp::sounds::kHorn, 1, 30);
-    AddSound(sounds, "Stick", fp::sounds::kStick, 1, 20);
-    AddSound(sounds, "Reverse", fp::sounds::kReverse, 0.8f, 20);
-    AddSound(sounds, "Blinker", fp::sounds::kBlinker, 0.8f, 20);
+    AddSound(sounds, "AirBrake", sounds::kAirBrake, 0.9f, 20);
+    AddSound(sounds, "BrakeOff", sounds::kBrakeOff, 0.9f, 20);
+    AddSound(sounds, "Retarder", sounds::kRetarder, 0.5f, 20);
+    AddSound(sounds, "Horn", sounds::kHorn, 1, 30);
+    AddSound(sounds, "Stick", sounds::kStick, 1, 20);
+    AddSound(sounds, "Reverse", sounds::kReverse, 0.8f, 20);
+    AddSound(sounds, "Blinker", sounds::kBlinker, 0.8f, 20);
     // The reversing beeper is shown with reverse gear and hidden with drive.
     sounds.transform().Find("Reverse")->gameObject().SetActive(false);
     GameObject& engine = Child(root, "All Audio Sources");
-    AddSound(engine, "Engine", fp::sounds::kEngine, 1, 25);
-    AddSound(engine, "EngineLoad", fp::sounds::kEngineLoad, 0, 25);
-    AddSound(engine, "EngineStart", fp::sounds::kEngineStart, 1, 25);
+    AddSound(engine, "Engine", sounds::kEngine, 1, 25);
+    AddSound(engine, "EngineLoad", sounds::kEngineLoad, 0, 25);
+    AddSound(engine, "EngineStart", sounds::kEngineStart, 1, 25);
     Child(root, "All Contact Particles");
 
     // The driver's eye, on the left, looking a little down over the dials.

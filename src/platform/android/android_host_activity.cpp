@@ -7,14 +7,12 @@
 //
 //   package org.fifthwheel.game;
 //   public final class HostBridge {
-//       // Messages to the game; safe from any thread. After a watched video:
-//       //   HostBridge.sendMessage("RewardNode", "RewardSuccess", "");
+//       // A message for the scene object named `object`; safe from any thread.
 //       public static native void sendMessage(String object, String method, String argument);
 //   }
 //
-// and on the activity: String getChannel(), int getAge(), boolean getReward(), int getStatus(),
-// boolean getAdProj(), void openVideo(), void changeState(int), void exit(), void moreGame(),
-// void clickYS(), void showTip(String).
+// and on the activity, every method the app calls by name, taking nothing, an int or a String and
+// answering a String, an int, a boolean or nothing.
 
 #include <jni.h>
 
@@ -26,13 +24,6 @@
 
 #include "platform/host/host_activity.h"
 #include "platform/base/log.h"
-
-#ifndef FW_CHANNEL
-#define FW_CHANNEL "none"
-#endif
-#ifndef FW_TEST_MODE
-#define FW_TEST_MODE 0
-#endif
 
 namespace fw::platform {
 namespace {
@@ -116,10 +107,6 @@ class ActivityCall {
 class AndroidHostActivity final : public HostActivity {
   public:
     AndroidHostActivity() {
-        HostSettings s;
-        s.channel = FW_CHANNEL;
-        s.testMode = FW_TEST_MODE != 0;
-        SetSettings(s);
         std::lock_guard lock(g_hostMutex);
         g_host = this;
     }

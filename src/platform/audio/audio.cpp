@@ -11,7 +11,6 @@
 #include "platform/base/mathf.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/core/world.h"
 
 namespace fw::platform {
@@ -378,7 +377,6 @@ void AudioSystem::LateFrame(Engine& engine) {
 }
 
 AudioSystem& InstallAudioModel(Engine& engine) {
-    RegisterSounds();
     if (AudioSystem* existing = engine.GetSystem<AudioSystem>()) return *existing;
     auto system = std::make_unique<AudioSystem>();
     AudioSystem& ref = *system;

@@ -58,7 +58,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
     /// A different clip stops the source.
     void SetClip(std::shared_ptr<const AudioClip> clip);
     void SetClip(std::nullptr_t) { SetClip(std::shared_ptr<const AudioClip>()); }
-    /// The clip registered as an asset under `path` ("Sounds/Horn"); false, logged once, if
+    /// The clip registered as an asset under `path` ("Sounds/Click"); false, logged once, if
     /// unknown.
     bool SetClip(std::string_view path);
 
@@ -159,7 +159,7 @@ std::vector<AudioSource*> AllAudioSources(const World& world, bool includeHidden
 std::vector<AudioSource*> AllAudioSources(bool includeHidden = false);
 /// The pause menu's mute: silences every source in the world now, hidden ones included, on top of
 /// its own mute flag. Sources added afterwards (the menu music) are not affected. UnmuteAllSources
-/// lifts only this layer, so a source muted on purpose (the rain outside the cab) stays muted.
+/// lifts only this layer, so a source muted on purpose (one heard from a single view) stays muted.
 void MuteAllSources(World& world);
 void UnmuteAllSources(World& world);
 void MuteAllSources();
@@ -257,8 +257,7 @@ class AudioSystem final : public EngineSystem {
     const World* world_ = nullptr;  // the scene synced last
 };
 
-/// Adds the audio model with the recording backend (no device) and registers the game's
-/// synthesised sounds as assets. Idempotent.
+/// Adds the audio model with the recording backend (no device). Idempotent.
 AudioSystem& InstallAudioModel(Engine& engine);
 /// The running engine's audio system; null when none is installed.
 AudioSystem* Audio();

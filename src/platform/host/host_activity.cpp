@@ -1,9 +1,6 @@
 #include "platform/host/host_activity.h"
 
-#include <cstdlib>
-
 #include "platform/base/log.h"
-#include "platform/base/strings.h"
 #include "platform/core/world.h"
 
 namespace fw::platform {
@@ -21,24 +18,6 @@ class HostActivitySystem final : public EngineSystem {
   private:
     std::unique_ptr<HostActivity> host_;
 };
-
-std::optional<bool> ParseSwitch(std::string_view text) {
-    const std::string t = ToLower(Trim(text));
-    if (t == "1" || t == "true" || t == "yes" || t == "on") return true;
-    if (t.empty() || t == "0" || t == "false" || t == "no" || t == "off") return false;
-    return std::nullopt;
-}
-
-std::optional<int> ParseAge(std::string_view text) {
-    const std::string t = Trim(text);
-    if (t.empty() || t.size() > 3) return std::nullopt;
-    int age = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') return std::nullopt;
-        age = age * 10 + (c - '0');
-    }
-    return age;
-}
 
 }  // namespace
 
@@ -77,31 +56,6 @@ void HostActivity::Deliver(World& scene, const HostMessage& message) {
 
 // --- DesktopHostActivity ---
 
-std::unique_ptr<DesktopHostActivity> DesktopHostActivity::FromEnvironment() {
-    auto host = std::make_unique<DesktopHostActivity>();
-    HostSettings s;
-    if (const char* channel = std::getenv("FIFTHWHEEL_CHANNEL"); channel && *channel)
-        s.channel = Trim(channel);
-    if (const char* age = std::getenv("FIFTHWHEEL_AGE"); age && *age) {
-        if (auto a = ParseAge(age))
-            s.age = *a;
-        else
-            LogWarning("FIFTHWHEEL_AGE \"{}\" is not an age in years; using {}", age, s.age);
-    }
-    if (const char* test = std::getenv("FIFTHWHEEL_TEST_MODE"); test && *test) {
-        if (auto on = ParseSwitch(test))
-            s.testMode = *on;
-        else
-            LogWarning("FIFTHWHEEL_TEST_MODE \"{}\" is not on or off; test mode stays off", test);
-    }
-    LogInfo(
-        "host: desktop, no host activity (videos reward at once); channel \"{}\", age {}, test "
-        "mode {}",
-        s.channel, s.age, s.testMode ? "ON (videos reward without being shown)" : "off");
-    host->SetSettings(std::move(s));
-    return host;
-}
-
 std::optional<std::string> DesktopHostActivity::CallText(std::string_view method,
                                                          const HostArgument& arg) {
     Call(method, arg);
@@ -123,14 +77,6 @@ bool DesktopHostActivity::Call(std::string_view method, const HostArgument& arg)
 
 // --- ScriptedHostActivity ---
 
-ScriptedHostActivity::ScriptedHostActivity() {
-    answers_.emplace("getChannel", std::string("none"));
-    answers_.emplace("getAge", 8);
-    answers_.emplace("getReward", true);
-    answers_.emplace("getStatus", 0);
-    answers_.emplace("getAdProj", true);
-}
-
 void ScriptedHostActivity::SetAnswer(std::string method, HostAnswer answer) {
     answers_[std::move(method)] = std::move(answer);
 }
@@ -139,13 +85,28 @@ void ScriptedHostActivity::ClearAnswer(std::string_view method) {
     if (auto it = answers_.find(method); it != answers_.end()) answers_.erase(it);
 }
 
+void ScriptedHostActivity::SetReply(std::string method, Reply reply) {
+    replies_[std::move(method)] = std::move(reply);
+}
+
+void ScriptedHostActivity::ClearReply(std::string_view method) {
+    if (auto it = replies_.find(method); it != replies_.end()) replies_.erase(it);
+}
+
+void ScriptedHostActivity::Record(std::string_view method, const HostArgument& arg) {
+    calls_.push_back({std::string(method), arg});
+    if (auto it = replies_.find(method); it != replies_.end())
+        for (int i = 0; i < it->second.repeats; ++i)
+            scheduled_.push_back({it->second.delayFrames + i, it->second.message});
+}
+
 template <typename T>
 std::optional<T> ScriptedHostActivity::Answer(std::string_view method, const HostArgument& arg) {
-    calls_.push_back({std::string(method), arg});
+    Record(method, arg);
     auto it = answers_.find(method);
     if (it == answers_.end()) return std::nullopt;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
-    return std::nullopt;  // the Java method has another return type: the call fails
+    return std::nullopt;  // the host's method has another return type: the call fails
 }
 
 std::optional<std::string> ScriptedHostActivity::CallText(std::string_view method,
@@ -161,15 +122,12 @@ std::optional<bool> ScriptedHostActivity::CallBool(std::string_view method,
 }
 
 bool ScriptedHostActivity::Call(std::string_view method, const HostArgument& arg) {
-    calls_.push_back({std::string(method), arg});
-    if (method == "openVideo" && video.succeeds)
-        for (int i = 0; i < video.repeats; ++i)
-            scheduled_.push_back({video.delayFrames + i, {rewardObject, "RewardSuccess", {}}});
+    Record(method, arg);
     return true;
 }
 
-void ScriptedHostActivity::SendRewardSuccess(int delayFrames) {
-    scheduled_.push_back({delayFrames, {rewardObject, "RewardSuccess", {}}});
+void ScriptedHostActivity::Schedule(HostMessage message, int delayFrames) {
+    scheduled_.push_back({delayFrames, std::move(message)});
 }
 
 int ScriptedHostActivity::CallCount(std::string_view method) const {

@@ -127,13 +127,8 @@ std::optional<float> DeviceScorer::Score() {
         LogWarning("device score: the clock did not advance; no score");
         return std::nullopt;
     }
-    float score = ScoreFromRate(rate);
+    const float score = ScoreFromRate(rate);
     LogInfo("device score {:.1f} ({:.0f} units/ms)", score, rate);
-    if (SoftwareGraphics() && score > kSoftwareScoreLimit) {
-        LogInfo("device score: {} draws in software, so {:.1f} at most", Device().renderer,
-                kSoftwareScoreLimit);
-        score = kSoftwareScoreLimit;
-    }
     return score;
 }
 

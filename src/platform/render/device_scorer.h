@@ -1,21 +1,18 @@
 #pragma once
-// A quick measure of how fast the device is, for picking a graphics quality on first launch.
+// A quick measure of how fast the device is, for picking a graphics quality on first launch, and
+// what the graphics device can afford.
 //
 // Score() runs a fixed mix of the work a frame does (float maths over small arrays, integer
 // hashing, dependent loads from a table the size of a core's cache) in rounds of about a
 // millisecond, for at most 120 rounds or 150 ms of wall time (about 100 ms here), and keeps the
 // fastest round, so a stray interruption does not lower the result (repeat runs here agree to
 // ±0.2). The score grows by 3 for every doubling of speed and is 20 on the reference machine (one
-// core of the build machine, optimised build). The welcome scene maps it to a quality:
-//   ≤ 12     low    — a sixth of the reference speed or slower (entry-level phones)
-//   12 … 15  medium — a sixth to a third of it (mid-range phones)
-//   ≥ 16     high   — two fifths of it or faster (recent phones, laptops, desktops)
-// (scores above 15 and below 16 match no tier: the game leaves the settings alone.) Debug and
-// sanitizer builds run the kernel slower and score lower (15.8 here under the sanitizers).
+// core of the build machine, optimised build). Debug and sanitizer builds run the kernel slower and
+// score lower (15.8 here under the sanitizers).
 //
-// The graphics device counts as well: when the frames are drawn on the CPU by a software
-// rasteriser, every pixel costs the cores the game runs on, so the score stops at the medium tier
-// and the renderer draws no dearer quality level than "Good" whatever level is chosen.
+// When the frames are drawn on the CPU by a software rasteriser, every pixel costs the cores the
+// rest of the frame needs: the renderer then draws no dearer quality level than "Good", whatever
+// level is chosen.
 
 #include <chrono>
 #include <optional>
@@ -53,8 +50,6 @@ class DeviceScorer {
     /// level on a GPU, kSoftwareQualityLevel on a software rasteriser.
     static int AffordableQualityLevel();
     static constexpr int kSoftwareQualityLevel = 3;
-    /// The highest score a software rasteriser gets: the top of the medium tier.
-    static constexpr float kSoftwareScoreLimit = 15.f;
 };
 
 }  // namespace fw::platform

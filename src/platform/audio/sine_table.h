@@ -1,0 +1,45 @@
+#pragma once
+// One cycle of a sine in a table, for the sound synthesiser: exact at whole indices (which builds
+// wavetables cheaply), and close enough between them for oscillators (error below 1e-6).
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace fw::platform::synth {
+
+inline constexpr double kTau = 6.283185307179586;
+
+class SineTable {
+  public:
+    static constexpr int kSize = 4096;
+    SineTable() : table_(kSize + 1) {
+        for (int i = 0; i <= kSize; ++i)
+            table_[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTau * i / kSize));
+    }
+    float AtIndex(long i) const { return table_[static_cast<std::size_t>(i & (kSize - 1))]; }
+    /// sin(2π · cycles).
+    float At(double cycles) const {
+        const double f = (cycles - std::floor(cycles)) * kSize;
+        const int i = std::min(static_cast<int>(f), kSize - 1);
+        const float t = static_cast<float>(f - i);
+        return table_[static_cast<std::size_t>(i)] * (1 - t) +
+               table_[static_cast<std::size_t>(i) + 1] * t;
+    }
+
+  private:
+    std::vector<float> table_;
+};
+
+/// The one table, made on first use.
+inline const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+/// sin(2π · cycles), from the table.
+inline float Sin(double cycles) {
+    return Sine().At(cycles);
+}
+
+}  // namespace fw::platform::synth

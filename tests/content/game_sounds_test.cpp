@@ -1,0 +1,93 @@
+// The game's sounds: each is registered under its path, audible, never clipped, and a loop closes
+// without a seam; the engine's clip fires like a six-cylinder at its speed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/sounds.h"
+#include "content/game_sounds.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/core/resources.h"
+#include "platform/sound_shape.h"
+
+namespace fw {
+namespace {
+
+using platform::AudioClip;
+using platform::kSynthSampleRate;
+using platform::Resources;
+using platform::SynthesizeSound;
+
+class GameSoundTest : public ::testing::TestWithParam<SoundInfo> {
+  protected:
+    GameSoundTest() { RegisterGameSounds(); }
+};
+
+TEST_P(GameSoundTest, IsAudibleUnclippedAndLoopsWithoutASeam) {
+    const SoundInfo info = GetParam();
+    auto clip = Resources::LoadAsset<AudioClip>(info.path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frequency(), kSynthSampleRate);
+    EXPECT_GT(clip->length(), 0.03f);
+    const test::Shape m = test::Measure(clip->samples());
+    EXPECT_LE(m.peak, 0.95f);  // headroom: never at full scale
+    EXPECT_GT(m.peak, 0.5f);
+    EXPECT_GT(m.rms, 0.02f);
+    if (info.loops) {
+        EXPECT_LT(test::SeamScore(clip->samples()), 1.0);
+    } else {
+        EXPECT_LT(std::abs(clip->samples().front()), 1e-3f);
+        EXPECT_LT(std::abs(clip->samples().back()), 1e-3f);
+    }
+    EXPECT_EQ(Resources::LoadAsset<AudioClip>(info.path), clip);  // made once, then shared
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySound, GameSoundTest, ::testing::ValuesIn(kSounds),
+                         [](const ::testing::TestParamInfo<SoundInfo>& p) {
+                             return std::string(p.param.path.substr(p.param.path.find('/') + 1));
+                         });
+
+// The seam score does catch a loop cut short, whether its sound is tonal, pulsed or noise.
+TEST(GameSounds, ALoopCutShortShowsItsSeam) {
+    RegisterGameSounds();
+    for (std::string_view path :
+         {sounds::kEngine, sounds::kEngineLoad, sounds::kHorn, sounds::kRetarder, sounds::kRain})
+        for (std::size_t cut : {37u, 150u, 600u}) {
+            std::vector<float> s = SynthesizeSound(path)->samples();
+            s.resize(s.size() - cut);
+            EXPECT_GT(test::SeamScore(s), 2.5) << path << " cut by " << cut;
+        }
+}
+
+// Normalised autocorrelation of `s` at `lag`.
+double Correlation(const std::vector<float>& s, std::size_t lag) {
+    double r0 = 0, r = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        r0 += double(s[i]) * s[i];
+        r += double(s[i]) * s[(i + lag) % s.size()];
+    }
+    return r / r0;
+}
+
+// The vehicle code sets pitch = rpm / kEngineClipRpm; that only sounds right if the clip fires like
+// a six-cylinder four-stroke at that speed. It must also not be a pure buzz.
+TEST(EngineSound, FiresAtTheClipsEngineSpeedWithCylinderToCylinderLife) {
+    RegisterGameSounds();
+    const auto clip = SynthesizeSound(sounds::kEngine);
+    ASSERT_NE(clip, nullptr);
+    const double firingHz = kEngineClipRpm / 60.0 * 6 / 2;
+    const auto firing = static_cast<std::size_t>(std::lround(kSynthSampleRate / firingHz));
+    const double atFiring = Correlation(clip->samples(), firing);
+    EXPECT_GT(atFiring, 0.5);
+    EXPECT_LT(atFiring, 0.98);
+    EXPECT_GT(atFiring, Correlation(clip->samples(), firing / 2) + 0.3);
+}
+
+}  // namespace
+}  // namespace fw
