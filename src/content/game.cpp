@@ -4,6 +4,7 @@
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
+#include "content/vehicle_cards.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
@@ -38,6 +39,7 @@ void RegisterContentOnce() {
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
     RegisterVehicleTemplates();
+    RegisterVehicleCards();
     RegisterNavigationTemplate();
     RegisterWorldPreviewScene();
     // The main scene's objects are built by the content; its behaviour joins them here.
