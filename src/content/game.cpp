@@ -8,6 +8,8 @@
 #include "content/templates/vehicle_templates.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
+#include "frontend/company_stats.h"
+#include "frontend/profile_card.h"
 #include "jobs/load_map.h"
 #include "jobs/navigation_camera.h"
 #include "platform/animation/animation.h"
@@ -64,6 +66,10 @@ void RegisterContentOnce() {
     });
     AddMainSceneHook("Navigation Camera",
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
+    AddMainSceneHook("UI/SettingsPanel/Navigation/Company",
+                     [](platform::GameObject& page) { page.AddComponent<CompanyStats>(); });
+    AddMainSceneHook("UI/SettingsPanel/Navigation/Panel",
+                     [](platform::GameObject& panel) { panel.AddComponent<ProfileCard>(); });
     AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
