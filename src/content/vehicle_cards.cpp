@@ -62,8 +62,7 @@ Shape Box(V lo, V hi, float radius = 0) {
     const V c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
     return {lo, hi, [c, half, radius](V p) {
                 const V q = glm::abs(p - c) - half + V(radius);
-                return glm::length(glm::max(q, V(0))) + std::min(std::max(q.x, q.y), 0.f) -
-                       radius;
+                return glm::length(glm::max(q, V(0))) + std::min(std::max(q.x, q.y), 0.f) - radius;
             }};
 }
 Shape Disc(V c, float r) {
@@ -88,7 +87,9 @@ Shape Polygon(std::vector<V> v) {
                     const V e = v[j] - v[i], w = p - v[i];
                     const V b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
                     d = std::min(d, glm::dot(b, b));
-                    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                    const bool c1 = p.y >= v[i].y;
+                    const bool c2 = p.y < v[j].y;
+                    const bool c3 = e.x * w.y > e.y * w.x;
                     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
                 }
                 return s * std::sqrt(d);
@@ -99,7 +100,10 @@ Shape Polygon(std::vector<V> v) {
 class Canvas {
   public:
     Canvas(const int (&pixels)[2], const float (&view)[4])
-        : w_(pixels[0]), h_(pixels[1]), x0_(view[0]), y0_(view[2]),
+        : w_(pixels[0]),
+          h_(pixels[1]),
+          x0_(view[0]),
+          y0_(view[2]),
           unit_(std::max((view[1] - view[0]) / static_cast<float>(pixels[0]),
                          (view[3] - view[2]) / static_cast<float>(pixels[1]))),
           rgba_(static_cast<std::size_t>(w_ * h_) * 4, 0.f) {}
@@ -209,8 +213,7 @@ void DrawCab(Canvas& c, const TruckSpec& t, Color paint) {
     c.Fill(Box({front - 0.95f, 0.85f}, {front - 0.55f, 0.93f}), kFrame);
     c.Fill(Bar({front - 0.05f, t.windowLine + 0.35f}, {front + 0.22f, t.windowLine + 0.3f}, 0.05f),
            t.trimColor);
-    c.Fill(Box({front + 0.16f, t.windowLine - 0.05f}, {front + 0.28f, t.windowLine + 0.42f},
-               0.04f),
+    c.Fill(Box({front + 0.16f, t.windowLine - 0.05f}, {front + 0.28f, t.windowLine + 0.42f}, 0.04f),
            t.trimColor);
     if (t.visor)
         c.Fill(Polygon({{screenFront - 0.1f, screenTop + 0.02f},
@@ -220,9 +223,9 @@ void DrawCab(Canvas& c, const TruckSpec& t, Color paint) {
                t.trimColor);
     if (t.exhaustStack) {
         c.Fill(Box({back - 0.22f, bottom}, {back - 0.08f, t.roofHeight + 0.15f}, 0.05f), kSteel);
-        c.Fill(Box({back - 0.24f, t.roofHeight + 0.05f}, {back - 0.06f, t.roofHeight + 0.2f},
-                   0.03f),
-               kFrame);
+        c.Fill(
+            Box({back - 0.24f, t.roofHeight + 0.05f}, {back - 0.06f, t.roofHeight + 0.2f}, 0.03f),
+            kFrame);
     }
 }
 
@@ -252,15 +255,24 @@ constexpr float kFloor = 1.32f;
 constexpr float kFront = kKingpinZ + 1.2f;
 constexpr float kRear = kFront - kTrailerLength;
 
+// The running gear: each axle's hanger up to the frame above it, and its wheels.
+void Axles(Canvas& c, const TrailerSpec& t, float frame) {
+    const float r = TrailerWheelRadius(t);
+    const auto axles = TrailerAxleZ(t);
+    for (int i = 0; i < t.axles; ++i) {
+        const float x = axles[static_cast<std::size_t>(i)];
+        c.Fill(Box({x - 0.35f, r}, {x + 0.35f, frame + 0.02f}, 0.05f), kFrame);
+        Wheel(c, x, r, kSteel);
+    }
+}
+
 void Chassis(Canvas& c, const TrailerSpec& t, float top = kFloor) {
     c.Fill(Box({kRear, kFloor - 0.3f}, {kFront, top}), kFrame);
     // Landing legs behind the kingpin, and the rear bumper.
     c.Fill(Box({kKingpinZ - 1.7f, 0.1f}, {kKingpinZ - 1.5f, kFloor - 0.3f}), kSteel);
     c.Fill(Box({kKingpinZ - 1.85f, 0.05f}, {kKingpinZ - 1.35f, 0.14f}), kFrame);
     c.Fill(Box({kRear + 0.05f, 0.5f}, {kRear + 0.3f, kFloor - 0.3f}), kFrame);
-    const float r = TrailerWheelRadius(t);
-    const auto axles = TrailerAxleZ(t);
-    for (int i = 0; i < t.axles; ++i) Wheel(c, axles[static_cast<std::size_t>(i)], r, kSteel);
+    Axles(c, t, kFloor - 0.3f);
 }
 
 // A box body with upright ribs: curtains, containers, reefers, open boxes.
@@ -306,7 +318,9 @@ std::shared_ptr<platform::Texture> TrailerPicture(const TrailerSpec& t) {
             Chassis(c, t);
             // Two hoppers under the silo.
             for (float x : {-3.f, 1.6f})
-                c.Fill(Polygon({{x - 1.6f, top - 1.4f}, {x + 1.6f, top - 1.4f}, {x + 0.3f, kFloor},
+                c.Fill(Polygon({{x - 1.6f, top - 1.4f},
+                                {x + 1.6f, top - 1.4f},
+                                {x + 0.3f, kFloor},
                                 {x - 0.3f, kFloor}}),
                        Shade(body, 0.85f));
             Tank(c, kRear + 0.6f, kFront - 0.4f, top - 1.9f, top, body);
@@ -329,20 +343,21 @@ std::shared_ptr<platform::Texture> TrailerPicture(const TrailerSpec& t) {
             Chassis(c, t, kFloor + 0.12f);
             // A few crates on the deck.
             for (float x : {-5.4f, -2.6f, 0.4f, 3.3f})
-                c.Fill(Box({x, kFloor + 0.12f}, {x + 2.3f, kFloor + 0.12f + t.height * 0.55f}, 0.05f),
-                       body);
+                c.Fill(
+                    Box({x, kFloor + 0.12f}, {x + 2.3f, kFloor + 0.12f + t.height * 0.55f}, 0.05f),
+                    body);
             break;
         case TrailerBody::LowLoader: {
             // The gooseneck over the kingpin, the bed dropped behind it, a machine on the bed.
             const float bed = 0.85f;
             c.Fill(Box({kFront - 3.2f, kFloor - 0.2f}, {kFront, kFloor + 0.1f}), kFrame);
-            c.Fill(Polygon({{kFront - 3.2f, kFloor + 0.1f}, {kFront - 3.6f, bed}, {kFront - 3.9f, bed},
+            c.Fill(Polygon({{kFront - 3.2f, kFloor + 0.1f},
+                            {kFront - 3.6f, bed},
+                            {kFront - 3.9f, bed},
                             {kFront - 3.2f, kFloor - 0.3f}}),
                    kFrame);
             c.Fill(Box({kRear, bed - 0.3f}, {kFront - 3.6f, bed}), kFrame);
-            const float r = TrailerWheelRadius(t);
-            for (int i = 0; i < t.axles; ++i)
-                Wheel(c, TrailerAxleZ(t)[static_cast<std::size_t>(i)], r, kSteel);
+            Axles(c, t, bed - 0.3f);
             c.Fill(Box({-5.5f, bed}, {-0.5f, bed + 0.5f}, 0.15f), kTyre);
             c.Fill(Box({-4.8f, bed + 0.45f}, {-1.2f, bed + 1.5f}, 0.1f), body);
             c.Fill(Box({-2.6f, bed + 1.4f}, {-1.2f, top}, 0.12f), body);
@@ -374,23 +389,30 @@ std::shared_ptr<platform::Texture> TrailerPicture(const TrailerSpec& t) {
             Chassis(c, t);
             Ribbed(c, kRear, kFront, kFloor, top, body, 1.1f, 0.1f);
             // A heap of gravel over the rim.
-            c.Fill(Polygon({{kRear + 0.5f, top - 0.05f}, {-2.f, top + 0.35f}, {2.5f, top + 0.3f},
+            c.Fill(Polygon({{kRear + 0.5f, top - 0.05f},
+                            {-2.f, top + 0.35f},
+                            {2.5f, top + 0.3f},
                             {kFront - 0.5f, top - 0.05f}}),
                    Color::FromBytes(150, 140, 120));
             break;
         case TrailerBody::TipperBody:
             Chassis(c, t);
-            c.Fill(Polygon({{kRear + 0.4f, kFloor + 0.3f}, {kRear + 0.9f, kFloor},
-                            {kFront - 0.6f, kFloor}, {kFront - 0.3f, top}, {kRear, top}}),
+            c.Fill(Polygon({{kRear + 0.4f, kFloor + 0.3f},
+                            {kRear + 0.9f, kFloor},
+                            {kFront - 0.6f, kFloor},
+                            {kFront - 0.3f, top},
+                            {kRear, top}}),
                    body);
             c.Fill(Box({kRear, top - 0.15f}, {kFront - 0.3f, top}), Shade(body, 0.75f));
             for (float x = kRear + 2.f; x < kFront - 1.f; x += 2.4f)
-                c.Fill(Box({x - 0.06f, kFloor + 0.1f}, {x + 0.06f, top - 0.1f}), Shade(body, 0.82f));
+                c.Fill(Box({x - 0.06f, kFloor + 0.1f}, {x + 0.06f, top - 0.1f}),
+                       Shade(body, 0.82f));
             break;
         case TrailerBody::HeavyLoad:
             Chassis(c, t, kFloor + 0.1f);
             // A transformer on cribbing: a tall block with its cooling fins.
-            c.Fill(Box({-4.6f, kFloor + 0.1f}, {3.4f, kFloor + 0.35f}), Color::FromBytes(120, 86, 50));
+            c.Fill(Box({-4.6f, kFloor + 0.1f}, {3.4f, kFloor + 0.35f}),
+                   Color::FromBytes(120, 86, 50));
             c.Fill(Box({-4.2f, kFloor + 0.35f}, {3.f, top - 0.2f}, 0.12f), body);
             for (float x = -3.6f; x < 2.8f; x += 0.5f)
                 c.Fill(Box({x, kFloor + 0.6f}, {x + 0.2f, top - 0.6f}), Shade(body, 0.75f));
@@ -419,9 +441,8 @@ void RegisterVehicleCards() {
             continue;
         }
         platform::Resources::RegisterAsset<platform::Sprite>(
-            std::string(e.card), [spec, path = std::string(e.card)] {
-                return Card(path, TruckPicture(*spec));
-            });
+            std::string(e.card),
+            [spec, path = std::string(e.card)] { return Card(path, TruckPicture(*spec)); });
     }
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trailers()) {
         const TrailerSpec* spec = FindTrailer(e.name);
@@ -430,9 +451,8 @@ void RegisterVehicleCards() {
             continue;
         }
         platform::Resources::RegisterAsset<platform::Sprite>(
-            std::string(e.card), [spec, path = std::string(e.card)] {
-                return Card(path, TrailerPicture(*spec));
-            });
+            std::string(e.card),
+            [spec, path = std::string(e.card)] { return Card(path, TrailerPicture(*spec)); });
     }
 }
 

@@ -43,9 +43,9 @@ void ProfileCard::OnEnable() {
         name->text = CompanyStats::ShownName(Prefs::Player());
     }
     if (auto* ring = Widget<platform::Image>(*this, "Profile/Panel/Logo/Ring", reportedMissing_))
-        ring->SetFillAmount(std::clamp(static_cast<float>(Prefs::Xp()) /
-                                           static_cast<float>(TsTools::XpToLevelUp(level)),
-                                       0.f, 1.f));
+        ring->SetFillAmount(std::clamp(
+            static_cast<float>(Prefs::Xp()) / static_cast<float>(TsTools::XpToLevelUp(level)), 0.f,
+            1.f));
 }
 
 }  // namespace fw

@@ -19,13 +19,12 @@ std::vector<std::string_view> Names(std::span<const MarketCatalogue::Entry> entr
 
 TEST(MarketCatalogue, HoldsTheSevenTrucksAndTwelveTrailersInTheCatalogueOrder) {
     EXPECT_EQ(Names(MarketCatalogue::Trucks()),
-              (std::vector<std::string_view>{"Renault", "Daf", "Iveco", "Volvo", "Ford",
-                                             "Mercedes", "Scania"}));
+              (std::vector<std::string_view>{"Renault", "Daf", "Iveco", "Volvo", "Ford", "Mercedes",
+                                             "Scania"}));
     EXPECT_EQ(Names(MarketCatalogue::Trailers()),
               (std::vector<std::string_view>{"CurtainSide", "Container", "FoodTank", "CementTank",
-                                             "Refrigerated ", "Woods", "FlatBed",
-                                             "CarTransporter", "OpenTop", "Gooseneck", "Tipper",
-                                             "Overweight"}));
+                                             "Refrigerated ", "Woods", "FlatBed", "CarTransporter",
+                                             "OpenTop", "Gooseneck", "Tipper", "Overweight"}));
 }
 
 TEST(MarketCatalogue, EveryEntryHasAPriceALevelAndACardOfItsOwn) {

@@ -40,7 +40,8 @@ float ShareOf(const platform::Texture& t, int r, int g, int b, int tolerance = 4
     std::size_t n = 0;
     for (std::size_t i = 0; i < t.pixels.size(); i += 4)
         if (t.pixels[i + 3] > 200 && std::abs(t.pixels[i] - r) <= tolerance &&
-            std::abs(t.pixels[i + 1] - g) <= tolerance && std::abs(t.pixels[i + 2] - b) <= tolerance)
+            std::abs(t.pixels[i + 1] - g) <= tolerance &&
+            std::abs(t.pixels[i + 2] - b) <= tolerance)
             ++n;
     return static_cast<float>(n) / static_cast<float>(t.width * t.height);
 }

@@ -67,7 +67,9 @@ class CompanyPageTest : public test::GameSceneTest {
         EXPECT_NE(text, nullptr) << path;
         return *text;
     }
-    std::string Company(std::string_view child) { return Label(kCompany + std::string(child)).text; }
+    std::string Company(std::string_view child) {
+        return Label(kCompany + std::string(child)).text;
+    }
 };
 
 TEST_F(CompanyPageTest, ANewProfileShowsOneTruckAndOneTrailerOwnedInBothLanguages) {
@@ -139,7 +141,8 @@ TEST_F(CompanyPageTest, TheCurrentJobPageShowsBalanceLevelNameAndExperienceRing)
     EXPECT_EQ(Label(std::string(kCard) + "Profile/Panel/Balance").text, "€ 12,345");
     EXPECT_EQ(Label(std::string(kCard) + "Profile/Panel/Experience").text, "4");
     EXPECT_EQ(Label(std::string(kCard) + "Header/Name").text, "Ada");
-    auto* ring = Get(std::string(kCard) + "Profile/Panel/Logo/Ring").GetComponent<platform::Image>();
+    auto* ring =
+        Get(std::string(kCard) + "Profile/Panel/Logo/Ring").GetComponent<platform::Image>();
     ASSERT_NE(ring, nullptr);
     EXPECT_FLOAT_EQ(ring->fillAmount(), 0.5f);
 
