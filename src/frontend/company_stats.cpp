@@ -74,14 +74,24 @@ std::string CompanyStats::ShownName(std::string_view stored) {
     std::string flat(stored);
     for (char& ch : flat)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
-    std::string name = platform::Trim(flat);
-    // Cut before the first character past the limit, never inside a character's bytes.
-    std::size_t characters = 0, end = 0;
-    for (; end < name.size(); ++end)
-        if ((static_cast<unsigned char>(name[end]) & 0xC0) != 0x80 && characters++ == kNameLength)
-            break;
-    name = platform::Trim(std::string_view(name).substr(0, end));
-    return name.empty() ? "Guest" : name;
+    const std::string name = platform::Trim(flat);
+    // Cut before the first character that would pass the width, never inside a character.
+    int columns = 0;
+    std::size_t end = 0;
+    while (end < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[end]);
+        const std::size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t size = std::min(bytes, name.size() - end);
+        char32_t code = bytes == 1 ? lead : lead & (0x7F >> bytes);
+        for (std::size_t k = 1; k < size; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(name[end + k]) & 0x3F);
+        // CJK and the other wide scripts start at U+2E80.
+        columns += code >= 0x2E80 ? 2 : 1;
+        if (columns > kNameColumns) break;
+        end += size;
+    }
+    const std::string shown = platform::Trim(std::string_view(name).substr(0, end));
+    return shown.empty() ? "Guest" : shown;
 }
 
 int CompanyStats::ShownLevel() {

@@ -13,13 +13,13 @@ namespace fw {
 
 class CompanyStats final : public platform::ComponentOf<CompanyStats> {
   public:
-    /// Longest name the pages show, in characters.
-    static constexpr std::size_t kNameLength = 24;
+    /// Widest name the pages show, in columns: a Chinese character takes two, a letter one.
+    static constexpr int kNameColumns = 24;
 
     void OnEnable() override;
 
     /// A stored player name as the pages show it: on one line, without surrounding blanks, at
-    /// most kNameLength characters, "Guest" when nothing is left.
+    /// most kNameColumns wide, "Guest" when nothing is left.
     static std::string ShownName(std::string_view stored);
     /// The level the pages show and measure experience at: a stored level below 1 counts as 1,
     /// so the experience needed is never 0 or negative.

@@ -190,8 +190,8 @@ TEST_F(CompanyPageTest, ThePlayersNameIsShownAsTypedOnOneShortLine) {
         {"  Ada  ", "Ada"},
         {"Ada\nLovelace", "Ada Lovelace"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEFGHIJKLMNOPQRSTUVWX"},
-        {"长途卡车司机长途卡车司机长途卡车司机长途卡车司机长途卡车司机",
-         "长途卡车司机长途卡车司机长途卡车司机长途卡车司机"},
+        // Chinese characters are twice as wide as letters.
+        {"长途卡车司机长途卡车司机长途卡车司机", "长途卡车司机长途卡车司机"},
     };
     OpenCompanyPage();
     for (const NameCase& c : cases) {
@@ -208,13 +208,21 @@ TEST_F(CompanyPageTest, ThePlayersNameIsShownAsTypedOnOneShortLine) {
     }
 }
 
-TEST(CompanyStatsName, CutsLongNamesBetweenCharacters) {
-    // 23 letters and then a three-byte character: it is the 24th and stays whole.
-    const std::string name = std::string(23, 'a') + "车车";
-    EXPECT_EQ(CompanyStats::ShownName(name), std::string(23, 'a') + "车");
-    // A blank at the cut is not left at the end.
-    EXPECT_EQ(CompanyStats::ShownName(std::string(23, 'b') + " cdef"), std::string(23, 'b'));
-    EXPECT_EQ(CompanyStats::ShownName("\t\r\n"), "Guest");
+TEST(CompanyStatsName, CutsLongNamesBetweenCharactersByWidth) {
+    struct Case {
+        std::string stored, shown;
+    };
+    const Case cases[] = {
+        // 22 letters and two columns left: one Chinese character fits, whole.
+        {std::string(22, 'a') + "车车", std::string(22, 'a') + "车"},
+        // 23 letters and one column left: the Chinese character does not fit.
+        {std::string(23, 'a') + "车", std::string(23, 'a')},
+        {"Zoë Łukasz-Ørsted Ünal Ça", "Zoë Łukasz-Ørsted Ünal Ç"},
+        // A blank at the cut is not left at the end.
+        {std::string(23, 'b') + " cdef", std::string(23, 'b')},
+        {"\t\r\n", "Guest"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompanyStats::ShownName(c.stored), c.shown) << c.stored;
 }
 
 }  // namespace
