@@ -6,9 +6,12 @@
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
+#include "content/vehicle_cards.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
+#include "frontend/company_stats.h"
+#include "frontend/profile_card.h"
 #include "jobs/load_map.h"
 #include "jobs/navigation_camera.h"
 #include "platform/animation/animation.h"
@@ -40,6 +43,7 @@ void RegisterContentOnce() {
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
     RegisterVehicleTemplates();
+    RegisterVehicleCards();
     RegisterNavigationTemplate();
     RegisterWorldPreviewScene();
     // The main scene's objects are built by the content; its behaviour joins them here.
@@ -64,6 +68,10 @@ void RegisterContentOnce() {
     });
     AddMainSceneHook(paths::kNavigationCamera,
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
+    AddMainSceneHook(paths::kNavigationCompany,
+                     [](platform::GameObject& page) { page.AddComponent<CompanyStats>(); });
+    AddMainSceneHook(paths::kNavigationCurrentJob,
+                     [](platform::GameObject& panel) { panel.AddComponent<ProfileCard>(); });
     AddMainSceneHook(paths::kWeather,
                      [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
     RegisterMainScene();
