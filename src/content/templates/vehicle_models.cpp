@@ -31,8 +31,8 @@ using fp::Material;
 using fp::Mesh;
 using fp::Vec2;
 using fp::Vec3;
+using fp::kPi;
 
-constexpr float kPi = 3.14159265f;
 
 // Vertex colours of the shared trim material.
 constexpr Color kGlass{0.08f, 0.11f, 0.15f};

@@ -587,7 +587,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&col)) {
         const float r = std::max(std::abs(sphere->radius()) * std::max({s.x, s.y, s.z}), 1e-3f);
         c.shape = std::make_unique<btSphereShape>(r);
-        c.volume = 4.18879f * r * r * r;
+        c.volume = 4.f / 3.f * kPi * r * r * r;
     } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&col)) {
         const int axis = Clamp(cap->direction(), 0, 2);
         const float across = axis == 0   ? std::max(s.y, s.z)
@@ -601,7 +601,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
             c.shape = std::make_unique<btCapsuleShape>(r, h);
         else
             c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        c.volume = 3.14159f * r * r * (h + 1.33333f * r);
+        c.volume = kPi * r * r * (h + 4.f / 3.f * r);
     } else if (const auto* mc = dynamic_cast<const MeshCollider*>(&col)) {
         const auto& mesh = mc->mesh();
         if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) {

@@ -267,7 +267,7 @@ void VehicleController::Drive(float dt) {
     if (drivenGrounded > 0)
         wheelRpm /= static_cast<float>(drivenGrounded);
     else
-        wheelRpm = std::abs(s_.forwardSpeed) / (6.2831853f * std::max(radius, 0.05f)) * 60.f;
+        wheelRpm = std::abs(s_.forwardSpeed) / (kTwoPi * std::max(radius, 0.05f)) * 60.f;
     const int gears = totalGears();
     s_.gear = Clamp(s_.gear, 0, std::max(gears - 1, 0));
     const float ratio = s_.direction < 0
