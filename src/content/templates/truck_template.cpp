@@ -69,7 +69,7 @@ void AddSound(GameObject& parent, const char* name, std::string_view clip, float
     source.playOnAwake = false;
 }
 
-void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckSpec& t) {
+void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckType& t) {
     GameObject& models = Child(root, "Wheel Models");
     struct Axle {
         float z;
@@ -104,7 +104,7 @@ void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckSpec& t) 
     }
 }
 
-void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
+void TuneDriving(fp::VehicleController& vc, const TruckType& t) {
     // A parked truck: the player starts the engine.
     vc.engineRunning = false;
     vc.fuelInput = 0;
@@ -118,7 +118,7 @@ void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
 
 }  // namespace
 
-void BuildTruck(GameObject& root, const TruckSpec& t) {
+void BuildTruck(GameObject& root, const TruckType& t) {
     fp::RegisterSounds();
     const int vehicleLayer = fp::VehicleSettings::Get().vehicleLayer;
     root.SetLayer(vehicleLayer);

@@ -326,7 +326,7 @@ void Glow(Shape& s, const Vec3& centre, const Vec2& size, const Vec3& normal) {
 }
 
 // The paint of one part of one truck: base colour, gloss and the tint of its first colour.
-std::shared_ptr<Material> Paint(const TruckSpec& t, const char* part) {
+std::shared_ptr<Material> Paint(const TruckType& t, const char* part) {
     auto m = MakeMaterial("Standard (Specular setup)", fmt::format("{} {} paint", t.name, part),
                           kBarePaint, 0.72f);
     m->SetColor("_SpecColor", {0.25f, 0.25f, 0.25f, 1});
@@ -338,28 +338,28 @@ std::shared_ptr<Material> Paint(const TruckSpec& t, const char* part) {
 }
 
 // The cab's rest frame: its parts are made upright in the truck's frame and turned into the cab's.
-Mat4 CabFrame(const TruckSpec& t) {
+Mat4 CabFrame(const TruckType& t) {
     return glm::mat4_cast(glm::inverse(fp::Euler(t.cabPitch, 0, 0))) * At(-kCabRestPosition);
 }
 
 struct CabLines {
     float front, back, bottom, window, screenTop, roof, half;
 };
-CabLines LinesOf(const TruckSpec& t) {
+CabLines LinesOf(const TruckType& t) {
     return {kCabFront,    kCabFront - t.cabLength, 1.15f, t.windowLine, ScreenTop(t),
             t.roofHeight, t.cabWidth * 0.5f};
 }
 
 // Lamps in the lower corners of the cab front, inside the bevelled corners.
-float HeadlightX(const TruckSpec& t) {
+float HeadlightX(const TruckType& t) {
     return t.cabWidth * 0.5f - t.corner - 0.22f;
 }
-float IndicatorX(const TruckSpec& t) {
+float IndicatorX(const TruckType& t) {
     return t.cabWidth * 0.5f - t.corner - 0.03f;
 }
 constexpr float kLampHeight = 1.15f + 0.28f;
 
-void Grille(Shape& s, const TruckSpec& t, const CabLines& c) {
+void Grille(Shape& s, const TruckType& t, const CabLines& c) {
     const float gw = c.half - t.corner - 0.45f, y0 = c.bottom + 0.12f, y1 = c.window - 0.1f,
                 z = c.front + 0.012f;
     const float h = y1 - y0, cy = (y0 + y1) * 0.5f;
@@ -411,7 +411,7 @@ void Grille(Shape& s, const TruckSpec& t, const CabLines& c) {
 
 }  // namespace
 
-void Cab(GameObject& head, const TruckSpec& t) {
+void Cab(GameObject& head, const TruckType& t) {
     const CabLines c = LinesOf(t);
     Shape paint, trim;
     const float F = c.front, B = c.back, hw = c.half, rake = t.rake;
@@ -516,7 +516,7 @@ void Cab(GameObject& head, const TruckSpec& t) {
          {Paint(t, "cab"), Shared().trim});
 }
 
-void TruckBody(GameObject& body, const TruckSpec& t) {
+void TruckBody(GameObject& body, const TruckType& t) {
     const CabLines c = LinesOf(t);
     Shape paint, trim;
     const float hw = c.half, rear = RearEndZ(t), fifth = FifthWheelZ(t);
@@ -571,7 +571,7 @@ void TruckBody(GameObject& body, const TruckSpec& t) {
          {Paint(t, "body"), Shared().trim});
 }
 
-void Interior(GameObject& interior, const TruckSpec& t) {
+void Interior(GameObject& interior, const TruckType& t) {
     Palette& p = Shared();
     const CabLines c = LinesOf(t);
     const Mat4 upright = At(-kCabRestPosition);  // "Interior" stands upright at the cab's origin
@@ -749,7 +749,7 @@ void Interior(GameObject& interior, const TruckSpec& t) {
     }
 }
 
-void TruckLights(GameObject& lights, const TruckSpec& t) {
+void TruckLights(GameObject& lights, const TruckType& t) {
     Palette& p = Shared();
     const CabLines c = LinesOf(t);
     const float hw = c.half, rear = RearEndZ(t), ly = kLampHeight;
@@ -791,7 +791,7 @@ void TruckLights(GameObject& lights, const TruckSpec& t) {
     for (fp::Transform* group : lights.transform().children()) group->gameObject().SetActive(false);
 }
 
-void TruckWheel(GameObject& model, const TruckSpec& t, bool front) {
+void TruckWheel(GameObject& model, const TruckType& t, bool front) {
     const Color rim = t.rimColor;
     const std::string key = fmt::format("truck wheel {} {} {} {}", front, rim.r, rim.g, rim.b);
     Draw(model,
@@ -871,12 +871,12 @@ namespace {
 // The y of the road in a trailer's frame.
 constexpr float kRoad = -kTrailerOriginHeight;
 
-std::shared_ptr<Material> BodyMaterial(const TrailerSpec& t, const char* part, float gloss) {
+std::shared_ptr<Material> BodyMaterial(const TrailerType& t, const char* part, float gloss) {
     return MakeMaterial("Standard", fmt::format("{} {}", t.name, part), kWhite, gloss);
 }
 
 // A child of the trailer's body drawn with a material of its own.
-void Part(GameObject& body, const char* name, const TrailerSpec& t, const Shape& shape,
+void Part(GameObject& body, const char* name, const TrailerType& t, const Shape& shape,
           float gloss) {
     Draw(Child(body, name), Join(fmt::format("{} {}", t.name, name), {&shape}),
          {BodyMaterial(t, name, gloss)});
@@ -915,7 +915,7 @@ void Machine(Shape& s, const Color& paint, float deck) {
 
 }  // namespace
 
-void TrailerBody(GameObject& body, const TrailerSpec& t) {
+void TrailerBody(GameObject& body, const TrailerType& t) {
     Shape frame;
     const float half = kTrailerLength * 0.5f, r = TrailerWheelRadius(t);
     const std::array<float, 4> axles = TrailerAxleZ(t);
@@ -1178,7 +1178,7 @@ void TrailerBody(GameObject& body, const TrailerSpec& t) {
     }
 }
 
-void TrailerLights(GameObject& lights, const TrailerSpec&) {
+void TrailerLights(GameObject& lights, const TrailerType&) {
     Palette& p = Shared();
     const float z = -kTrailerLength * 0.5f - 0.005f;
     const Vec3 back(0, 0, -1);
@@ -1199,7 +1199,7 @@ void TrailerLights(GameObject& lights, const TrailerSpec&) {
     for (fp::Transform* group : lights.transform().children()) group->gameObject().SetActive(false);
 }
 
-void TrailerWheel(GameObject& model, const TrailerSpec& t) {
+void TrailerWheel(GameObject& model, const TrailerType& t) {
     const float r = TrailerWheelRadius(t);
     Draw(model,
          Shared().MeshFor(fmt::format("trailer wheel {}", r),

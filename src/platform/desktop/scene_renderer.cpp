@@ -1023,7 +1023,7 @@ struct SceneRenderer::Impl {
         const bool specSetup = m.shader()->model() == Shader::Model::StandardSpecular;
         const Color specColor = m.GetColor("_SpecColor", Color(0.2f, 0.2f, 0.2f, 1));
         const float metallic = Clamp01(m.GetFloat("_Metallic", 0.f));
-        p.Set("uSpec", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
+        p.Set("uSpecular", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
         p.Set("uWet", look.wet);
         p.Set("uShininess", std::exp2(std::max(look.gloss, 0.85f * look.wet) * 9.f + 2.f));
     }
