@@ -26,6 +26,7 @@ using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::JointRecord;
 using physics_detail::ObjectInfo;
+using physics_detail::Simulation;
 using physics_detail::WheelRecord;
 
 namespace {
@@ -75,7 +76,7 @@ std::uint32_t InfoLayers(const ObjectInfo* info) {
     return LayerBit(info->single->layer);
 }
 
-bool MasksMeet(const PhysicsSystem::Impl& impl, std::uint32_t a, std::uint32_t b) {
+bool MasksMeet(const Simulation& impl, std::uint32_t a, std::uint32_t b) {
     for (int l = 0; l < 32; ++l)
         if ((a >> l) & 1u)
             if (impl.matrix[static_cast<std::size_t>(l)] & b) return true;
@@ -84,7 +85,7 @@ bool MasksMeet(const PhysicsSystem::Impl& impl, std::uint32_t a, std::uint32_t b
 
 class Filter final : public btOverlapFilterCallback {
   public:
-    explicit Filter(PhysicsSystem::Impl& impl) : impl_(impl) {}
+    explicit Filter(Simulation& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -107,7 +108,7 @@ class Filter final : public btOverlapFilterCallback {
     }
 
   private:
-    PhysicsSystem::Impl& impl_;
+    Simulation& impl_;
 };
 
 Vec3 PointVelocity(const BodyRecord* b, const Vec3& p) {
@@ -329,7 +330,7 @@ bool RayCaster::Cast(const btVector3& from, const btVector3& to, RayHit& hit) co
 
 class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
   public:
-    VehicleRaycaster(PhysicsSystem::Impl& i, BodyRecord& body) : RayCaster(i), body_(body) {}
+    VehicleRaycaster(Simulation& i, BodyRecord& body) : RayCaster(i), body_(body) {}
 
     bool AcceptObject(const ObjectInfo& info) const override {
         if (info.single && info.single->trigger) return false;
@@ -359,19 +360,19 @@ class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
 
 // --- the implementation ---
 
-PhysicsSystem::Impl::Impl(PhysicsSettings s) : settings(s) {
+Simulation::Simulation(PhysicsSettings s) : settings(s) {
     matrix.fill(0xffffffffu);
 }
 
-PhysicsSystem::Impl::~Impl() {
+Simulation::~Simulation() {
     Reset();
 }
 
-bool PhysicsSystem::Impl::MaskMeets(std::uint32_t mask, int layer) const {
+bool Simulation::MaskMeets(std::uint32_t mask, int layer) const {
     return (mask & LayerBit(layer)) != 0;
 }
 
-void PhysicsSystem::Impl::EnsureWorld() {
+void Simulation::EnsureWorld() {
     if (world) return;
     // A scene touches a few dozen pairs at a time; the library's default pools (4096 of each,
     // about 4 MB) would sit unused, and past the pool it allocates as needed.
@@ -394,7 +395,7 @@ void PhysicsSystem::Impl::EnsureWorld() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
 }
 
-void PhysicsSystem::Impl::Reset() {
+void Simulation::Reset() {
     if (world) {
         for (auto& j : joints)
             if (j->constraint) world->removeConstraint(j->constraint.get());
@@ -427,7 +428,7 @@ void PhysicsSystem::Impl::Reset() {
     structureDirty = false;
 }
 
-void PhysicsSystem::Impl::Rescan(World& scene) {
+void Simulation::Rescan(World& scene) {
     scene.VisitActive([this](GameObject& o) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -446,7 +447,7 @@ void PhysicsSystem::Impl::Rescan(World& scene) {
 
 // --- registration ---
 
-void PhysicsSystem::Impl::AddCollider(Collider& c) {
+void Simulation::AddCollider(Collider& c) {
     if (c.record_) return;
     auto r = std::make_unique<ColliderRecord>();
     r->impl = this;
@@ -462,7 +463,7 @@ void PhysicsSystem::Impl::AddCollider(Collider& c) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveCollider(Collider& c) {
+void Simulation::RemoveCollider(Collider& c) {
     ColliderRecord* r = c.record_;
     if (!r) return;
     c.record_ = nullptr;
@@ -472,7 +473,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider& c) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
+void Simulation::AddBody(Rigidbody& rb) {
     if (rb.record_) return;
     auto r = std::make_unique<BodyRecord>();
     r->impl = this;
@@ -489,7 +490,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
+void Simulation::RemoveBody(Rigidbody& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
     rb.record_ = nullptr;
@@ -506,7 +507,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddJoint(ConfigurableJoint& j) {
+void Simulation::AddJoint(ConfigurableJoint& j) {
     if (j.record_) return;
     auto r = std::make_unique<JointRecord>();
     r->impl = this;
@@ -517,7 +518,7 @@ void PhysicsSystem::Impl::AddJoint(ConfigurableJoint& j) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveJoint(ConfigurableJoint& j) {
+void Simulation::RemoveJoint(ConfigurableJoint& j) {
     JointRecord* r = j.record_;
     if (!r) return;
     j.record_ = nullptr;
@@ -526,7 +527,7 @@ void PhysicsSystem::Impl::RemoveJoint(ConfigurableJoint& j) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddWheel(WheelCollider& w) {
+void Simulation::AddWheel(WheelCollider& w) {
     if (w.record_) return;
     auto r = std::make_unique<WheelRecord>();
     r->impl = this;
@@ -537,7 +538,7 @@ void PhysicsSystem::Impl::AddWheel(WheelCollider& w) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveWheel(WheelCollider& w) {
+void Simulation::RemoveWheel(WheelCollider& w) {
     WheelRecord* r = w.record_;
     if (!r) return;
     w.record_ = nullptr;
@@ -547,13 +548,13 @@ void PhysicsSystem::Impl::RemoveWheel(WheelCollider& w) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::MarkBodyDirty(BodyRecord* b) {
+void Simulation::MarkBodyDirty(BodyRecord* b) {
     if (!b) return;
     b->dirty = true;
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::ShapeChanged(ColliderRecord& c) {
+void Simulation::ShapeChanged(ColliderRecord& c) {
     c.shapeDirty = true;
     if (c.body)
         MarkBodyDirty(c.body);
@@ -564,7 +565,7 @@ void PhysicsSystem::Impl::ShapeChanged(ColliderRecord& c) {
 
 // --- building ---
 
-BodyRecord* PhysicsSystem::Impl::OwnerOf(const Component& c) const {
+BodyRecord* Simulation::OwnerOf(const Component& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject().components()) {
             auto* rb = dynamic_cast<Rigidbody*>(comp.get());
@@ -574,7 +575,7 @@ BodyRecord* PhysicsSystem::Impl::OwnerOf(const Component& c) const {
     return nullptr;
 }
 
-void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
+void Simulation::BuildShape(ColliderRecord& c) {
     c.shape.reset();
     c.inner.reset();
     c.keepAlive.reset();
@@ -635,7 +636,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
     c.shapeDirty = false;
 }
 
-void PhysicsSystem::Impl::RemoveObject(ColliderRecord& c) {
+void Simulation::RemoveObject(ColliderRecord& c) {
     if (c.object && world) world->removeCollisionObject(c.object.get());
     c.object.reset();
 }
@@ -649,7 +650,7 @@ btTransform ColliderWorldPose(const Collider& c) {
 }
 }  // namespace
 
-void PhysicsSystem::Impl::BuildStatic(ColliderRecord& c) {
+void Simulation::BuildStatic(ColliderRecord& c) {
     RemoveObject(c);
     if (c.shapeDirty || !c.shape) BuildShape(c);
     if (!c.shape) return;
@@ -672,7 +673,7 @@ void PhysicsSystem::Impl::BuildStatic(ColliderRecord& c) {
     c.lastScale = AbsScale(col.transform());
 }
 
-void PhysicsSystem::Impl::Home(ColliderRecord& c) {
+void Simulation::Home(ColliderRecord& c) {
     BodyRecord* owner = OwnerOf(*c.collider);
     c.parent = c.collider->transform().parent();
     if (owner == c.body && (c.body || (c.object && !c.shapeDirty))) return;
@@ -686,7 +687,7 @@ void PhysicsSystem::Impl::Home(ColliderRecord& c) {
     }
 }
 
-bool PhysicsSystem::Impl::Joined(const BodyRecord* a, const BodyRecord* b) const {
+bool Simulation::Joined(const BodyRecord* a, const BodyRecord* b) const {
     if (!a || !b) return false;
     for (const auto& j : joints)
         if (!j->dead && j->constraint && ((j->a == a && j->b == b) || (j->a == b && j->b == a)))
@@ -694,7 +695,7 @@ bool PhysicsSystem::Impl::Joined(const BodyRecord* a, const BodyRecord* b) const
     return false;
 }
 
-void PhysicsSystem::Impl::TearDownBody(BodyRecord& b) {
+void Simulation::TearDownBody(BodyRecord& b) {
     b.vehicle.reset();
     b.raycaster.reset();
     for (auto& j : joints)
@@ -708,7 +709,7 @@ void PhysicsSystem::Impl::TearDownBody(BodyRecord& b) {
     b.empty.reset();
 }
 
-void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
+void Simulation::BuildBody(BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     Vec3 v = rb.pendingVelocity_, w = rb.pendingAngularVelocity_;
     if (b.body) {
@@ -844,7 +845,7 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
     b.dirty = false;
 }
 
-void PhysicsSystem::Impl::BuildVehicle(BodyRecord& b) {
+void Simulation::BuildVehicle(BodyRecord& b) {
     b.wheels.clear();
     for (auto& w : wheels)
         if (!w->dead && w->body == &b) b.wheels.push_back(w.get());
@@ -883,14 +884,14 @@ void PhysicsSystem::Impl::BuildVehicle(BodyRecord& b) {
     b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
-void PhysicsSystem::Impl::DropJoint(JointRecord& j) {
+void Simulation::DropJoint(JointRecord& j) {
     if (j.constraint && world) world->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.a = j.b = nullptr;
     j.dirty = true;
 }
 
-void PhysicsSystem::Impl::BuildJoint(JointRecord& j) {
+void Simulation::BuildJoint(JointRecord& j) {
     DropJoint(j);
     j.dirty = false;
     ConfigurableJoint& cj = *j.joint;
@@ -996,7 +997,7 @@ void PhysicsSystem::Impl::BuildJoint(JointRecord& j) {
     if (b) b->body->activate(true);
 }
 
-void PhysicsSystem::Impl::Prepare() {
+void Simulation::Prepare() {
     EnsureWorld();
     if (!structureDirty) return;
 
@@ -1079,12 +1080,12 @@ void PhysicsSystem::Impl::Prepare() {
     structureDirty = false;
 }
 
-void PhysicsSystem::Impl::RefreshPairs(btCollisionObject* o) {
+void Simulation::RefreshPairs(btCollisionObject* o) {
     if (o && o->getBroadphaseHandle())
         world->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher.get());
 }
 
-void PhysicsSystem::Impl::PushTransforms(float dt) {
+void Simulation::PushTransforms(float dt) {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body) continue;
@@ -1161,7 +1162,7 @@ void PhysicsSystem::Impl::PushTransforms(float dt) {
     }
 }
 
-void PhysicsSystem::Impl::SyncWheelsBefore(BodyRecord& b, float dt) {
+void Simulation::SyncWheelsBefore(BodyRecord& b, float dt) {
     if (!b.vehicle) return;
     const Transform& t = b.rb->transform();
     const Quat invR = glm::inverse(t.rotation());
@@ -1202,7 +1203,7 @@ void PhysicsSystem::Impl::SyncWheelsBefore(BodyRecord& b, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::SyncWheelsAfter(BodyRecord& b, float dt) {
+void Simulation::SyncWheelsAfter(BodyRecord& b, float dt) {
     if (!b.vehicle) return;
     const btTransform& bt = b.body->getWorldTransform();
     const Quat R = FromBt(bt.getRotation());
@@ -1234,7 +1235,7 @@ void PhysicsSystem::Impl::SyncWheelsAfter(BodyRecord& b, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::GuardExplosions() {
+void Simulation::GuardExplosions() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body || b.body->isStaticOrKinematicObject()) continue;
@@ -1264,7 +1265,7 @@ void PhysicsSystem::Impl::GuardExplosions() {
     }
 }
 
-void PhysicsSystem::Impl::WriteBack() {
+void Simulation::WriteBack() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body || b.body->isStaticOrKinematicObject()) continue;
@@ -1280,7 +1281,7 @@ void PhysicsSystem::Impl::WriteBack() {
     }
 }
 
-ColliderRecord* PhysicsSystem::Impl::ColliderAt(const btCollisionObject* o, int index) const {
+ColliderRecord* Simulation::ColliderAt(const btCollisionObject* o, int index) const {
     const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
     if (!info) return nullptr;
     ColliderRecord* c = nullptr;
@@ -1349,7 +1350,7 @@ Collision MakeCollision(ColliderRecord* self, ColliderRecord* other, const Vec3&
 }
 }  // namespace
 
-void PhysicsSystem::Impl::ProcessContacts() {
+void Simulation::ProcessContacts() {
     touches.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1425,7 +1426,7 @@ void PhysicsSystem::Impl::ProcessContacts() {
     }
 }
 
-void PhysicsSystem::Impl::Step(float dt) {
+void Simulation::Step(float dt) {
     Prepare();
     PushTransforms(dt);
     if (structureDirty) {  // something was re-parented: home it before this step
@@ -1472,7 +1473,7 @@ void PhysicsSystem::Impl::Step(float dt) {
 
 // --- PhysicsSystem ---
 
-PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : impl_(std::make_unique<Simulation>(settings)) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 Vec3 PhysicsSystem::gravity() const {
@@ -1523,7 +1524,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     struct Callback final : btCollisionWorld::ContactResultCallback {
-        Callback(Impl& i, const btCollisionObject* p) : impl(i), probe(p) {}
+        Callback(Simulation& i, const btCollisionObject* p) : impl(i), probe(p) {}
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                  int i0, const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;
@@ -1534,7 +1535,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
             if (c) found.push_back(c);
             return 0;
         }
-        Impl& impl;
+        Simulation& impl;
         const btCollisionObject* probe;
         std::vector<ColliderRecord*> found;
     } cb(*impl_, &probe);
@@ -1555,7 +1556,7 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float max
     SyncTransforms();
     const float reach = std::min(maxDistance, 1e6f);
     struct Query final : physics_detail::RayCaster {
-        Query(Impl& i, std::uint32_t m, bool t) : RayCaster(i), mask(m), triggers(t) {}
+        Query(Simulation& i, std::uint32_t m, bool t) : RayCaster(i), mask(m), triggers(t) {}
         bool AcceptObject(const ObjectInfo& info) const override {
             if (info.single && info.single->trigger && !triggers) return false;
             return (InfoLayers(&info) & mask) != 0;
