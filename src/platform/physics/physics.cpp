@@ -709,6 +709,15 @@ void Simulation::TearDownBody(BodyRecord& b) {
     b.empty.reset();
 }
 
+/// Where a body's solid parts sit in its frame, and their volumes, while it is built.
+struct Simulation::BodyParts {
+    Vec3 position{0, 0, 0};  ///< the body's object, in the world
+    Quat rotation = kIdentity;
+    std::vector<std::pair<Vec3, Quat>> poses;  ///< of b.children, in the body frame
+    float totalVolume = 0;
+    Vec3 weighted{0, 0, 0};  ///< the parts' centres times their volumes
+};
+
 void Simulation::BuildBody(BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     Vec3 v = rb.pendingVelocity_, w = rb.pendingAngularVelocity_;
@@ -719,17 +728,50 @@ void Simulation::BuildBody(BodyRecord& b) {
     TearDownBody(b);
 
     const Transform& t = rb.transform();
-    const Vec3 P = t.position();
-    const Quat R = t.rotation();
-    const Quat invR = glm::inverse(R);
+    BodyParts parts;
+    parts.position = t.position();
+    parts.rotation = t.rotation();
     b.depth = Depth(t);
+    GatherParts(b, parts);
+    if (rb.customCenterOfMass_)
+        b.com = glm::inverse(parts.rotation) * (t.TransformPoint(rb.centerOfMass_) - parts.position);
+    else
+        b.com = parts.totalVolume > 0 ? parts.weighted / parts.totalVolume : Vec3(0, 0, 0);
 
+    const float mass = std::isfinite(rb.mass()) && rb.mass() > 0 ? rb.mass() : 1.f;
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = BuildBodyShape(b, parts, mass, inertia);
+    MakeRigidBody(b, parts, shape, mass, inertia);
+    if (!rb.isKinematic()) {
+        b.body->setLinearVelocity(ToBt(v));
+        b.body->setAngularVelocity(ToBt(w));
+    }
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.lastGood = b.body->getWorldTransform();
+    const Mat4& m = t.localToWorldMatrix();
+    std::memcpy(&b.lastPosition, &m[3], sizeof(Vec3));
+    b.lastRotation = t.rotation();
+    rb.pendingVelocity_ = Vec3(0);
+    rb.pendingAngularVelocity_ = Vec3(0);
+
+    AddBodyTriggers(b);
+    if (!rb.isKinematic()) BuildVehicle(b);
+    if (rb.pendingSleep_) {
+        b.body->forceActivationState(ISLAND_SLEEPING);
+        rb.pendingSleep_ = false;
+    }
+    for (auto& j : joints)
+        if (!j->dead && !j->constraint) j->dirty = true;
+    b.dirty = false;
+}
+
+// Sorts the body's colliders into solid parts and triggers, building shapes that changed.
+void Simulation::GatherParts(BodyRecord& b, BodyParts& parts) {
+    Rigidbody& rb = *b.rb;
+    const Quat invR = glm::inverse(parts.rotation);
     std::vector<ColliderRecord*> members;
     for (auto& c : colliders)
         if (!c->dead && c->body == &b) members.push_back(c.get());
-    std::vector<std::pair<Vec3, Quat>> poses;
-    float totalVolume = 0;
-    Vec3 weighted{0, 0, 0};
     b.layerMask = LayerBit(rb.gameObject().layer());
     for (ColliderRecord* c : members) {
         c->layer = c->collider->gameObject().layer();
@@ -741,51 +783,56 @@ void Simulation::BuildBody(BodyRecord& b) {
             continue;
         }
         const Transform& ct = c->collider->transform();
-        const Vec3 local = invR * (ct.TransformPoint(c->collider->center()) - P);
+        const Vec3 local = invR * (ct.TransformPoint(c->collider->center()) - parts.position);
         b.children.push_back(c);
-        poses.emplace_back(local, glm::normalize(invR * ct.rotation()));
+        parts.poses.emplace_back(local, glm::normalize(invR * ct.rotation()));
         c->localCentre = local;
-        totalVolume += c->volume;
-        weighted += local * c->volume;
+        parts.totalVolume += c->volume;
+        parts.weighted += local * c->volume;
         b.layerMask |= LayerBit(c->layer);
     }
-    if (rb.customCenterOfMass_)
-        b.com = invR * (t.TransformPoint(rb.centerOfMass_) - P);
-    else
-        b.com = totalVolume > 0 ? weighted / totalVolume : Vec3(0, 0, 0);
+}
 
-    const bool kinematic = rb.isKinematic();
-    const float mass = std::isfinite(rb.mass()) && rb.mass() > 0 ? rb.mass() : 1.f;
-    btVector3 inertia(0, 0, 0);
-    btCollisionShape* shape = nullptr;
+// The body's collision shape (a compound of its parts about the centre of mass, or a small
+// sphere for a body with none) and its inertia.
+btCollisionShape* Simulation::BuildBodyShape(BodyRecord& b, const BodyParts& parts, float mass,
+                                             btVector3& inertia) {
     if (b.children.empty()) {
         b.empty = std::make_unique<btSphereShape>(0.05f);
-        shape = b.empty.get();
         const float i = 0.4f * mass * 0.25f;
         inertia = btVector3(i, i, i);
-    } else {
-        b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
-        for (std::size_t i = 0; i < b.children.size(); ++i) {
-            ColliderRecord* c = b.children[i];
-            const auto& [local, rot] = poses[i];
-            c->childIndex = static_cast<int>(i);
-            b.compound->addChildShape(btTransform(ToBt(rot), ToBt(local - b.com)), c->shape.get());
-            // Each part gets mass by volume; its inertia about the centre of mass by the parallel
-            // axes.
-            const float m = mass * (totalVolume > 0 ? c->volume / totalVolume
-                                                    : 1.f / static_cast<float>(b.children.size()));
-            btVector3 li;
-            c->shape->calculateLocalInertia(m, li);
-            const glm::mat3 rm = glm::mat3_cast(rot);
-            const glm::mat3 Ib =
-                rm * glm::mat3(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z()) * glm::transpose(rm);
-            const Vec3 d = local - b.com;
-            const float dd = glm::dot(d, d);
-            inertia += btVector3(Ib[0][0] + m * (dd - d.x * d.x), Ib[1][1] + m * (dd - d.y * d.y),
-                                 Ib[2][2] + m * (dd - d.z * d.z));
-        }
-        shape = b.compound.get();
+        return b.empty.get();
     }
+    b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        ColliderRecord* c = b.children[i];
+        const auto& [local, rot] = parts.poses[i];
+        c->childIndex = static_cast<int>(i);
+        b.compound->addChildShape(btTransform(ToBt(rot), ToBt(local - b.com)), c->shape.get());
+        // Each part gets mass by volume; its inertia about the centre of mass by the parallel
+        // axes.
+        const float m =
+            mass * (parts.totalVolume > 0 ? c->volume / parts.totalVolume
+                                          : 1.f / static_cast<float>(b.children.size()));
+        btVector3 li;
+        c->shape->calculateLocalInertia(m, li);
+        const glm::mat3 rm = glm::mat3_cast(rot);
+        const glm::mat3 Ib =
+            rm * glm::mat3(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z()) * glm::transpose(rm);
+        const Vec3 d = local - b.com;
+        const float dd = glm::dot(d, d);
+        inertia += btVector3(Ib[0][0] + m * (dd - d.x * d.x), Ib[1][1] + m * (dd - d.y * d.y),
+                             Ib[2][2] + m * (dd - d.z * d.z));
+    }
+    return b.compound.get();
+}
+
+// The simulated body, with the component's material, damping, gravity and kind, added to the
+// world at the component's pose.
+void Simulation::MakeRigidBody(BodyRecord& b, const BodyParts& parts, btCollisionShape* shape,
+                               float mass, const btVector3& inertia) {
+    const Rigidbody& rb = *b.rb;
+    const bool kinematic = rb.isKinematic();
     btRigidBody::btRigidBodyConstructionInfo ci(kinematic ? 0.f : mass, nullptr, shape,
                                                 kinematic ? btVector3(0, 0, 0) : inertia);
     if (!b.children.empty()) {
@@ -796,7 +843,8 @@ void Simulation::BuildBody(BodyRecord& b) {
     ci.m_angularDamping = Clamp(1.f - std::exp(-std::max(rb.angularDrag(), 0.f)), 0.f, 1.f);
     ci.m_linearSleepingThreshold = 0.15f;
     ci.m_angularSleepingThreshold = 0.15f;
-    ci.m_startWorldTransform = btTransform(ToBt(R), ToBt(P + R * b.com));
+    ci.m_startWorldTransform =
+        btTransform(ToBt(parts.rotation), ToBt(parts.position + parts.rotation * b.com));
     b.body = std::make_unique<btRigidBody>(ci);
     b.info = ObjectInfo{&b, nullptr};
     b.body->setUserPointer(&b.info);
@@ -811,18 +859,10 @@ void Simulation::BuildBody(BodyRecord& b) {
     if (!rb.useGravity()) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world->addRigidBody(b.body.get());
     if (!rb.useGravity()) b.body->setGravity(btVector3(0, 0, 0));
-    if (!kinematic) {
-        b.body->setLinearVelocity(ToBt(v));
-        b.body->setAngularVelocity(ToBt(w));
-    }
-    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-    b.lastGood = b.body->getWorldTransform();
-    const Mat4& m = t.localToWorldMatrix();
-    std::memcpy(&b.lastPosition, &m[3], sizeof(Vec3));
-    b.lastRotation = t.rotation();
-    rb.pendingVelocity_ = Vec3(0);
-    rb.pendingAngularVelocity_ = Vec3(0);
+}
 
+// A body's triggers are objects of their own that follow it without touching anything.
+void Simulation::AddBodyTriggers(BodyRecord& b) {
     for (ColliderRecord* c : b.triggers) {
         c->object = std::make_unique<btCollisionObject>();
         c->object->setCollisionShape(c->shape.get());
@@ -835,14 +875,6 @@ void Simulation::BuildBody(BodyRecord& b) {
                                   btBroadphaseProxy::AllFilter);
         c->object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    if (!kinematic) BuildVehicle(b);
-    if (rb.pendingSleep_) {
-        b.body->forceActivationState(ISLAND_SLEEPING);
-        rb.pendingSleep_ = false;
-    }
-    for (auto& j : joints)
-        if (!j->dead && !j->constraint) j->dirty = true;
-    b.dirty = false;
 }
 
 void Simulation::BuildVehicle(BodyRecord& b) {

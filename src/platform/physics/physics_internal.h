@@ -224,6 +224,13 @@ struct Simulation {
     void BuildStatic(ColliderRecord& c);
     void RemoveObject(ColliderRecord& c);
     void BuildBody(BodyRecord& b);
+    struct BodyParts;
+    void GatherParts(BodyRecord& b, BodyParts& parts);
+    btCollisionShape* BuildBodyShape(BodyRecord& b, const BodyParts& parts, float mass,
+                                     btVector3& inertia);
+    void MakeRigidBody(BodyRecord& b, const BodyParts& parts, btCollisionShape* shape, float mass,
+                       const btVector3& inertia);
+    void AddBodyTriggers(BodyRecord& b);
     void TearDownBody(BodyRecord& b);
     void BuildVehicle(BodyRecord& b);
     void BuildJoint(JointRecord& j);
