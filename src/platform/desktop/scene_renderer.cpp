@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -736,6 +737,7 @@ struct SceneRenderer::Impl {
     }
 
     void Draw(const Drawable& d, std::size_t firstInstance, std::size_t count) {
+        assert(count > 0 && firstInstance + count <= instanceData.size() && "instances were uploaded");
         glBindVertexArray(d.gpu->vao);
         GpuResources::BindInstanceMatrices(instanceBuffer, firstInstance * sizeof(Mat4));
         const std::uint32_t first = std::min(d.range.first, d.gpu->indexCount);
@@ -962,6 +964,7 @@ struct SceneRenderer::Impl {
 
     /// Draws items [begin, end): opaque ones a batch per call, blended ones one by one.
     void DrawItems(PassFrame& f, std::size_t begin, std::size_t end, bool blend) {
+        assert(begin <= end && end <= items.size());
         for (std::size_t i = begin; i < end;) {
             const Drawable& d = drawables[items[i].index];
             const Shader* shader = ShaderFor(d, f.pass);
@@ -1352,6 +1355,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
                                 const Vec4& cover) {
+    assert(width > 0 && height > 0 && renderScale > 0);
     Impl& r = *impl_;
     stats_ = {};
     r.stats = &stats_;

@@ -466,6 +466,7 @@ void Simulation::AddCollider(Collider& c) {
 void Simulation::RemoveCollider(Collider& c) {
     ColliderRecord* r = c.record_;
     if (!r) return;
+    assert(r->collider == &c && r->impl == this);
     c.record_ = nullptr;
     r->dead = true;
     r->collider = nullptr;
@@ -493,6 +494,7 @@ void Simulation::AddBody(Rigidbody& rb) {
 void Simulation::RemoveBody(Rigidbody& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
+    assert(r->rb == &rb && r->impl == this);
     rb.record_ = nullptr;
     // Keep what it was doing, in case the body comes back (enabled again).
     if (r->body) {
@@ -521,6 +523,7 @@ void Simulation::AddJoint(ConfigurableJoint& j) {
 void Simulation::RemoveJoint(ConfigurableJoint& j) {
     JointRecord* r = j.record_;
     if (!r) return;
+    assert(r->joint == &j && r->impl == this);
     j.record_ = nullptr;
     r->dead = true;
     r->joint = nullptr;
@@ -541,6 +544,7 @@ void Simulation::AddWheel(WheelCollider& w) {
 void Simulation::RemoveWheel(WheelCollider& w) {
     WheelRecord* r = w.record_;
     if (!r) return;
+    assert(r->wheel == &w && r->impl == this);
     w.record_ = nullptr;
     r->dead = true;
     r->wheel = nullptr;
@@ -1459,6 +1463,7 @@ void Simulation::ProcessContacts() {
 }
 
 void Simulation::Step(float dt) {
+    assert(dt > 0 && std::isfinite(dt));
     Prepare();
     PushTransforms(dt);
     if (structureDirty) {  // something was re-parented: home it before this step
@@ -1523,6 +1528,7 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+    assert(a >= 0 && a <= 31 && b >= 0 && b <= 31 && "layers are 0..31");
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         LogWarning("physics: no layer pair ({}, {}); layers are 0..31", a, b);
         return;
@@ -1542,12 +1548,14 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    assert(a >= 0 && a <= 31 && b >= 0 && b <= 31 && "layers are 0..31");
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !impl_->LayersMeet(a, b);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius,
                                                     std::uint32_t layerMask, bool includeTriggers) {
+    assert(!(radius < 0) && "a sphere's radius is not negative");
     std::vector<Collider*> out;
     if (!(radius > 0) || !std::isfinite(radius) || !Finite(center)) return out;
     SyncTransforms();
@@ -1582,6 +1590,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
 
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             RaycastHit& hit, std::uint32_t layerMask, bool includeTriggers) {
+    assert(!(maxDistance < 0) && "a ray's length is not negative");
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0) ||
         glm::dot(direction, direction) < 1e-12f)
         return false;
@@ -1634,6 +1643,7 @@ std::uint64_t PhysicsSystem::StepCount() const {
 }
 
 void PhysicsSystem::FixedStep(Engine&, float dt) {
+    assert(!(dt < 0) && "time runs forwards");
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl_->Step(dt);
 }

@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -122,6 +123,7 @@ const std::vector<WheelCollider*>& VehicleController::wheels() {
 WheelCollider& VehicleController::AddWheel(std::string name, const Vec3& localPosition,
                                            float radius, bool steered, bool driven,
                                            bool handbrake) {
+    assert(radius > 0 && "a wheel has a size");
     Transform* holder = transform().Find("Wheel Colliders");
     if (!holder) holder = &gameObject().world().Create("Wheel Colliders", &transform()).transform();
     GameObject& o = gameObject().world().Create(std::move(name), holder);
@@ -164,6 +166,7 @@ Task VehicleController::Crank(float seconds) {
 }
 
 Task VehicleController::ChangeGear(int target) {
+    assert(target >= -1 && target < std::max(totalGears(), 1) && "a forward gear index or -1");
     const std::uint64_t token = ++s_.shiftToken;
     ShiftGuard guard{this, token};
     s_.changingGear = true;
@@ -223,6 +226,7 @@ struct VehicleController::WheelSpeed {
 };
 
 void VehicleController::Drive(float dt) {
+    assert(!(dt < 0) && "time runs forwards");
     Rigidbody* rb = DrivableBody();
     if (!rb) return;
     const auto& ws = wheels();
@@ -409,6 +413,7 @@ void VehicleController::ApplyAntiRoll() {
     Rigidbody* rb = rigidbody();
     if (!rb || antiRoll <= 0) return;
     for (auto [li, ri] : s_.axles) {
+        assert(li >= 0 && ri >= 0 && "axles are made from the wheel list");
         if (static_cast<std::size_t>(std::max(li, ri)) >= s_.wheels.size()) continue;
         WheelCollider* l = s_.wheels[static_cast<std::size_t>(li)];
         WheelCollider* r = s_.wheels[static_cast<std::size_t>(ri)];
