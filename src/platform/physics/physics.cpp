@@ -1259,9 +1259,9 @@ void Simulation::SyncWheelsAfter(BodyRecord& b, float dt) {
             const Vec3 forward = R * (steer * Vec3(0, 0, 1));
             const btVector3 rel = info.m_raycastInfo.m_contactPointWS - bt.getOrigin();
             const float v = glm::dot(FromBt(b.body->getVelocityInLocalPoint(rel)), forward);
-            wc.rpm_ = v / (6.2831853f * info.m_wheelsRadius) * 60.f;
+            wc.rpm_ = v / (kTwoPi * info.m_wheelsRadius) * 60.f;
         }
-        w->spin = std::fmod(w->spin + wc.rpm_ / 60.f * 6.2831853f * dt, 6.2831853f);
+        w->spin = std::fmod(w->spin + wc.rpm_ / 60.f * kTwoPi * dt, kTwoPi);
         const Vec3 mount = FromBt(bt * info.m_chassisConnectionPointCS);
         wc.posePosition_ = mount + R * Vec3(0, -length, 0);
         wc.poseRotation_ = glm::normalize(R * steer * glm::angleAxis(w->spin, Vec3(1, 0, 0)));
