@@ -87,10 +87,10 @@ Rig TemplateRig(Engine& engine, std::string_view truck, std::string_view trailer
                                                Vec3(0), kIdentity);
     rig.truck = t.GetComponent<VehicleController>();
     rig.truckBody = rig.truck->rigidbody();
-    const TruckSpec& truckSpec = *FindTruck(truck);
+    const TruckType& truckType = *FindTruck(truck);
     GameObject& tr = engine.scene().Instantiate(
         *Resources::Load("Trailer/" + std::string(trailer)),
-        {0, kTrailerOriginHeight, FifthWheelZ(truckSpec) - kKingpinZ}, kIdentity);
+        {0, kTrailerOriginHeight, FifthWheelZ(truckType) - kKingpinZ}, kIdentity);
     rig.trailer = tr.GetComponent<TrailerController>();
     rig.trailer->Connect(*rig.truck);
     rig.trailerBody = tr.GetComponent<Rigidbody>();

@@ -18,7 +18,7 @@ constexpr Color kSilver{0.7f, 0.72f, 0.74f};
 constexpr Color kWhite{0.92f, 0.92f, 0.9f};
 
 // clang-format off
-constexpr std::array<TruckSpec, 7> kTrucks{{
+constexpr std::array<TruckType, 7> kTrucks{{
     // name       hp   kg    km/h axles pitch  width length roof  window screen rake  corner roof                grille                      visor  stack  grille     trim       stripe                  rim      paint
     {"Renault",  440, 7550, 100, 2, -90, 2.45f, 2.30f, 3.75f, 2.25f, 1.00f, 0.35f, 0.24f, RoofStyle::Rounded, GrilleStyle::HorizontalSlats, false, false, kGraphite, kGraphite, {0.25f, 0.26f, 0.28f}, kSilver, "Yellow"},
     {"Daf",      480, 7700, 100, 2, -90, 2.49f, 2.25f, 3.90f, 2.30f, 1.00f, 0.20f, 0.07f, RoofStyle::Raised,  GrilleStyle::ChromeBars,      true,  false, kChrome,   kGraphite, kBlack,                 kSilver, "Orange"},
@@ -29,7 +29,7 @@ constexpr std::array<TruckSpec, 7> kTrucks{{
     {"Scania",   540, 7950, 110, 3, -90, 2.50f, 2.30f, 3.95f, 2.30f, 1.00f, 0.18f, 0.06f, RoofStyle::Flat,    GrilleStyle::VerticalSlats,   true,  true,  kBlack,    kBlack,    {0.85f, 0.66f, 0.1f},  kWhite,  "Blue"},
 }};
 
-constexpr std::array<TrailerSpec, 12> kTrailers{{
+constexpr std::array<TrailerType, 12> kTrailers{{
     // name            body                      kg     axles height camera colour
     {"CurtainSide",    TrailerBody::Curtain,    11500, 3, 2.75f, 20, {0.12f, 0.28f, 0.62f}},
     {"Container",      TrailerBody::Container,  12500, 3, 2.75f, 20, {0.72f, 0.22f, 0.12f}},
@@ -57,14 +57,14 @@ const Vec3 kTopSecondOffset{0, 0.067f, 0.06f};
 
 // Attachment points: the roof's front edge in the cab's upright frame, the bumper's front face and
 // the middle of the wheelbase at the chassis side in the truck's frame.
-Vec3 TopAttach(const TruckSpec& t) {
+Vec3 TopAttach(const TruckType& t) {
     const Vec2 roof = RoofFront(t);
     return Vec3(0, roof.y, roof.x) - kCabRestPosition;
 }
 const Vec3 kMiddleAttach{0, 1.0f, 3.62f};
 const Vec3 kBottomAttach{0, 0.75f, 0.3f};
 
-float WidthFactor(const TruckSpec& t) {
+float WidthFactor(const TruckType& t) {
     return t.cabWidth / 2.45f;
 }
 
@@ -102,7 +102,7 @@ const Fits& AllFits() {
     static const Fits fits = [] {
         Fits f;
         for (std::string_view name : kTableOrder) {
-            const TruckSpec& t = *FindTruck(name);
+            const TruckType& t = *FindTruck(name);
             const Vec3 scale(kItemScale * WidthFactor(t), kItemScale, kItemScale);
             for (int i = 1; i <= kTopItems; ++i) {
                 const Vec3 offset = i == 2 ? kTopSecondOffset : Vec3(0);
@@ -123,29 +123,29 @@ const Fits& AllFits() {
 
 }  // namespace
 
-std::span<const TruckSpec> Trucks() {
+std::span<const TruckType> Trucks() {
     return kTrucks;
 }
 
-const TruckSpec* FindTruck(std::string_view name) {
-    for (const TruckSpec& t : kTrucks)
+const TruckType* FindTruck(std::string_view name) {
+    for (const TruckType& t : kTrucks)
         if (t.name == name) return &t;
     return nullptr;
 }
 
-float FifthWheelZ(const TruckSpec& t) {
+float FifthWheelZ(const TruckType& t) {
     return t.axles > 2 ? (kDriveAxleZ + kTagAxleZ) * 0.5f + 0.33f : kDriveAxleZ + 0.4f;
 }
 
-float RearEndZ(const TruckSpec& t) {
+float RearEndZ(const TruckType& t) {
     return t.axles > 2 ? kTagAxleZ - 0.6f : kDriveAxleZ - 0.95f;
 }
 
-float ScreenTop(const TruckSpec& t) {
+float ScreenTop(const TruckType& t) {
     return std::min(t.windowLine + t.screenHeight, t.roofHeight - 0.1f);
 }
 
-Vec2 RoofFront(const TruckSpec& t) {
+Vec2 RoofFront(const TruckType& t) {
     const float screenTopZ = kCabFront - t.rake;
     switch (t.roof) {
         case RoofStyle::Rounded:
@@ -160,12 +160,12 @@ Vec2 RoofFront(const TruckSpec& t) {
     return {screenTopZ, t.roofHeight};
 }
 
-std::span<const TrailerSpec> Trailers() {
+std::span<const TrailerType> Trailers() {
     return kTrailers;
 }
 
-const TrailerSpec* FindTrailer(std::string_view name) {
-    for (const TrailerSpec& t : kTrailers)
+const TrailerType* FindTrailer(std::string_view name) {
+    for (const TrailerType& t : kTrailers)
         if (t.name == name) return &t;
     return nullptr;
 }
@@ -195,7 +195,7 @@ UpgradeFit DefaultFit(UpgradeSlot slot, int item) {
     return {kTruckNames[0], item, Vec3(0), frame.rot, Vec3(frame.scale)};
 }
 
-std::array<float, 4> TrailerAxleZ(const TrailerSpec& t) {
+std::array<float, 4> TrailerAxleZ(const TrailerType& t) {
     // A tri-axle group centred 7.7 m behind the kingpin, 1.31 m apart; the heavy bed's four
     // smaller axles 1.2 m apart.
     if (t.axles >= 4) return {-0.4f, -1.6f, -2.8f, -4.0f};
@@ -203,11 +203,11 @@ std::array<float, 4> TrailerAxleZ(const TrailerSpec& t) {
     return {mid + 1.31f, mid, mid - 1.31f, mid - 1.31f};
 }
 
-float TrailerWheelRadius(const TrailerSpec& t) {
+float TrailerWheelRadius(const TrailerType& t) {
     return t.body == TrailerBody::LowLoader || t.body == TrailerBody::HeavyLoad ? 0.4f : 0.48f;
 }
 
-std::string_view TrailerWheelName(const TrailerSpec& t, int axle, bool left) {
+std::string_view TrailerWheelName(const TrailerType& t, int axle, bool left) {
     static constexpr std::string_view three[2][3] = {{"RF", "RM", "RR"}, {"LF", "LM", "LR"}};
     static constexpr std::string_view four[2][4] = {{"RF", "RM", "RM2", "RR"},
                                                     {"LF", "LM", "LM2", "LR"}};

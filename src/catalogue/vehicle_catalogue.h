@@ -55,7 +55,7 @@ enum class GrilleStyle {
     VerticalSlats,    ///< upright slats under a bright top bar
 };
 
-struct TruckSpec {
+struct TruckType {
     std::string_view name;
     // Engine and chassis.
     float horsePower;
@@ -82,22 +82,22 @@ struct TruckSpec {
     std::string_view firstPaint;  ///< the colour the catalogue shows it in
 };
 
-std::span<const TruckSpec> Trucks();
+std::span<const TruckType> Trucks();
 /// The truck of that catalogue name; null when there is none.
-const TruckSpec* FindTruck(std::string_view name);
+const TruckType* FindTruck(std::string_view name);
 /// Axles along the truck's z: the steered front axle, the drive axle and (6x2) the tag axle.
 inline constexpr float kFrontAxleZ = 2.2f, kDriveAxleZ = -1.6f, kTagAxleZ = -2.95f;
 inline constexpr float kTruckWheelRadius = 0.52f;
 /// Height of the fifth wheel's face above the road.
 inline constexpr float kFifthWheelHeight = 1.2f;
 /// The fifth wheel's place along the truck: a little ahead of the rear axles' middle.
-float FifthWheelZ(const TruckSpec& truck);
+float FifthWheelZ(const TruckType& truck);
 /// The end of the chassis rails.
-float RearEndZ(const TruckSpec& truck);
+float RearEndZ(const TruckType& truck);
 /// Top of the windscreen above the road.
-float ScreenTop(const TruckSpec& truck);
+float ScreenTop(const TruckType& truck);
 /// The front edge of the roof where top items stand: (z, y) in the truck's frame.
-platform::Vec2 RoofFront(const TruckSpec& truck);
+platform::Vec2 RoofFront(const TruckType& truck);
 
 enum class TrailerBody {
     Curtain,
@@ -114,7 +114,7 @@ enum class TrailerBody {
     HeavyLoad,
 };
 
-struct TrailerSpec {
+struct TrailerType {
     std::string_view name;
     TrailerBody body;
     float massKg;
@@ -124,18 +124,18 @@ struct TrailerSpec {
     platform::Color color;  ///< the body's or the load's main colour
 };
 
-std::span<const TrailerSpec> Trailers();
+std::span<const TrailerType> Trailers();
 /// The trailer of that catalogue name (trailing blank of "Refrigerated " included); null when none.
-const TrailerSpec* FindTrailer(std::string_view name);
+const TrailerType* FindTrailer(std::string_view name);
 /// Body length and the kingpin's place along the trailer (its front wall is 1.2 ahead of it).
 inline constexpr float kTrailerLength = 13.6f;
 inline constexpr float kKingpinZ = 5.6f;
 /// The trailer's axles along its z, front first (its axle count of them).
-std::array<float, 4> TrailerAxleZ(const TrailerSpec& trailer);
-float TrailerWheelRadius(const TrailerSpec& trailer);
+std::array<float, 4> TrailerAxleZ(const TrailerType& trailer);
+float TrailerWheelRadius(const TrailerType& trailer);
 /// Wheel names of the trailer's left side, front to rear ("LF", "LM", "LR"; a fourth axle "LM2"
 /// sits before "LR"); the right side's start with "R".
-std::string_view TrailerWheelName(const TrailerSpec& trailer, int axle, bool left);
+std::string_view TrailerWheelName(const TrailerType& trailer, int axle, bool left);
 
 /// Where a bolt-on item sits on one truck: the local pose of the item's copy under its slot.
 struct UpgradeFit {

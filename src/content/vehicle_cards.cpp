@@ -162,7 +162,7 @@ void GroundShadow(Canvas& c, float x0, float x1) {
 
 // --- trucks ---
 
-void DrawCab(Canvas& c, const TruckSpec& t, Color paint) {
+void DrawCab(Canvas& c, const TruckType& t, Color paint) {
     const float front = kCabFront, back = kCabFront - t.cabLength, bottom = 1.15f;
     const float screenTop = ScreenTop(t), screenFront = front - t.rake;
     // The cab's outline from the rear bottom corner round the front, by roof.
@@ -229,7 +229,7 @@ void DrawCab(Canvas& c, const TruckSpec& t, Color paint) {
     }
 }
 
-std::shared_ptr<platform::Texture> TruckPicture(const TruckSpec& t) {
+std::shared_ptr<platform::Texture> TruckPicture(const TruckType& t) {
     Canvas c(kTruckPixels, kTruckView);
     const float rear = RearEndZ(t);
     GroundShadow(c, rear, kCabFront + 0.1f);
@@ -256,7 +256,7 @@ constexpr float kFront = kKingpinZ + 1.2f;
 constexpr float kRear = kFront - kTrailerLength;
 
 // The running gear: each axle's hanger up to the frame above it, and its wheels.
-void Axles(Canvas& c, const TrailerSpec& t, float frame) {
+void Axles(Canvas& c, const TrailerType& t, float frame) {
     const float r = TrailerWheelRadius(t);
     const auto axles = TrailerAxleZ(t);
     for (int i = 0; i < t.axles; ++i) {
@@ -266,7 +266,7 @@ void Axles(Canvas& c, const TrailerSpec& t, float frame) {
     }
 }
 
-void Chassis(Canvas& c, const TrailerSpec& t, float top = kFloor) {
+void Chassis(Canvas& c, const TrailerType& t, float top = kFloor) {
     c.Fill(Box({kRear, kFloor - 0.3f}, {kFront, top}), kFrame);
     // Landing legs behind the kingpin, and the rear bumper.
     c.Fill(Box({kKingpinZ - 1.7f, 0.1f}, {kKingpinZ - 1.5f, kFloor - 0.3f}), kSteel);
@@ -295,7 +295,7 @@ void Tank(Canvas& c, float x0, float x1, float y0, float y1, Color body) {
         c.Fill(Box({x - 0.04f, y0}, {x + 0.04f, y1}), Shade(body, 0.8f));
 }
 
-std::shared_ptr<platform::Texture> TrailerPicture(const TrailerSpec& t) {
+std::shared_ptr<platform::Texture> TrailerPicture(const TrailerType& t) {
     Canvas c(kTrailerPixels, kTrailerView);
     GroundShadow(c, kRear, kFront);
     const float top = kFloor + t.height;
@@ -435,7 +435,7 @@ void RegisterVehicleCards() {
     if (done) return;
     done = true;
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trucks()) {
-        const TruckSpec* spec = FindTruck(e.name);
+        const TruckType* spec = FindTruck(e.name);
         if (!spec) {
             platform::LogWarning("cards: the truck \"{}\" has no model to draw", e.name);
             continue;
@@ -445,7 +445,7 @@ void RegisterVehicleCards() {
             [spec, path = std::string(e.card)] { return Card(path, TruckPicture(*spec)); });
     }
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trailers()) {
-        const TrailerSpec* spec = FindTrailer(e.name);
+        const TrailerType* spec = FindTrailer(e.name);
         if (!spec) {
             platform::LogWarning("cards: the trailer \"{}\" has no model to draw", e.name);
             continue;

@@ -75,7 +75,7 @@ class TemplatesTest : public EngineTest {
 class TruckTemplateTest : public TemplatesTest,
                           public ::testing::WithParamInterface<std::string_view> {
   protected:
-    const TruckSpec& truckSpec() const { return *FindTruck(GetParam()); }
+    const TruckType& truckType() const { return *FindTruck(GetParam()); }
     std::string path() const { return "Truck/" + std::string(GetParam()); }
 };
 
@@ -165,7 +165,7 @@ TEST_P(TruckTemplateTest, CopyHasEveryPartTheScenesLookUp) {
         ASSERT_NE(o, nullptr) << p.path;
         EXPECT_TRUE(Carries(*o, p.on)) << p.path;
     }
-    if (truckSpec().axles > 2) {
+    if (truckType().axles > 2) {
         EXPECT_NE(At(truck, "Wheel Models/RL2"), nullptr);
         EXPECT_NE(At(truck, "Wheel Models/RR2"), nullptr);
     }
@@ -262,7 +262,7 @@ TEST_P(TruckTemplateTest, CabRestsWhereTheRescuePutsItOnItsOwnSprungBody) {
         EXPECT_EQ(w->model->name(), w->gameObject().name());
         EXPECT_TRUE(Below(*w->model.get(), *At(truck, "Wheel Models")));
     }
-    EXPECT_EQ(wheels, 2 * truckSpec().axles);
+    EXPECT_EQ(wheels, 2 * truckType().axles);
 }
 
 TEST_P(TruckTemplateTest, PaintIsItsOwnAndTheRestIsShared) {
@@ -275,7 +275,7 @@ TEST_P(TruckTemplateTest, PaintIsItsOwnAndTheRestIsShared) {
     EXPECT_NE(cab, body) << "cab and body are painted apart";
     EXPECT_EQ(cab->shader()->name(), "Standard (Specular setup)");
     // The catalogue colour is on the paint until the game repaints it; "Grey" is the bare paint.
-    const std::string_view first = truckSpec().firstPaint;
+    const std::string_view first = truckType().firstPaint;
     const auto expected = first == "Grey"
                               ? nullptr
                               : Resources::LoadAsset<Texture>("Truck/Colors/" + std::string(first));
@@ -356,7 +356,7 @@ TEST_P(TruckTemplateTest, StandsOnTheRoadAndDrivesOffWithATrailer) {
     EXPECT_LT(glm::length(head.localPosition() - kCabRestPosition), 0.03f);
     const float off = glm::degrees(
         2.f * std::acos(std::min(
-                  1.f, std::abs(glm::dot(head.localRotation(), Euler(truckSpec().cabPitch, 0, 0))))));
+                  1.f, std::abs(glm::dot(head.localRotation(), Euler(truckType().cabPitch, 0, 0))))));
     EXPECT_LT(off, 4.5f);
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
@@ -482,7 +482,7 @@ TEST_F(TemplatesTest, ItemPlacementsPutEachItemOnItsTruck) {
             item.transform().SetLocalScale(fit.scale);
             // Where the item's model meets the truck, in the truck's frame: roof front edge, bumper
             // front, between the axles.
-            const TruckSpec& truckSpec = *FindTruck(fit.truck);
+            const TruckType& truckType = *FindTruck(fit.truck);
             const ItemFrame rest =
                 ItemRestFrame(std::string_view(slot.name) == "Top"      ? UpgradeSlot::Top
                               : std::string_view(slot.name) == "Middle" ? UpgradeSlot::Middle
@@ -492,7 +492,7 @@ TEST_F(TemplatesTest, ItemPlacementsPutEachItemOnItsTruck) {
                 truck.transform().InverseTransformPoint(item.transform().TransformPoint(
                     glm::inverse(Euler(rest.rot)) * (-rest.origin) / rest.scale));
             Vec3 expected = std::string_view(slot.name) == "Top"
-                                ? Vec3(0, RoofFront(truckSpec).y, RoofFront(truckSpec).x)
+                                ? Vec3(0, RoofFront(truckType).y, RoofFront(truckType).x)
                             : std::string_view(slot.name) == "Middle" ? Vec3(0, 1.0f, 3.62f)
                                                                       : Vec3(0, 0.75f, 0.3f);
             EXPECT_LT(glm::length(meets - expected), 0.04f)

@@ -13,9 +13,9 @@ namespace fw::templates {
 using platform::GameObject;
 
 /// "Truck/" + name: the tractor unit, ready to drive.
-void BuildTruck(GameObject& root, const TruckSpec& truck);
+void BuildTruck(GameObject& root, const TruckType& truck);
 /// "Trailer/" + name: the semi-trailer, parked (kinematic) until a truck couples it.
-void BuildTrailer(GameObject& root, const TrailerSpec& trailer);
+void BuildTrailer(GameObject& root, const TrailerType& trailer);
 /// "Truck/Upgrade/" + slot + "/" + item: a bolt-on item at its default placement.
 void BuildUpgrade(GameObject& root, UpgradeSlot slot, int item);
 /// "ParkSpot": the parking bay's trigger volume, its forward axis the spot's heading.

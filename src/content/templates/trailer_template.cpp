@@ -36,7 +36,7 @@ void AddBox(GameObject& o, const Vec3& centre, const Vec3& size) {
 
 }  // namespace
 
-void BuildTrailer(GameObject& root, const TrailerSpec& t) {
+void BuildTrailer(GameObject& root, const TrailerType& t) {
     const int vehicleLayer = fp::VehicleSettings::Get().vehicleLayer;
     root.SetTag("Trailer");
     root.SetLayer(vehicleLayer);

@@ -70,7 +70,7 @@ void AddSound(GameObject& parent, const char* name, std::string_view clip, float
     source.playOnAwake = false;
 }
 
-void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckSpec& t) {
+void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckType& t) {
     GameObject& models = Child(root, "Wheel Models");
     struct Axle {
         float z;
@@ -105,7 +105,7 @@ void AddWheels(GameObject& root, fp::VehicleController& vc, const TruckSpec& t) 
     }
 }
 
-void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
+void TuneDriving(fp::VehicleController& vc, const TruckType& t) {
     // A parked truck: the player starts the engine.
     vc.engineRunning = false;
     vc.fuelInput = 0;
@@ -119,7 +119,7 @@ void TuneDriving(fp::VehicleController& vc, const TruckSpec& t) {
 
 }  // namespace
 
-void BuildTruck(GameObject& root, const TruckSpec& t) {
+void BuildTruck(GameObject& root, const TruckType& t) {
     RegisterGameSounds();
     const int vehicleLayer = fp::VehicleSettings::Get().vehicleLayer;
     root.SetLayer(vehicleLayer);

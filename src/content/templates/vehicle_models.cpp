@@ -31,8 +31,8 @@ using fp::Material;
 using fp::Mesh;
 using fp::Vec2;
 using fp::Vec3;
+using fp::kPi;
 
-constexpr float kPi = 3.14159265f;
 
 // Vertex colours of the shared trim material.
 constexpr Color kGlass{0.08f, 0.11f, 0.15f};
@@ -326,7 +326,7 @@ void Glow(Shape& s, const Vec3& centre, const Vec2& size, const Vec3& normal) {
 }
 
 // The paint of one part of one truck: base colour, gloss and the tint of its first colour.
-std::shared_ptr<Material> Paint(const TruckSpec& t, const char* part) {
+std::shared_ptr<Material> Paint(const TruckType& t, const char* part) {
     auto m = MakeMaterial("Standard (Specular setup)", fmt::format("{} {} paint", t.name, part),
                           kBarePaint, 0.72f);
     m->SetColor("_SpecColor", {0.25f, 0.25f, 0.25f, 1});
@@ -338,28 +338,28 @@ std::shared_ptr<Material> Paint(const TruckSpec& t, const char* part) {
 }
 
 // The cab's rest frame: its parts are made upright in the truck's frame and turned into the cab's.
-Mat4 CabFrame(const TruckSpec& t) {
+Mat4 CabFrame(const TruckType& t) {
     return glm::mat4_cast(glm::inverse(fp::Euler(t.cabPitch, 0, 0))) * At(-kCabRestPosition);
 }
 
 struct CabLines {
     float front, back, bottom, window, screenTop, roof, half;
 };
-CabLines LinesOf(const TruckSpec& t) {
+CabLines LinesOf(const TruckType& t) {
     return {kCabFront,    kCabFront - t.cabLength, 1.15f, t.windowLine, ScreenTop(t),
             t.roofHeight, t.cabWidth * 0.5f};
 }
 
 // Lamps in the lower corners of the cab front, inside the bevelled corners.
-float HeadlightX(const TruckSpec& t) {
+float HeadlightX(const TruckType& t) {
     return t.cabWidth * 0.5f - t.corner - 0.22f;
 }
-float IndicatorX(const TruckSpec& t) {
+float IndicatorX(const TruckType& t) {
     return t.cabWidth * 0.5f - t.corner - 0.03f;
 }
 constexpr float kLampHeight = 1.15f + 0.28f;
 
-void Grille(Shape& s, const TruckSpec& t, const CabLines& c) {
+void Grille(Shape& s, const TruckType& t, const CabLines& c) {
     const float gw = c.half - t.corner - 0.45f, y0 = c.bottom + 0.12f, y1 = c.window - 0.1f,
                 z = c.front + 0.012f;
     const float h = y1 - y0, cy = (y0 + y1) * 0.5f;
@@ -411,7 +411,7 @@ void Grille(Shape& s, const TruckSpec& t, const CabLines& c) {
 
 }  // namespace
 
-void Cab(GameObject& head, const TruckSpec& t) {
+void Cab(GameObject& head, const TruckType& t) {
     const CabLines c = LinesOf(t);
     Shape paint, trim;
     const float F = c.front, B = c.back, hw = c.half, rake = t.rake;
@@ -516,7 +516,7 @@ void Cab(GameObject& head, const TruckSpec& t) {
          {Paint(t, "cab"), Shared().trim});
 }
 
-void TruckBody(GameObject& body, const TruckSpec& t) {
+void TruckBody(GameObject& body, const TruckType& t) {
     const CabLines c = LinesOf(t);
     Shape paint, trim;
     const float hw = c.half, rear = RearEndZ(t), fifth = FifthWheelZ(t);
@@ -571,7 +571,7 @@ void TruckBody(GameObject& body, const TruckSpec& t) {
          {Paint(t, "body"), Shared().trim});
 }
 
-void Interior(GameObject& interior, const TruckSpec& t) {
+void Interior(GameObject& interior, const TruckType& t) {
     Palette& p = Shared();
     const CabLines c = LinesOf(t);
     const Mat4 upright = At(-kCabRestPosition);  // "Interior" stands upright at the cab's origin
@@ -749,7 +749,7 @@ void Interior(GameObject& interior, const TruckSpec& t) {
     }
 }
 
-void TruckLights(GameObject& lights, const TruckSpec& t) {
+void TruckLights(GameObject& lights, const TruckType& t) {
     Palette& p = Shared();
     const CabLines c = LinesOf(t);
     const float hw = c.half, rear = RearEndZ(t), ly = kLampHeight;
@@ -791,7 +791,7 @@ void TruckLights(GameObject& lights, const TruckSpec& t) {
     for (fp::Transform* group : lights.transform().children()) group->gameObject().SetActive(false);
 }
 
-void TruckWheel(GameObject& model, const TruckSpec& t, bool front) {
+void TruckWheel(GameObject& model, const TruckType& t, bool front) {
     const Color rim = t.rimColor;
     const std::string key = fmt::format("truck wheel {} {} {} {}", front, rim.r, rim.g, rim.b);
     Draw(model,
@@ -871,12 +871,12 @@ namespace {
 // The y of the road in a trailer's frame.
 constexpr float kRoad = -kTrailerOriginHeight;
 
-std::shared_ptr<Material> BodyMaterial(const TrailerSpec& t, const char* part, float gloss) {
+std::shared_ptr<Material> BodyMaterial(const TrailerType& t, const char* part, float gloss) {
     return MakeMaterial("Standard", fmt::format("{} {}", t.name, part), kWhite, gloss);
 }
 
 // A child of the trailer's body drawn with a material of its own.
-void Part(GameObject& body, const char* name, const TrailerSpec& t, const Shape& shape,
+void Part(GameObject& body, const char* name, const TrailerType& t, const Shape& shape,
           float gloss) {
     Draw(Child(body, name), Join(fmt::format("{} {}", t.name, name), {&shape}),
          {BodyMaterial(t, name, gloss)});
@@ -913,26 +913,33 @@ void Machine(Shape& s, const Color& paint, float deck) {
     s.Box({0, deck + 1.2f, -2.55f}, {1.9f, 0.8f, 0.5f}, kFrame);
 }
 
-}  // namespace
+// The low beds carry their load on a deck dropped between the neck and the rear.
+bool LowBed(const TrailerType& t) {
+    return t.body == TrailerBody::LowLoader || t.body == TrailerBody::HeavyLoad;
+}
+float DeckHeight(const TrailerType& t) {
+    return LowBed(t) ? kRoad + 2 * TrailerWheelRadius(t) + 0.06f : 0.f;
+}
+constexpr float kNeckRear = kKingpinZ - 2.4f;
+// Half the width of the box bodies.
+constexpr float kBoxHalfWidth = 1.275f;
 
-void TrailerBody(GameObject& body, const TrailerSpec& t) {
-    Shape frame;
+// Both sides of the frame: the rails (dropped behind the neck on a low bed), landing legs,
+// guards, mudguards and rear lamps.
+void FrameSides(Shape& frame, const TrailerType& t) {
     const float half = kTrailerLength * 0.5f, r = TrailerWheelRadius(t);
     const std::array<float, 4> axles = TrailerAxleZ(t);
     const float axleMid = (axles[0] + axles[static_cast<std::size_t>(t.axles - 1)]) * 0.5f;
     const float axleSpan = axles[0] - axles[static_cast<std::size_t>(t.axles - 1)] + 2 * r + 0.2f;
-    const bool low = t.body == TrailerBody::LowLoader || t.body == TrailerBody::HeavyLoad;
-    // The low beds carry their load on a deck dropped between the neck and the rear.
-    const float deck = low ? kRoad + 2 * r + 0.06f : 0.f;
-    const float neckRear = kKingpinZ - 2.4f;
-
+    const bool low = LowBed(t);
+    const float deck = DeckHeight(t);
     for (float side : {-1.f, 1.f}) {
         if (low) {
-            frame.Box({side * 0.5f, -0.18f, (neckRear + half) * 0.5f},
-                      {0.16f, 0.34f, half - neckRear}, kFrame);
-            frame.Box({side * 0.5f, deck - 0.2f, (neckRear - half) * 0.5f},
-                      {0.16f, 0.4f, half + neckRear}, kFrame);
-            frame.Box({side * 0.5f, (deck - 0.2f) * 0.5f - 0.1f, neckRear - 0.3f},
+            frame.Box({side * 0.5f, -0.18f, (kNeckRear + half) * 0.5f},
+                      {0.16f, 0.34f, half - kNeckRear}, kFrame);
+            frame.Box({side * 0.5f, deck - 0.2f, (kNeckRear - half) * 0.5f},
+                      {0.16f, 0.4f, half + kNeckRear}, kFrame);
+            frame.Box({side * 0.5f, (deck - 0.2f) * 0.5f - 0.1f, kNeckRear - 0.3f},
                       {0.16f, -deck + 0.1f, 0.8f}, kFrame, {-20, 0, 0});
         } else {
             frame.Box({side * 0.5f, -0.2f, 0}, {0.16f, 0.36f, kTrailerLength - 0.3f}, kFrame);
@@ -952,6 +959,11 @@ void TrailerBody(GameObject& body, const TrailerSpec& t) {
         frame.Box({side * 0.75f, -0.38f, -half + 0.04f}, {0.12f, 0.13f, 0.04f}, kLens);
         frame.Box({side * 1.27f, -0.1f, 5.5f}, {0.02f, 0.06f, 0.12f}, kAmberLens);
     }
+}
+
+// Across the frame: the rear bar and underrun guard, the kingpin plate, the cross members.
+void FrameCrossMembers(Shape& frame) {
+    const float half = kTrailerLength * 0.5f;
     frame.Box({0, -0.38f, -half + 0.06f}, {2.5f, 0.16f, 0.06f}, kFrame);
     frame.Box({0, -0.72f, -half + 0.2f}, {2.3f, 0.12f, 0.12f}, kSteel);
     for (float side : {-1.f, 1.f})
@@ -960,225 +972,287 @@ void TrailerBody(GameObject& body, const TrailerSpec& t) {
     frame.Cylinder({0, -0.09f, kKingpinZ}, Vec3(0), 0.05f, 0.1f, 6, kSteel);
     for (float z = -half + 1.5f; z < half - 0.5f; z += 2.2f)
         frame.Box({0, -0.08f, z}, {2.4f, 0.08f, 0.1f}, kFrame);
+}
 
+// The floor boards of the open bodies, stepped down on a low bed.
+void FrameDecking(Shape& frame, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    const bool low = LowBed(t);
+    const float deck = DeckHeight(t);
     const bool decked = t.body != TrailerBody::Curtain && t.body != TrailerBody::Reefer &&
                         t.body != TrailerBody::Container && t.body != TrailerBody::FoodTank &&
                         t.body != TrailerBody::CementSilo;
     const Color boards{0.42f, 0.3f, 0.2f};
     if (decked && !low) frame.Box({0, 0.06f, 0}, {2.5f, 0.12f, kTrailerLength}, boards);
     if (low) {
-        frame.Box({0, 0.06f, (neckRear + half) * 0.5f}, {2.5f, 0.12f, half - neckRear}, boards);
-        frame.Box({0, deck + 0.06f, (neckRear - half) * 0.5f}, {2.5f, 0.12f, half + neckRear},
+        frame.Box({0, 0.06f, (kNeckRear + half) * 0.5f}, {2.5f, 0.12f, half - kNeckRear}, boards);
+        frame.Box({0, deck + 0.06f, (kNeckRear - half) * 0.5f}, {2.5f, 0.12f, half + kNeckRear},
                   boards);
-        frame.Box({0, (deck + 0.12f) * 0.5f + 0.02f, neckRear - 0.15f}, {2.5f, -deck + 0.1f, 0.3f},
+        frame.Box({0, (deck + 0.12f) * 0.5f + 0.02f, kNeckRear - 0.15f}, {2.5f, -deck + 0.1f, 0.3f},
                   t.color);
-    }
-    Draw(body, Join(fmt::format("{} frame", t.name), {&frame}), {Shared().trailerFrame});
-
-    const float h = t.height, hw = 1.275f;
-    Shape s;
-    switch (t.body) {
-        case TrailerBody::Curtain: {
-            s.Box({0, h * 0.5f + 0.02f, 0}, {hw * 2, h, kTrailerLength}, t.color);
-            s.Box({0, h * 0.5f + 0.02f, half - 0.02f}, {hw * 2 + 0.02f, h, 0.06f},
-                  {0.85f, 0.86f, 0.87f});
-            s.Box({0, h * 0.5f + 0.02f, -half + 0.03f}, {hw * 2 + 0.02f, h, 0.08f},
-                  {0.8f, 0.81f, 0.82f});
-            for (float x : {-0.35f, 0.35f})
-                s.Box({x, h * 0.5f, -half - 0.02f}, {0.05f, h - 0.2f, 0.04f}, kSteel);
-            for (float side : {-1.f, 1.f}) {
-                s.Box({side * (hw + 0.01f), h + 0.0f, 0}, {0.06f, 0.1f, kTrailerLength}, kAlloy);
-                s.Box({side * (hw + 0.01f), 0.08f, 0}, {0.06f, 0.16f, kTrailerLength}, kAlloy);
-            }
-            SideStrips(s, hw, 0.16f, h - 0.05f, -half, half, 0.62f, 0.045f, Scale(t.color, 0.55f));
-            s.Box({0, h + 0.04f, 0}, {hw * 2 - 0.04f, 0.04f, kTrailerLength - 0.1f},
-                  {0.78f, 0.8f, 0.82f});
-            Part(body, "Box", t, s, 0.15f);
-            break;
-        }
-        case TrailerBody::Container: {
-            const float len = 12.19f, ch = 2.59f, z = -0.35f;
-            s.Box({0, 0.12f + ch * 0.5f, z}, {2.44f, ch, len}, t.color);
-            SideStrips(s, 1.22f, 0.2f, 0.12f + ch - 0.08f, z - len * 0.5f, z + len * 0.5f, 0.3f,
-                       0.1f, Scale(t.color, 0.78f));
-            for (float x : {-1.17f, 1.17f})
-                for (float zz : {z - len * 0.5f + 0.05f, z + len * 0.5f - 0.05f})
-                    s.Box({x, 0.12f + ch * 0.5f, zz}, {0.12f, ch, 0.12f}, Scale(t.color, 0.6f));
-            for (float x : {-0.9f, -0.3f, 0.3f, 0.9f})
-                s.Box({x, 0.12f + ch * 0.5f, z - len * 0.5f - 0.03f}, {0.04f, ch - 0.2f, 0.04f},
-                      kSteel);
-            Part(body, "Container", t, s, 0.25f);
-            break;
-        }
-        case TrailerBody::FoodTank: {
-            const float rr = 1.15f, len = 11.6f, y = 0.25f + rr;
-            s.Rod({0, y, -0.3f}, 2, rr, len, 16, t.color);
-            s.Cylinder({0, y, -0.3f + len * 0.5f + 0.15f}, {90, 0, 0}, rr, 0.3f, 16, t.color,
-                       rr * 0.6f);
-            s.Cylinder({0, y, -0.3f - len * 0.5f - 0.15f}, {-90, 0, 0}, rr, 0.3f, 16, t.color,
-                       rr * 0.6f);
-            s.Box({0, y + rr + 0.03f, -0.3f}, {0.5f, 0.04f, len - 1.0f}, kSteel);
-            for (float z : {-3.5f, 0.f, 3.5f})
-                s.Cylinder({0, y + rr + 0.08f, z}, Vec3(0), 0.25f, 0.12f, 10, kChrome);
-            for (float z : {-4.5f, -1.5f, 1.5f, 4.5f})
-                s.Box({0, 0.12f, z}, {1.8f, 0.24f, 0.25f}, kFrame);
-            for (float x : {-0.25f, 0.25f})
-                s.Box({x, y, -0.3f - len * 0.5f - 0.35f}, {0.04f, rr * 2, 0.04f}, kSteel);
-            Part(body, "Tank", t, s, 0.85f);
-            break;
-        }
-        case TrailerBody::CementSilo: {
-            // A powder silo: a fat barrel over two deep discharge hoppers and an air line.
-            const float rr = 1.25f, len = 10.2f, y = h - rr;
-            s.Rod({0, y, -0.4f}, 2, rr, len, 14, t.color);
-            s.Cylinder({0, y, -0.4f + len * 0.5f + 0.35f}, {90, 0, 0}, rr, 0.7f, 14, t.color,
-                       0.35f);
-            s.Cylinder({0, y, -0.4f - len * 0.5f - 0.35f}, {-90, 0, 0}, rr, 0.7f, 14, t.color,
-                       0.35f);
-            for (float z : {3.2f, 0.6f}) {
-                s.Cylinder({0, y - rr * 0.55f - 0.55f, z}, {180, 0, 0}, 1.05f, 1.5f, 10,
-                           Scale(t.color, 0.85f), 0.22f);
-                s.Rod({0, y - rr - 1.05f, z}, 0, 0.1f, 2.3f, 6, kSteel);
-            }
-            s.Rod({-1.1f, 0.25f, -0.4f}, 2, 0.08f, len, 6, kSteel);
-            for (float z : {-4.0f, -1.5f, 1.8f, 4.4f})
-                s.Cylinder({0, h + 0.05f, z}, Vec3(0), 0.22f, 0.12f, 8, kSteel);
-            s.Box({0, h + 0.03f, -0.4f}, {0.45f, 0.04f, len - 1}, kSteel);
-            Part(body, "Silo", t, s, 0.35f);
-            break;
-        }
-        case TrailerBody::Reefer: {
-            s.Box({0, h * 0.5f + 0.02f, 0}, {hw * 2 + 0.02f, h, kTrailerLength}, t.color);
-            for (float side : {-1.f, 1.f})
-                for (float y : {0.08f, h})
-                    s.Box({side * (hw + 0.02f), y, 0}, {0.05f, 0.08f, kTrailerLength}, kAlloy);
-            s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {1, 0, 0}, {0.12f, 0.4f, 0.75f});
-            s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {-1, 0, 0},
-                    {0.12f, 0.4f, 0.75f});
-            Part(body, "Box", t, s, 0.35f);
-            Shape unit;
-            unit.Box({0, h - 0.85f, half + 0.23f}, {2.0f, 1.5f, 0.45f}, {0.3f, 0.31f, 0.33f});
-            for (int i = 0; i < 6; ++i)
-                unit.Box({0, h - 1.4f + 0.2f * static_cast<float>(i), half + 0.46f},
-                         {1.7f, 0.05f, 0.02f}, kDark);
-            Part(body, "Unit", t, unit, 0.3f);
-            break;
-        }
-        case TrailerBody::Logs: {
-            for (float z : {-5.8f, -3.6f, -2.2f, 2.2f, 3.6f, 5.8f})
-                for (float side : {-1.f, 1.f})
-                    s.Box({side * 1.2f, 1.05f, z}, {0.09f, 1.95f, 0.09f}, kFrame);
-            for (float cz : {-2.9f, 2.9f}) {
-                const float y0 = 0.12f + 0.28f;
-                const float rows[3][4] = {
-                    {-0.9f, -0.3f, 0.3f, 0.9f}, {-0.6f, 0, 0.6f, 9}, {-0.3f, 0.3f, 9, 9}};
-                for (int row = 0; row < 3; ++row)
-                    for (float x : rows[row])
-                        if (x < 5)
-                            s.Rod({x, y0 + 0.48f * static_cast<float>(row), cz}, 2, 0.28f, 5.2f, 7,
-                                  Scale(t.color, row == 1 ? 0.9f : 1.f));
-            }
-            Part(body, "Load", t, s, 0.05f);
-            break;
-        }
-        case TrailerBody::Deck: {
-            for (float z : {-4.6f, -1.6f, 1.4f, 4.4f}) {
-                s.Box({0, 0.12f + 0.62f, z}, {2.3f, 1.24f, 2.6f}, t.color);
-                s.Box({0, 0.12f + 1.3f, z + 0.4f}, {1.4f, 0.12f, 1.4f}, Scale(t.color, 0.8f));
-                for (float dz : {-0.7f, 0.7f}) {
-                    s.Panel({0, 1.37f, z + dz}, {2.32f, 0.06f}, {0, 1, 0}, {0.9f, 0.7f, 0.1f});
-                    for (float side : {-1.f, 1.f})
-                        s.Panel({side * 1.155f, 0.75f, z + dz}, {0.06f, 1.25f}, {side, 0, 0},
-                                {0.9f, 0.7f, 0.1f});
-                }
-            }
-            Part(body, "Load", t, s, 0.1f);
-            break;
-        }
-        case TrailerBody::LowLoader: {
-            Machine(s, t.color, deck + 0.12f);
-            Part(body, "Load", t, s, 0.4f);
-            break;
-        }
-        case TrailerBody::CarDecks: {
-            for (float z = -half + 0.4f; z <= half - 0.3f; z += 2.2f)
-                for (float side : {-1.f, 1.f})
-                    s.Box({side * 1.2f, 1.2f, z}, {0.1f, 2.3f, 0.12f}, t.color);
-            for (float side : {-1.f, 1.f}) {
-                s.Box({side * 0.95f, 1.48f, 0}, {0.5f, 0.06f, kTrailerLength},
-                      Scale(t.color, 1.3f));
-                s.Box({side * 1.2f, 2.38f, 0}, {0.1f, 0.1f, kTrailerLength}, t.color);
-            }
-            const Color paints[6] = {{0.75f, 0.1f, 0.1f},  {0.9f, 0.9f, 0.92f},
-                                     {0.1f, 0.2f, 0.5f},   {0.15f, 0.15f, 0.16f},
-                                     {0.6f, 0.62f, 0.64f}, {0.1f, 0.45f, 0.3f}};
-            for (int i = 0; i < 3; ++i) {
-                const float z = 4.4f - 4.4f * static_cast<float>(i);
-                Car(s, {0, 0.12f, z}, paints[i], 0);
-                Car(s, {0, 1.52f, z - 0.3f}, paints[i + 3], i == 0 ? -4.f : 0.f);
-            }
-            Part(body, "Decks", t, s, 0.5f);
-            break;
-        }
-        case TrailerBody::OpenBox: {
-            const float wall = 1.45f;
-            for (float side : {-1.f, 1.f}) {
-                s.Box({side * (hw - 0.04f), 0.12f + wall * 0.5f, 0}, {0.08f, wall, kTrailerLength},
-                      t.color);
-                for (float z = -half + 1.1f; z < half; z += 1.7f)
-                    s.Box({side * (hw + 0.01f), 0.12f + wall * 0.5f, z}, {0.06f, wall, 0.1f},
-                          Scale(t.color, 0.7f));
-            }
-            for (float z : {-half + 0.04f, half - 0.04f})
-                s.Box({0, 0.12f + wall * 0.5f, z}, {hw * 2, wall, 0.08f}, t.color);
-            s.Box({0, 0.12f + 0.55f, 0}, {hw * 2 - 0.2f, 1.1f, kTrailerLength - 0.2f},
-                  {0.76f, 0.66f, 0.45f});
-            s.Extrude({{-hw + 0.1f, 1.22f}, {hw - 0.1f, 1.22f}, {0.4f, 1.6f}, {-0.4f, 1.6f}},
-                      -half + 0.6f, half - 0.6f, {0.8f, 0.7f, 0.48f});
-            Part(body, "Box", t, s, 0.1f);
-            break;
-        }
-        case TrailerBody::TipperBody: {
-            const float len = 9.6f, z = -half + 0.2f + len * 0.5f;
-            s.Extrude({{-1.25f, 1.75f},
-                       {-1.25f, 0.95f},
-                       {-0.95f, 0.32f},
-                       {-0.35f, 0.12f},
-                       {0.35f, 0.12f},
-                       {0.95f, 0.32f},
-                       {1.25f, 0.95f},
-                       {1.25f, 1.75f}},
-                      z - len * 0.5f, z + len * 0.5f, t.color);
-            s.Panel({0, 1.76f, z}, {2.4f, len - 0.3f}, {0, 1, 0}, {0.45f, 0.38f, 0.3f});
-            s.Box({0, 1.0f, z + len * 0.5f + 0.05f}, {2.5f, 1.9f, 0.1f}, Scale(t.color, 0.8f));
-            s.Cylinder({0, 0.9f, z + len * 0.5f + 0.35f}, {-15, 0, 0}, 0.12f, 1.5f, 8, kChrome);
-            Part(body, "Body", t, s, 0.3f);
-            break;
-        }
-        case TrailerBody::HeavyLoad: {
-            const float top = deck + 0.12f;
-            s.Box({0, top + 1.0f, -1.6f}, {2.4f, 2.0f, 4.6f}, t.color);
-            for (float z = -3.6f; z <= 0.4f; z += 0.5f)
-                for (float side : {-1.f, 1.f})
-                    s.Box({side * 1.25f, top + 0.95f, z}, {0.12f, 1.7f, 0.06f},
-                          Scale(t.color, 0.75f));
-            for (float x : {-0.7f, 0.f, 0.7f})
-                s.Cylinder({x, top + 2.35f, -1.6f}, Vec3(0), 0.12f, 0.7f, 8, {0.85f, 0.82f, 0.75f},
-                           0.07f);
-            for (float z : {-half + 0.05f, half - 0.05f})
-                for (int i = 0; i < 5; ++i)
-                    s.Panel(
-                        {-1.0f + 0.5f * static_cast<float>(i), 0.1f, z + (z > 0 ? 0.01f : -0.01f)},
-                        {0.25f, 0.3f}, {0, 0, z > 0 ? 1.f : -1.f},
-                        i % 2 ? kDark : Color{0.95f, 0.8f, 0.1f});
-            s.Box({0, top + 0.1f, 2.5f}, {2.4f, 0.2f, 2.2f}, {0.4f, 0.3f, 0.2f});
-            Part(body, "Load", t, s, 0.3f);
-            break;
-        }
     }
 }
 
-void TrailerLights(GameObject& lights, const TrailerSpec&) {
+void TrailerFrame(GameObject& body, const TrailerType& t) {
+    Shape frame;
+    FrameSides(frame, t);
+    FrameCrossMembers(frame);
+    FrameDecking(frame, t);
+    Draw(body, Join(fmt::format("{} frame", t.name), {&frame}), {Shared().trailerFrame});
+}
+
+// A curtain-sided box with its straps and end frames.
+void BuildCurtain(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    const float h = t.height, hw = kBoxHalfWidth;
+    Shape s;
+    s.Box({0, h * 0.5f + 0.02f, 0}, {hw * 2, h, kTrailerLength}, t.color);
+    s.Box({0, h * 0.5f + 0.02f, half - 0.02f}, {hw * 2 + 0.02f, h, 0.06f},
+          {0.85f, 0.86f, 0.87f});
+    s.Box({0, h * 0.5f + 0.02f, -half + 0.03f}, {hw * 2 + 0.02f, h, 0.08f},
+          {0.8f, 0.81f, 0.82f});
+    for (float x : {-0.35f, 0.35f})
+        s.Box({x, h * 0.5f, -half - 0.02f}, {0.05f, h - 0.2f, 0.04f}, kSteel);
+    for (float side : {-1.f, 1.f}) {
+        s.Box({side * (hw + 0.01f), h + 0.0f, 0}, {0.06f, 0.1f, kTrailerLength}, kAlloy);
+        s.Box({side * (hw + 0.01f), 0.08f, 0}, {0.06f, 0.16f, kTrailerLength}, kAlloy);
+    }
+    SideStrips(s, hw, 0.16f, h - 0.05f, -half, half, 0.62f, 0.045f, Scale(t.color, 0.55f));
+    s.Box({0, h + 0.04f, 0}, {hw * 2 - 0.04f, 0.04f, kTrailerLength - 0.1f},
+          {0.78f, 0.8f, 0.82f});
+    Part(body, "Box", t, s, 0.15f);
+}
+
+// A shipping container, ribbed, on the flat frame.
+void BuildContainer(GameObject& body, const TrailerType& t) {
+    Shape s;
+    const float len = 12.19f, ch = 2.59f, z = -0.35f;
+    s.Box({0, 0.12f + ch * 0.5f, z}, {2.44f, ch, len}, t.color);
+    SideStrips(s, 1.22f, 0.2f, 0.12f + ch - 0.08f, z - len * 0.5f, z + len * 0.5f, 0.3f,
+               0.1f, Scale(t.color, 0.78f));
+    for (float x : {-1.17f, 1.17f})
+        for (float zz : {z - len * 0.5f + 0.05f, z + len * 0.5f - 0.05f})
+            s.Box({x, 0.12f + ch * 0.5f, zz}, {0.12f, ch, 0.12f}, Scale(t.color, 0.6f));
+    for (float x : {-0.9f, -0.3f, 0.3f, 0.9f})
+        s.Box({x, 0.12f + ch * 0.5f, z - len * 0.5f - 0.03f}, {0.04f, ch - 0.2f, 0.04f},
+              kSteel);
+    Part(body, "Container", t, s, 0.25f);
+}
+
+// A polished food-grade tank with its walkway and hatches.
+void BuildFoodTank(GameObject& body, const TrailerType& t) {
+    Shape s;
+    const float rr = 1.15f, len = 11.6f, y = 0.25f + rr;
+    s.Rod({0, y, -0.3f}, 2, rr, len, 16, t.color);
+    s.Cylinder({0, y, -0.3f + len * 0.5f + 0.15f}, {90, 0, 0}, rr, 0.3f, 16, t.color,
+               rr * 0.6f);
+    s.Cylinder({0, y, -0.3f - len * 0.5f - 0.15f}, {-90, 0, 0}, rr, 0.3f, 16, t.color,
+               rr * 0.6f);
+    s.Box({0, y + rr + 0.03f, -0.3f}, {0.5f, 0.04f, len - 1.0f}, kSteel);
+    for (float z : {-3.5f, 0.f, 3.5f})
+        s.Cylinder({0, y + rr + 0.08f, z}, Vec3(0), 0.25f, 0.12f, 10, kChrome);
+    for (float z : {-4.5f, -1.5f, 1.5f, 4.5f})
+        s.Box({0, 0.12f, z}, {1.8f, 0.24f, 0.25f}, kFrame);
+    for (float x : {-0.25f, 0.25f})
+        s.Box({x, y, -0.3f - len * 0.5f - 0.35f}, {0.04f, rr * 2, 0.04f}, kSteel);
+    Part(body, "Tank", t, s, 0.85f);
+}
+
+// A powder silo: a fat barrel over two deep discharge hoppers and an air line.
+void BuildCementSilo(GameObject& body, const TrailerType& t) {
+    const float h = t.height;
+    Shape s;
+    const float rr = 1.25f, len = 10.2f, y = h - rr;
+    s.Rod({0, y, -0.4f}, 2, rr, len, 14, t.color);
+    s.Cylinder({0, y, -0.4f + len * 0.5f + 0.35f}, {90, 0, 0}, rr, 0.7f, 14, t.color,
+               0.35f);
+    s.Cylinder({0, y, -0.4f - len * 0.5f - 0.35f}, {-90, 0, 0}, rr, 0.7f, 14, t.color,
+               0.35f);
+    for (float z : {3.2f, 0.6f}) {
+        s.Cylinder({0, y - rr * 0.55f - 0.55f, z}, {180, 0, 0}, 1.05f, 1.5f, 10,
+                   Scale(t.color, 0.85f), 0.22f);
+        s.Rod({0, y - rr - 1.05f, z}, 0, 0.1f, 2.3f, 6, kSteel);
+    }
+    s.Rod({-1.1f, 0.25f, -0.4f}, 2, 0.08f, len, 6, kSteel);
+    for (float z : {-4.0f, -1.5f, 1.8f, 4.4f})
+        s.Cylinder({0, h + 0.05f, z}, Vec3(0), 0.22f, 0.12f, 8, kSteel);
+    s.Box({0, h + 0.03f, -0.4f}, {0.45f, 0.04f, len - 1}, kSteel);
+    Part(body, "Silo", t, s, 0.35f);
+}
+
+// A refrigerated box with the cooling unit on its front.
+void BuildReefer(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    const float h = t.height, hw = kBoxHalfWidth;
+    Shape s;
+    s.Box({0, h * 0.5f + 0.02f, 0}, {hw * 2 + 0.02f, h, kTrailerLength}, t.color);
+    for (float side : {-1.f, 1.f})
+        for (float y : {0.08f, h})
+            s.Box({side * (hw + 0.02f), y, 0}, {0.05f, 0.08f, kTrailerLength}, kAlloy);
+    s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {1, 0, 0}, {0.12f, 0.4f, 0.75f});
+    s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {-1, 0, 0},
+            {0.12f, 0.4f, 0.75f});
+    Part(body, "Box", t, s, 0.35f);
+    Shape unit;
+    unit.Box({0, h - 0.85f, half + 0.23f}, {2.0f, 1.5f, 0.45f}, {0.3f, 0.31f, 0.33f});
+    for (int i = 0; i < 6; ++i)
+        unit.Box({0, h - 1.4f + 0.2f * static_cast<float>(i), half + 0.46f},
+                 {1.7f, 0.05f, 0.02f}, kDark);
+    Part(body, "Unit", t, unit, 0.3f);
+}
+
+// Stakes and two stacks of logs.
+void BuildLogs(GameObject& body, const TrailerType& t) {
+    Shape s;
+    for (float z : {-5.8f, -3.6f, -2.2f, 2.2f, 3.6f, 5.8f})
+        for (float side : {-1.f, 1.f})
+            s.Box({side * 1.2f, 1.05f, z}, {0.09f, 1.95f, 0.09f}, kFrame);
+    for (float cz : {-2.9f, 2.9f}) {
+        const float y0 = 0.12f + 0.28f;
+        const float rows[3][4] = {
+            {-0.9f, -0.3f, 0.3f, 0.9f}, {-0.6f, 0, 0.6f, 9}, {-0.3f, 0.3f, 9, 9}};
+        for (int row = 0; row < 3; ++row)
+            for (float x : rows[row])
+                if (x < 5)
+                    s.Rod({x, y0 + 0.48f * static_cast<float>(row), cz}, 2, 0.28f, 5.2f, 7,
+                          Scale(t.color, row == 1 ? 0.9f : 1.f));
+    }
+    Part(body, "Load", t, s, 0.05f);
+}
+
+// Pallet loads strapped down on the deck.
+void BuildDeck(GameObject& body, const TrailerType& t) {
+    Shape s;
+    for (float z : {-4.6f, -1.6f, 1.4f, 4.4f}) {
+        s.Box({0, 0.12f + 0.62f, z}, {2.3f, 1.24f, 2.6f}, t.color);
+        s.Box({0, 0.12f + 1.3f, z + 0.4f}, {1.4f, 0.12f, 1.4f}, Scale(t.color, 0.8f));
+        for (float dz : {-0.7f, 0.7f}) {
+            s.Panel({0, 1.37f, z + dz}, {2.32f, 0.06f}, {0, 1, 0}, {0.9f, 0.7f, 0.1f});
+            for (float side : {-1.f, 1.f})
+                s.Panel({side * 1.155f, 0.75f, z + dz}, {0.06f, 1.25f}, {side, 0, 0},
+                        {0.9f, 0.7f, 0.1f});
+        }
+    }
+    Part(body, "Load", t, s, 0.1f);
+}
+
+// A machine on the dropped deck.
+void BuildLowLoader(GameObject& body, const TrailerType& t) {
+    const float deck = DeckHeight(t);
+    Shape s;
+    Machine(s, t.color, deck + 0.12f);
+    Part(body, "Load", t, s, 0.4f);
+}
+
+// Two decks of cars.
+void BuildCarDecks(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    Shape s;
+    for (float z = -half + 0.4f; z <= half - 0.3f; z += 2.2f)
+        for (float side : {-1.f, 1.f})
+            s.Box({side * 1.2f, 1.2f, z}, {0.1f, 2.3f, 0.12f}, t.color);
+    for (float side : {-1.f, 1.f}) {
+        s.Box({side * 0.95f, 1.48f, 0}, {0.5f, 0.06f, kTrailerLength},
+              Scale(t.color, 1.3f));
+        s.Box({side * 1.2f, 2.38f, 0}, {0.1f, 0.1f, kTrailerLength}, t.color);
+    }
+    const Color paints[6] = {{0.75f, 0.1f, 0.1f},  {0.9f, 0.9f, 0.92f},
+                             {0.1f, 0.2f, 0.5f},   {0.15f, 0.15f, 0.16f},
+                             {0.6f, 0.62f, 0.64f}, {0.1f, 0.45f, 0.3f}};
+    for (int i = 0; i < 3; ++i) {
+        const float z = 4.4f - 4.4f * static_cast<float>(i);
+        Car(s, {0, 0.12f, z}, paints[i], 0);
+        Car(s, {0, 1.52f, z - 0.3f}, paints[i + 3], i == 0 ? -4.f : 0.f);
+    }
+    Part(body, "Decks", t, s, 0.5f);
+}
+
+// An open box heaped with its load.
+void BuildOpenBox(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    const float hw = kBoxHalfWidth;
+    Shape s;
+    const float wall = 1.45f;
+    for (float side : {-1.f, 1.f}) {
+        s.Box({side * (hw - 0.04f), 0.12f + wall * 0.5f, 0}, {0.08f, wall, kTrailerLength},
+              t.color);
+        for (float z = -half + 1.1f; z < half; z += 1.7f)
+            s.Box({side * (hw + 0.01f), 0.12f + wall * 0.5f, z}, {0.06f, wall, 0.1f},
+                  Scale(t.color, 0.7f));
+    }
+    for (float z : {-half + 0.04f, half - 0.04f})
+        s.Box({0, 0.12f + wall * 0.5f, z}, {hw * 2, wall, 0.08f}, t.color);
+    s.Box({0, 0.12f + 0.55f, 0}, {hw * 2 - 0.2f, 1.1f, kTrailerLength - 0.2f},
+          {0.76f, 0.66f, 0.45f});
+    s.Extrude({{-hw + 0.1f, 1.22f}, {hw - 0.1f, 1.22f}, {0.4f, 1.6f}, {-0.4f, 1.6f}},
+              -half + 0.6f, half - 0.6f, {0.8f, 0.7f, 0.48f});
+    Part(body, "Box", t, s, 0.1f);
+}
+
+// A tipping body with its tailgate and ram.
+void BuildTipper(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    Shape s;
+    const float len = 9.6f, z = -half + 0.2f + len * 0.5f;
+    s.Extrude({{-1.25f, 1.75f},
+               {-1.25f, 0.95f},
+               {-0.95f, 0.32f},
+               {-0.35f, 0.12f},
+               {0.35f, 0.12f},
+               {0.95f, 0.32f},
+               {1.25f, 0.95f},
+               {1.25f, 1.75f}},
+              z - len * 0.5f, z + len * 0.5f, t.color);
+    s.Panel({0, 1.76f, z}, {2.4f, len - 0.3f}, {0, 1, 0}, {0.45f, 0.38f, 0.3f});
+    s.Box({0, 1.0f, z + len * 0.5f + 0.05f}, {2.5f, 1.9f, 0.1f}, Scale(t.color, 0.8f));
+    s.Cylinder({0, 0.9f, z + len * 0.5f + 0.35f}, {-15, 0, 0}, 0.12f, 1.5f, 8, kChrome);
+    Part(body, "Body", t, s, 0.3f);
+}
+
+// A heavy load with its warning boards.
+void BuildHeavyLoad(GameObject& body, const TrailerType& t) {
+    const float half = kTrailerLength * 0.5f;
+    const float deck = DeckHeight(t);
+    Shape s;
+    const float top = deck + 0.12f;
+    s.Box({0, top + 1.0f, -1.6f}, {2.4f, 2.0f, 4.6f}, t.color);
+    for (float z = -3.6f; z <= 0.4f; z += 0.5f)
+        for (float side : {-1.f, 1.f})
+            s.Box({side * 1.25f, top + 0.95f, z}, {0.12f, 1.7f, 0.06f},
+                  Scale(t.color, 0.75f));
+    for (float x : {-0.7f, 0.f, 0.7f})
+        s.Cylinder({x, top + 2.35f, -1.6f}, Vec3(0), 0.12f, 0.7f, 8, {0.85f, 0.82f, 0.75f},
+                   0.07f);
+    for (float z : {-half + 0.05f, half - 0.05f})
+        for (int i = 0; i < 5; ++i)
+            s.Panel(
+                {-1.0f + 0.5f * static_cast<float>(i), 0.1f, z + (z > 0 ? 0.01f : -0.01f)},
+                {0.25f, 0.3f}, {0, 0, z > 0 ? 1.f : -1.f},
+                i % 2 ? kDark : Color{0.95f, 0.8f, 0.1f});
+    s.Box({0, top + 0.1f, 2.5f}, {2.4f, 0.2f, 2.2f}, {0.4f, 0.3f, 0.2f});
+    Part(body, "Load", t, s, 0.3f);
+}
+}  // namespace
+
+void TrailerBody(GameObject& body, const TrailerType& t) {
+    TrailerFrame(body, t);
+    switch (t.body) {
+        case TrailerBody::Curtain: BuildCurtain(body, t); break;
+        case TrailerBody::Container: BuildContainer(body, t); break;
+        case TrailerBody::FoodTank: BuildFoodTank(body, t); break;
+        case TrailerBody::CementSilo: BuildCementSilo(body, t); break;
+        case TrailerBody::Reefer: BuildReefer(body, t); break;
+        case TrailerBody::Logs: BuildLogs(body, t); break;
+        case TrailerBody::Deck: BuildDeck(body, t); break;
+        case TrailerBody::LowLoader: BuildLowLoader(body, t); break;
+        case TrailerBody::CarDecks: BuildCarDecks(body, t); break;
+        case TrailerBody::OpenBox: BuildOpenBox(body, t); break;
+        case TrailerBody::TipperBody: BuildTipper(body, t); break;
+        case TrailerBody::HeavyLoad: BuildHeavyLoad(body, t); break;
+    }
+}
+
+void TrailerLights(GameObject& lights, const TrailerType&) {
     Palette& p = Shared();
     const float z = -kTrailerLength * 0.5f - 0.005f;
     const Vec3 back(0, 0, -1);
@@ -1199,7 +1273,7 @@ void TrailerLights(GameObject& lights, const TrailerSpec&) {
     for (fp::Transform* group : lights.transform().children()) group->gameObject().SetActive(false);
 }
 
-void TrailerWheel(GameObject& model, const TrailerSpec& t) {
+void TrailerWheel(GameObject& model, const TrailerType& t) {
     const float r = TrailerWheelRadius(t);
     Draw(model,
          Shared().MeshFor(fmt::format("trailer wheel {}", r),

@@ -21,29 +21,29 @@ using platform::GameObject;
 
 /// The cab on "Chassis/Head": shell (first material: the truck's cab paint), glass, grille, lamps,
 /// mirrors; made in the cab's rest frame.
-void Cab(GameObject& head, const TruckSpec& truck);
+void Cab(GameObject& head, const TruckType& truck);
 /// "Chassis/Body": bumper and lower side panels (first material: the body paint), chassis rails,
 /// tanks, mudguards, steps and the fifth-wheel plate, in the truck's frame.
-void TruckBody(GameObject& body, const TruckSpec& truck);
+void TruckBody(GameObject& body, const TruckType& truck);
 /// The cab's inside under "Chassis/Head/Interior" (which stands upright): "Interior" and "Wheel"
 /// renderers, the dials "Canvas/RpmNeedle" and "Canvas/KmhNeedle", the mirror glass and the
 /// disabled mirror cameras "Mirror/Sag" (right) and "Mirror/Sol" (left), and "Wiper" with the
 /// drops "Rain" and "Rain2" and the blades "Wiper1" and "Wiper2" (hidden).
-void Interior(GameObject& interior, const TruckSpec& truck);
+void Interior(GameObject& interior, const TruckType& truck);
 /// The lamp glows under "Chassis/Lights" (each hidden): "Brake" (child "Brake"), "IndicatorLeft",
 /// "IndicatorRight", "Reverse", "HeadLight" (children "Projector" and "Head").
-void TruckLights(GameObject& lights, const TruckSpec& truck);
+void TruckLights(GameObject& lights, const TruckType& truck);
 /// A wheel model centred on its object, axle along x; rear wheels are twins.
-void TruckWheel(GameObject& model, const TruckSpec& truck, bool front);
+void TruckWheel(GameObject& model, const TruckType& truck, bool front);
 /// A soft dark blob on the road, `size` across (x) and along (z), centred on the object.
 void Shadow(GameObject& shadow, platform::Vec2 size);
 
 /// "Chassis/Body" of a trailer: frame, deck and underrun guards on the object itself (first
 /// material: the trailer frame), the body or load in children with renderers of their own.
-void TrailerBody(GameObject& body, const TrailerSpec& trailer);
+void TrailerBody(GameObject& body, const TrailerType& trailer);
 /// The trailer's lamp glows under "Chassis/Lights" (each hidden).
-void TrailerLights(GameObject& lights, const TrailerSpec& trailer);
-void TrailerWheel(GameObject& model, const TrailerSpec& trailer);
+void TrailerLights(GameObject& lights, const TrailerType& trailer);
+void TrailerWheel(GameObject& model, const TrailerType& trailer);
 
 /// A bolt-on item's model under its template root; top items get their lamps as child "Light"
 /// (hidden).

@@ -30,11 +30,11 @@ void RegisterVehicleTemplates() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (const TruckSpec& t : Trucks())
+    for (const TruckType& t : Trucks())
         fp::Resources::RegisterTemplate("Truck/" + std::string(t.name), [&t](fp::GameObject& root) {
             templates::BuildTruck(root, t);
         });
-    for (const TrailerSpec& t : Trailers())
+    for (const TrailerType& t : Trailers())
         fp::Resources::RegisterTemplate(
             "Trailer/" + std::string(t.name),
             [&t](fp::GameObject& root) { templates::BuildTrailer(root, t); });

@@ -144,7 +144,7 @@ void BuildTown(World& world, const WorldPalette& palette, const NodeLayout& node
     std::vector<Vec2> trees;
     for (int attempt = 0; attempt < 500 && static_cast<int>(trees.size()) < kTownTrees; ++attempt) {
         const float r = 40.f + 340.f * random.Value();
-        const float a = random.Range(0.f, 6.2831853f);
+        const float a = random.Range(0.f, platform::kTwoPi);
         const Vec2 p(node.hub.x + r * std::cos(a), node.hub.z + r * std::sin(a));
         if (!ClearOfStreets(node, p, 8.f)) continue;
         const Footprint spot{p, Vec2(1.5f), Vec2(0, 1)};
@@ -278,7 +278,7 @@ void BuildJunctionPiece(World& world, const WorldPalette& palette, const NodeLay
     platform::Random random(500u + static_cast<std::uint32_t>(node.node));
     std::vector<Vec2> trees;
     for (int attempt = 0; attempt < 200 && trees.size() < 30; ++attempt) {
-        const float r = 40.f + 300.f * random.Value(), a = random.Range(0.f, 6.2831853f);
+        const float r = 40.f + 300.f * random.Value(), a = random.Range(0.f, platform::kTwoPi);
         const Vec2 p(node.hub.x + r * std::cos(a), node.hub.z + r * std::sin(a));
         if (Terrain().NearestRoad(p.x, p.y).distance > 18.f) trees.push_back(p);
     }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace fw {
 
@@ -86,8 +85,7 @@ void MeshBuilder::Cylinder(const Vec3& base, float radius, float height, int seg
                            const Color& color, float topRadius, bool caps) {
     if (topRadius < 0) topRadius = radius;
     const auto ring = [&](int i, float r, float y) {
-        const float a =
-            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2 * platform::kPi * static_cast<float>(i) / static_cast<float>(segments);
         return base + Vec3(std::cos(a) * r, y, std::sin(a) * r);
     };
     const Vec3 top = base + Vec3(0, height, 0);

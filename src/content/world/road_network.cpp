@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <numbers>
 
 #include "content/world/terrain.h"
 #include "platform/base/mathf.h"
@@ -13,10 +12,10 @@ namespace fw {
 
 using platform::Vec2;
 using platform::Vec3;
+using platform::kPi;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 /// Roads leave a plaza straight for this far before they start to bend.
 constexpr float kStraightArm = 250.f;
 /// Steepest grade of a motorway.

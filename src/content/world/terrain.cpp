@@ -49,7 +49,7 @@ float RegionalBase(float z) {
     for (std::size_t i = 1; i < knots.size(); ++i) {
         if (z >= knots[i].first) {
             const float f = (knots[i - 1].first - z) / (knots[i - 1].first - knots[i].first);
-            const float eased = 0.5f - 0.5f * std::cos(f * 3.14159265f);
+            const float eased = 0.5f - 0.5f * std::cos(f * platform::kPi);
             return glm::mix(knots[i - 1].second, knots[i].second, eased);
         }
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <unordered_map>
 
@@ -20,10 +19,10 @@ using platform::Mesh;
 using platform::Quat;
 using platform::Vec2;
 using platform::Vec3;
+using platform::kPi;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 const Vec3 kUp(0, 1, 0);
 
 const Color kAsphalt(0.23f, 0.23f, 0.25f);

@@ -2,6 +2,8 @@
 // Vectors, rotations and colours. +x right, +y up, +z forward (left-handed), metres.
 // Euler angles are degrees applied roll (z), then pitch (x), then yaw (y): q = yaw * pitch * roll.
 
+#include <numbers>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,6 +28,9 @@ struct Color {
 };
 
 inline constexpr Quat kIdentity{1.f, 0.f, 0.f, 0.f};
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTwoPi = 2 * kPi;
 
 /// Rotation from Euler degrees (pitch x, yaw y, roll z).
 Quat Euler(float x, float y, float z);

@@ -1,6 +1,7 @@
 #include "platform/desktop/gl_resources.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -69,6 +70,7 @@ Program::~Program() {
 }
 
 GLint Program::Location(const char* uniform) {
+    assert(uniform);
     auto it = locations_.find(uniform);
     if (it != locations_.end()) return it->second;
     const GLint at = id_ ? glGetUniformLocation(id_, uniform) : -1;
@@ -163,6 +165,7 @@ void GpuResources::Release(GpuMesh& gpu) {
 }
 
 GpuMesh& GpuResources::Mesh(const std::shared_ptr<platform::Mesh>& mesh) {
+    assert(mesh && "a drawable without a mesh is skipped before it gets here");
     auto& e = meshes_[mesh.get()];
     if (e.source.lock() != mesh) {
         e.source = mesh;
@@ -176,6 +179,7 @@ GpuMesh& GpuResources::Mesh(const std::shared_ptr<platform::Mesh>& mesh) {
 }
 
 void GpuResources::BindInstanceMatrices(GLuint buffer, std::size_t byteOffset) {
+    assert(byteOffset % sizeof(Mat4) == 0 && "the offset is a whole number of instances");
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
@@ -215,6 +219,7 @@ GLuint GpuResources::Texture(const std::shared_ptr<platform::Texture>& texture) 
 }
 
 GpuTarget& GpuResources::Target(const std::shared_ptr<RenderTexture>& texture) {
+    assert(texture);
     auto& e = targets_[texture.get()];
     if (e.source.lock() != texture) {
         ReleaseTarget(e.gpu);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -736,6 +737,7 @@ struct SceneRenderer::Impl {
     }
 
     void Draw(const Drawable& d, std::size_t firstInstance, std::size_t count) {
+        assert(count > 0 && firstInstance + count <= instanceData.size() && "instances were uploaded");
         glBindVertexArray(d.gpu->vao);
         GpuResources::BindInstanceMatrices(instanceBuffer, firstInstance * sizeof(Mat4));
         const std::uint32_t first = std::min(d.range.first, d.gpu->indexCount);
@@ -756,8 +758,65 @@ struct SceneRenderer::Impl {
         return nullptr;
     }
 
+    /// What every draw of one pass shares: worked out at its start, read by each batch.
+    struct PassFrame {
+        const Pass& pass;
+        const Sun& sun;
+        const RenderSettings& settings;
+        Mat4 vp;
+        bool perPixel = true;
+        float wetness = 0;
+        unsigned features = 0;  ///< shadows, environment map and grading as the pass has them
+        std::array<Vec4, shaders::kMaxLights> lightPos{}, lightColor{}, lightDir{};
+        Program* current = nullptr;  ///< the program in use, null after a state change
+        const Material* boundMaterial = nullptr;
+    };
+
     void DrawPass(const Pass& pass, const Sun& sun, bool shadows, const RenderSettings& settings, const QualityLevel& q,
                   float time) {
+        ClearPass(pass);
+        PassFrame f{pass, sun, settings, pass.projection * pass.view};
+        f.perPixel = q.perPixelLighting;
+        const auto planes = FrustumPlanes(f.vp);
+        GatherPassLights(f, planes, q);
+        const std::size_t opaqueCount = SortPassItems(pass, planes, f.perPixel);
+        UploadInstances();
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(pass.mirrored ? GL_CCW : GL_CW);
+        glDisable(GL_BLEND);
+
+        f.wetness = Clamp01(std::max(settings.wetness, rainIntensity));
+        const bool soft = sun.shadows == LightShadows::Soft && q.softShadows;
+        const GLuint envTexture = EnvironmentMap(settings);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture : noShadow);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, envTexture);
+        ++passStamp;
+
+        const bool envMap = envTexture != gpu.defaultCube();
+        f.features = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) | (envMap ? kEnvMap : 0u) |
+                     (pass.graded ? kGrade : 0u);
+        DrawItems(f, 0, opaqueCount, false);
+        if (pass.clear == CameraClear::Skybox) DrawSky(pass, settings, time);
+        if (pass.screen && rainIntensity > 0 && q.rainStreaks) DrawRain(f.vp, pass, settings, time);
+        if (opaqueCount < items.size()) {
+            f.current = nullptr;
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            DrawItems(f, opaqueCount, items.size(), true);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+
+    void ClearPass(const Pass& pass) {
         glViewport(pass.x, pass.y, pass.w, pass.h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(pass.x, pass.y, pass.w, pass.h);
@@ -774,10 +833,11 @@ struct SceneRenderer::Impl {
             case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClear::Nothing: break;
         }
-        const Mat4 vp = pass.projection * pass.view;
-        const auto planes = FrustumPlanes(vp);
+    }
 
-        // Lights this pass sees, nearest first, as many as the quality level affords.
+    /// The lights this pass sees, nearest first, as many as the quality level affords.
+    void GatherPassLights(PassFrame& f, const std::array<Plane, 6>& planes, const QualityLevel& q) {
+        const Pass& pass = f.pass;
         passLights.clear();
         for (const SceneLight& l : lights) {
             if (l.beam && !(pass.mask & LayerBit(l.ownLayer))) continue;
@@ -790,17 +850,19 @@ struct SceneRenderer::Impl {
         });
         const int lightLimit = std::min({q.pixelLights, shaders::kMaxLights, static_cast<int>(passLights.size())});
         passLights.resize(static_cast<std::size_t>(std::max(0, lightLimit)));
-        std::array<Vec4, shaders::kMaxLights> lightPos{}, lightColor{}, lightDir{};
         for (std::size_t i = 0; i < passLights.size(); ++i) {
             const SceneLight& l = *passLights[i];
-            lightPos[i] = Vec4(l.position, l.range);
-            lightColor[i] = Vec4(l.color.r, l.color.g, l.color.b, l.beam ? 1.f : 0.f);
-            lightDir[i] = Vec4(l.direction, l.cosHalf);
+            f.lightPos[i] = Vec4(l.position, l.range);
+            f.lightColor[i] = Vec4(l.color.r, l.color.g, l.color.b, l.beam ? 1.f : 0.f);
+            f.lightDir[i] = Vec4(l.direction, l.cosHalf);
         }
+    }
 
+    /// Fills `items` with what the pass draws: the opaque work in batches, nearest batches first,
+    /// then the transparent work far to near. Returns the opaque count.
+    std::size_t SortPassItems(const Pass& pass, const std::array<Plane, 6>& planes, bool perPixel) {
         items.clear();
         transparent.clear();
-        const bool perPixel = q.perPixelLighting;
         for (std::size_t i = 0; i < drawables.size(); ++i) {
             const Drawable& d = drawables[i];
             if (!(pass.mask & LayerBit(d.layer))) continue;
@@ -838,127 +900,107 @@ struct SceneRenderer::Impl {
                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
         const std::size_t opaqueCount = items.size();
         items.insert(items.end(), transparent.begin(), transparent.end());
-        UploadInstances();
+        return opaqueCount;
+    }
 
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(pass.mirrored ? GL_CCW : GL_CW);
-        glDisable(GL_BLEND);
+    /// The uniforms that stay the same for a whole pass, set once per program and pass.
+    void SetFrameUniforms(Program& p, const PassFrame& f) {
+        if (p.stamp == passStamp) return;
+        p.stamp = passStamp;
+        const RenderSettings& settings = f.settings;
+        p.Set("uViewProj", f.vp);
+        p.Set("uCameraPos", f.pass.position);
+        p.Set("uSunDir", f.sun.on ? f.sun.towards : Vec3(0, 1, 0));
+        p.Set("uSunColor", f.sun.on ? f.sun.color : Vec3(0.f));
+        p.Set("uAmbient", Rgb(settings.ambientLight));
+        p.Set("uSkyAmbient", Rgb(settings.ambientSkyColor) * 0.35f);
+        p.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
+        p.Set("uFogColor", Rgb(settings.fogColor));
+        p.Set("uSkyTop", Rgb(settings.sky.topColor));
+        p.Set("uSkyHorizon", Rgb(settings.sky.horizonColor));
+        p.Set("uReflection", Clamp(settings.reflectionIntensity, 0.f, 2.f));
+        p.Set("uShadowMatrix", shadowMatrix);
+        p.Set("uShadowTexel", Vec2(shadowTexel));
+        if (f.pass.graded) grade.SetOn(p);
+    }
 
-        const float wetness = Clamp01(std::max(settings.wetness, rainIntensity));
-        const bool soft = sun.shadows == LightShadows::Soft && q.softShadows;
-        const GLuint envTexture = EnvironmentMap(settings);
-        const auto setFrame = [&](Program& p) {
-            if (p.stamp == passStamp) return;
-            p.stamp = passStamp;
-            p.Set("uViewProj", vp);
-            p.Set("uCameraPos", pass.position);
-            p.Set("uSunDir", sun.on ? sun.towards : Vec3(0, 1, 0));
-            p.Set("uSunColor", sun.on ? sun.color : Vec3(0.f));
-            p.Set("uAmbient", Rgb(settings.ambientLight));
-            p.Set("uSkyAmbient", Rgb(settings.ambientSkyColor) * 0.35f);
-            p.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
-            p.Set("uFogColor", Rgb(settings.fogColor));
-            p.Set("uSkyTop", Rgb(settings.sky.topColor));
-            p.Set("uSkyHorizon", Rgb(settings.sky.horizonColor));
-            p.Set("uReflection", Clamp(settings.reflectionIntensity, 0.f, 2.f));
-            p.Set("uShadowMatrix", shadowMatrix);
-            p.Set("uShadowTexel", Vec2(shadowTexel));
-            if (pass.graded) grade.SetOn(p);
-        };
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture : noShadow);
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, envTexture);
-        ++passStamp;
-
-        Program* current = nullptr;
-        const Material* boundMaterial = nullptr;
-        const bool envMap = envTexture != gpu.defaultCube();
-        const unsigned passFeatures = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) |
-                                      (envMap ? kEnvMap : 0u) | (pass.graded ? kGrade : 0u);
-        const auto drawRange = [&](std::size_t begin, std::size_t end, bool blend) {
-            for (std::size_t i = begin; i < end;) {
-                const Drawable& d = drawables[items[i].index];
-                const Shader* shader = ShaderFor(d, pass);
-                const int variant = VariantOf(*shader, perPixel);
-                std::size_t j = i + 1;
-                if (!blend)
-                    while (j < end && SameBatch(d, drawables[items[j].index])) ++j;
-                // Only the lights that reach something of this batch are looked at per pixel;
-                // "Mobile/Diffuse" takes the beams alone.
-                int mask = 0;
-                int lightCount = 0;
-                for (std::size_t k = 0; k < passLights.size(); ++k) {
-                    const SceneLight& l = *passLights[k];
-                    if (!(l.lightsLayers & LayerBit(d.layer))) continue;
-                    if (variant == kUnlit || (variant == kMobile && !l.beam)) continue;
-                    for (std::size_t m = i; m < j; ++m)
-                        if (drawables[items[m].index].bounds.Distance(l.position) < l.range) {
-                            mask |= 1 << k;
-                            ++lightCount;
-                            break;
-                        }
+    /// Bit k set: the pass's light k reaches something of items [begin, end). Only those are
+    /// looked at per pixel; "Mobile/Diffuse" takes the beams alone.
+    int BatchLights(std::size_t begin, std::size_t end, int variant, int layer, int& lightCount) const {
+        int mask = 0;
+        lightCount = 0;
+        for (std::size_t k = 0; k < passLights.size(); ++k) {
+            const SceneLight& l = *passLights[k];
+            if (!(l.lightsLayers & LayerBit(layer))) continue;
+            if (variant == kUnlit || (variant == kMobile && !l.beam)) continue;
+            for (std::size_t m = begin; m < end; ++m)
+                if (drawables[items[m].index].bounds.Distance(l.position) < l.range) {
+                    mask |= 1 << k;
+                    ++lightCount;
+                    break;
                 }
-                const MaterialLook look = LookOf(*d.material, wetness, settings.reflectionIntensity);
-                unsigned features = passFeatures | look.features | (mask ? kLights : 0u);
-                if (!d.receiveShadows) features &= ~(kShadows | kSoftShadows);
-                if (shader->blend() == Shader::Blend::Additive) features |= kAdditive;
-                Program& program = Lit(ProgramKey(variant, features));
-                if (&program != current) {
-                    program.Use();
-                    setFrame(program);
-                    current = &program;
-                    boundMaterial = nullptr;
-                    program.lightMask = -1;
-                }
-                if (blend) {
-                    if (shader->blend() == Shader::Blend::Additive)
-                        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                    else
-                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                }
-                if (d.material != boundMaterial) {
-                    BindMaterial(program, *d.material, look);
-                    boundMaterial = d.material;
-                }
-                if (mask && (mask != program.lightMask || program.lightStamp != passStamp)) {
-                    // The batch's lights go first in the arrays, so the shader loops over them alone.
-                    std::array<Vec4, shaders::kMaxLights> pos{}, color{}, dir{};
-                    int n = 0;
-                    for (std::size_t k = 0; k < passLights.size(); ++k) {
-                        if (!(mask & (1 << k))) continue;
-                        pos[static_cast<std::size_t>(n)] = lightPos[k];
-                        color[static_cast<std::size_t>(n)] = lightColor[k];
-                        dir[static_cast<std::size_t>(n)] = lightDir[k];
-                        ++n;
-                    }
-                    program.Set("uLightCount", lightCount);
-                    glUniform4fv(program.Location("uLightPos"), n, &pos[0].x);
-                    glUniform4fv(program.Location("uLightColor"), n, &color[0].x);
-                    glUniform4fv(program.Location("uLightDir"), n, &dir[0].x);
-                    program.lightMask = mask;
-                    program.lightStamp = passStamp;
-                }
-                Draw(d, i, j - i);
-                i = j;
-            }
-        };
-        drawRange(0, opaqueCount, false);
-        if (pass.clear == CameraClear::Skybox) DrawSky(pass, settings, time);
-        if (pass.screen && rainIntensity > 0 && q.rainStreaks) DrawRain(vp, pass, settings, time);
-        if (opaqueCount < items.size()) {
-            current = nullptr;
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-            drawRange(opaqueCount, items.size(), true);
         }
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_SCISSOR_TEST);
-        glBindVertexArray(0);
+        return mask;
+    }
+
+    /// The batch's lights go first in the arrays, so the shader loops over them alone.
+    void SetBatchLights(Program& program, const PassFrame& f, int mask, int lightCount) {
+        std::array<Vec4, shaders::kMaxLights> pos{}, color{}, dir{};
+        int n = 0;
+        for (std::size_t k = 0; k < passLights.size(); ++k) {
+            if (!(mask & (1 << k))) continue;
+            pos[static_cast<std::size_t>(n)] = f.lightPos[k];
+            color[static_cast<std::size_t>(n)] = f.lightColor[k];
+            dir[static_cast<std::size_t>(n)] = f.lightDir[k];
+            ++n;
+        }
+        program.Set("uLightCount", lightCount);
+        glUniform4fv(program.Location("uLightPos"), n, &pos[0].x);
+        glUniform4fv(program.Location("uLightColor"), n, &color[0].x);
+        glUniform4fv(program.Location("uLightDir"), n, &dir[0].x);
+        program.lightMask = mask;
+        program.lightStamp = passStamp;
+    }
+
+    /// Draws items [begin, end): opaque ones a batch per call, blended ones one by one.
+    void DrawItems(PassFrame& f, std::size_t begin, std::size_t end, bool blend) {
+        assert(begin <= end && end <= items.size());
+        for (std::size_t i = begin; i < end;) {
+            const Drawable& d = drawables[items[i].index];
+            const Shader* shader = ShaderFor(d, f.pass);
+            const int variant = VariantOf(*shader, f.perPixel);
+            std::size_t j = i + 1;
+            if (!blend)
+                while (j < end && SameBatch(d, drawables[items[j].index])) ++j;
+            int lightCount = 0;
+            const int mask = BatchLights(i, j, variant, d.layer, lightCount);
+            const MaterialLook look = LookOf(*d.material, f.wetness, f.settings.reflectionIntensity);
+            unsigned features = f.features | look.features | (mask ? kLights : 0u);
+            if (!d.receiveShadows) features &= ~(kShadows | kSoftShadows);
+            if (shader->blend() == Shader::Blend::Additive) features |= kAdditive;
+            Program& program = Lit(ProgramKey(variant, features));
+            if (&program != f.current) {
+                program.Use();
+                SetFrameUniforms(program, f);
+                f.current = &program;
+                f.boundMaterial = nullptr;
+                program.lightMask = -1;
+            }
+            if (blend) {
+                if (shader->blend() == Shader::Blend::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (d.material != f.boundMaterial) {
+                BindMaterial(program, *d.material, look);
+                f.boundMaterial = d.material;
+            }
+            if (mask && (mask != program.lightMask || program.lightStamp != passStamp))
+                SetBatchLights(program, f, mask, lightCount);
+            Draw(d, i, j - i);
+            i = j;
+        }
     }
 
     static bool SameBatch(const Drawable& a, const Drawable& b) {
@@ -1023,7 +1065,7 @@ struct SceneRenderer::Impl {
         const bool specSetup = m.shader()->model() == Shader::Model::StandardSpecular;
         const Color specColor = m.GetColor("_SpecColor", Color(0.2f, 0.2f, 0.2f, 1));
         const float metallic = Clamp01(m.GetFloat("_Metallic", 0.f));
-        p.Set("uSpec", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
+        p.Set("uSpecular", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
         p.Set("uWet", look.wet);
         p.Set("uShininess", std::exp2(std::max(look.gloss, 0.85f * look.wet) * 9.f + 2.f));
     }
@@ -1313,6 +1355,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
                                 const Vec4& cover) {
+    assert(width > 0 && height > 0 && renderScale > 0);
     Impl& r = *impl_;
     stats_ = {};
     r.stats = &stats_;

@@ -87,7 +87,7 @@ uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform vec3 uEmission;
-uniform vec4 uSpec;          // rgb specular colour (specular setup) or metallic in r; a gloss
+uniform vec4 uSpecular;      // rgb specular colour (specular setup) or metallic in r; a gloss
 uniform float uShininess;    // Blinn-Phong exponent of the gloss (wetness included)
 uniform float uWet;          // this material's share of the scene's wetness
 uniform vec3 uCameraPos;
@@ -175,7 +175,7 @@ void main() {
 #endif
     float shadow = Shadow();
     vec3 specular = vec3(0.0);
-    float gloss = max(uSpec.a, 0.85 * wet);
+    float gloss = max(uSpecular.a, 0.85 * wet);
     float shininess = uShininess;
 #ifdef PIXEL_SUN
     float ndl = max(dot(n, uSunDir), 0.0);
@@ -193,9 +193,9 @@ void main() {
     vec3 color = albedo.rgb * light + uEmission;
 #ifdef SPECULAR
 #ifdef SPEC_SETUP
-    vec3 specColor = uSpec.rgb;
+    vec3 specColor = uSpecular.rgb;
 #else
-    vec3 specColor = mix(vec3(0.04), albedo.rgb, uSpec.r);
+    vec3 specColor = mix(vec3(0.04), albedo.rgb, uSpecular.r);
 #endif
     specColor = max(specColor, vec3(0.25 * wet));
 #ifdef HIGHLIGHTS

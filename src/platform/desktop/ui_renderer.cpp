@@ -1,6 +1,7 @@
 #include "platform/desktop/ui_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -504,6 +505,7 @@ bool UiRenderer::Build(Engine& engine, float scale) {
 }
 
 Vec4 UiRenderer::Prepare(Engine& engine, int width, int height, float scale) {
+    assert(width > 0 && height > 0 && scale > 0);
     // A glyph atlas cleared half-way through invalidates the glyphs laid out before: lay out again.
     if (!Build(engine, scale)) Build(engine, scale);
     cover_ = FindCover(width, height);
@@ -540,6 +542,7 @@ std::size_t UiRenderer::FindCover(int width, int height) const {
 }
 
 int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
+    assert(first + count <= vertices_.size());
     int draws = 0;
     int kind = -1;
     for (const Batch& b : batches_) {
@@ -557,6 +560,7 @@ int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
 }
 
 int UiRenderer::Render(int width, int height, bool coverInScene) {
+    assert(width > 0 && height > 0);
     if (vertices_.empty()) return 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -152,6 +153,7 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 void CapsuleCollider::SetDirection(int axis) {
+    assert(axis >= 0 && axis <= 2 && "the axis is 0 (x), 1 (y) or 2 (z)");
     direction_ = Clamp(axis, 0, 2);
     ShapeChanged();
 }

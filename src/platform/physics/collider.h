@@ -20,6 +20,7 @@ namespace fw::platform {
 class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
+struct Simulation;
 }
 
 /// Whether `point` lies inside `box` or on its surface.
@@ -63,7 +64,7 @@ class Collider : public Component {
 
   private:
     friend struct physics_detail::ColliderRecord;
-    friend class PhysicsSystem;
+    friend struct physics_detail::Simulation;
     bool isTrigger_ = false;
     Vec3 center_{0, 0, 0};
     float friction_ = 0.6f;

@@ -22,6 +22,7 @@ namespace fw::platform {
 class Rigidbody;
 namespace physics_detail {
 struct JointRecord;
+struct Simulation;
 }
 
 enum class JointMotion { Locked, Limited, Free };
@@ -95,7 +96,7 @@ class ConfigurableJoint : public ComponentOf<ConfigurableJoint> {
 
   private:
     friend struct physics_detail::JointRecord;
-    friend class PhysicsSystem;
+    friend struct physics_detail::Simulation;
     void Changed();
     Ref<Rigidbody> connectedBody_;
     Vec3 anchor_{0, 0, 0};

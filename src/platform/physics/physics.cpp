@@ -26,6 +26,7 @@ using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::JointRecord;
 using physics_detail::ObjectInfo;
+using physics_detail::Simulation;
 using physics_detail::WheelRecord;
 
 namespace {
@@ -75,7 +76,7 @@ std::uint32_t InfoLayers(const ObjectInfo* info) {
     return LayerBit(info->single->layer);
 }
 
-bool MasksMeet(const PhysicsSystem::Impl& impl, std::uint32_t a, std::uint32_t b) {
+bool MasksMeet(const Simulation& impl, std::uint32_t a, std::uint32_t b) {
     for (int l = 0; l < 32; ++l)
         if ((a >> l) & 1u)
             if (impl.matrix[static_cast<std::size_t>(l)] & b) return true;
@@ -84,7 +85,7 @@ bool MasksMeet(const PhysicsSystem::Impl& impl, std::uint32_t a, std::uint32_t b
 
 class Filter final : public btOverlapFilterCallback {
   public:
-    explicit Filter(PhysicsSystem::Impl& impl) : impl_(impl) {}
+    explicit Filter(Simulation& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -107,7 +108,7 @@ class Filter final : public btOverlapFilterCallback {
     }
 
   private:
-    PhysicsSystem::Impl& impl_;
+    Simulation& impl_;
 };
 
 Vec3 PointVelocity(const BodyRecord* b, const Vec3& p) {
@@ -329,7 +330,7 @@ bool RayCaster::Cast(const btVector3& from, const btVector3& to, RayHit& hit) co
 
 class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
   public:
-    VehicleRaycaster(PhysicsSystem::Impl& i, BodyRecord& body) : RayCaster(i), body_(body) {}
+    VehicleRaycaster(Simulation& i, BodyRecord& body) : RayCaster(i), body_(body) {}
 
     bool AcceptObject(const ObjectInfo& info) const override {
         if (info.single && info.single->trigger) return false;
@@ -359,19 +360,19 @@ class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
 
 // --- the implementation ---
 
-PhysicsSystem::Impl::Impl(PhysicsSettings s) : settings(s) {
+Simulation::Simulation(PhysicsSettings s) : settings(s) {
     matrix.fill(0xffffffffu);
 }
 
-PhysicsSystem::Impl::~Impl() {
+Simulation::~Simulation() {
     Reset();
 }
 
-bool PhysicsSystem::Impl::MaskMeets(std::uint32_t mask, int layer) const {
+bool Simulation::MaskMeets(std::uint32_t mask, int layer) const {
     return (mask & LayerBit(layer)) != 0;
 }
 
-void PhysicsSystem::Impl::EnsureWorld() {
+void Simulation::EnsureWorld() {
     if (world) return;
     // A scene touches a few dozen pairs at a time; the library's default pools (4096 of each,
     // about 4 MB) would sit unused, and past the pool it allocates as needed.
@@ -394,7 +395,7 @@ void PhysicsSystem::Impl::EnsureWorld() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
 }
 
-void PhysicsSystem::Impl::Reset() {
+void Simulation::Reset() {
     if (world) {
         for (auto& j : joints)
             if (j->constraint) world->removeConstraint(j->constraint.get());
@@ -427,7 +428,7 @@ void PhysicsSystem::Impl::Reset() {
     structureDirty = false;
 }
 
-void PhysicsSystem::Impl::Rescan(World& scene) {
+void Simulation::Rescan(World& scene) {
     scene.VisitActive([this](GameObject& o) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -446,7 +447,7 @@ void PhysicsSystem::Impl::Rescan(World& scene) {
 
 // --- registration ---
 
-void PhysicsSystem::Impl::AddCollider(Collider& c) {
+void Simulation::AddCollider(Collider& c) {
     if (c.record_) return;
     auto r = std::make_unique<ColliderRecord>();
     r->impl = this;
@@ -462,9 +463,10 @@ void PhysicsSystem::Impl::AddCollider(Collider& c) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveCollider(Collider& c) {
+void Simulation::RemoveCollider(Collider& c) {
     ColliderRecord* r = c.record_;
     if (!r) return;
+    assert(r->collider == &c && r->impl == this);
     c.record_ = nullptr;
     r->dead = true;
     r->collider = nullptr;
@@ -472,7 +474,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider& c) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
+void Simulation::AddBody(Rigidbody& rb) {
     if (rb.record_) return;
     auto r = std::make_unique<BodyRecord>();
     r->impl = this;
@@ -489,9 +491,10 @@ void PhysicsSystem::Impl::AddBody(Rigidbody& rb) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
+void Simulation::RemoveBody(Rigidbody& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
+    assert(r->rb == &rb && r->impl == this);
     rb.record_ = nullptr;
     // Keep what it was doing, in case the body comes back (enabled again).
     if (r->body) {
@@ -506,7 +509,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody& rb) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddJoint(ConfigurableJoint& j) {
+void Simulation::AddJoint(ConfigurableJoint& j) {
     if (j.record_) return;
     auto r = std::make_unique<JointRecord>();
     r->impl = this;
@@ -517,16 +520,17 @@ void PhysicsSystem::Impl::AddJoint(ConfigurableJoint& j) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveJoint(ConfigurableJoint& j) {
+void Simulation::RemoveJoint(ConfigurableJoint& j) {
     JointRecord* r = j.record_;
     if (!r) return;
+    assert(r->joint == &j && r->impl == this);
     j.record_ = nullptr;
     r->dead = true;
     r->joint = nullptr;
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::AddWheel(WheelCollider& w) {
+void Simulation::AddWheel(WheelCollider& w) {
     if (w.record_) return;
     auto r = std::make_unique<WheelRecord>();
     r->impl = this;
@@ -537,9 +541,10 @@ void PhysicsSystem::Impl::AddWheel(WheelCollider& w) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::RemoveWheel(WheelCollider& w) {
+void Simulation::RemoveWheel(WheelCollider& w) {
     WheelRecord* r = w.record_;
     if (!r) return;
+    assert(r->wheel == &w && r->impl == this);
     w.record_ = nullptr;
     r->dead = true;
     r->wheel = nullptr;
@@ -547,13 +552,13 @@ void PhysicsSystem::Impl::RemoveWheel(WheelCollider& w) {
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::MarkBodyDirty(BodyRecord* b) {
+void Simulation::MarkBodyDirty(BodyRecord* b) {
     if (!b) return;
     b->dirty = true;
     structureDirty = true;
 }
 
-void PhysicsSystem::Impl::ShapeChanged(ColliderRecord& c) {
+void Simulation::ShapeChanged(ColliderRecord& c) {
     c.shapeDirty = true;
     if (c.body)
         MarkBodyDirty(c.body);
@@ -564,7 +569,7 @@ void PhysicsSystem::Impl::ShapeChanged(ColliderRecord& c) {
 
 // --- building ---
 
-BodyRecord* PhysicsSystem::Impl::OwnerOf(const Component& c) const {
+BodyRecord* Simulation::OwnerOf(const Component& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject().components()) {
             auto* rb = dynamic_cast<Rigidbody*>(comp.get());
@@ -574,7 +579,7 @@ BodyRecord* PhysicsSystem::Impl::OwnerOf(const Component& c) const {
     return nullptr;
 }
 
-void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
+void Simulation::BuildShape(ColliderRecord& c) {
     c.shape.reset();
     c.inner.reset();
     c.keepAlive.reset();
@@ -587,7 +592,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&col)) {
         const float r = std::max(std::abs(sphere->radius()) * std::max({s.x, s.y, s.z}), 1e-3f);
         c.shape = std::make_unique<btSphereShape>(r);
-        c.volume = 4.18879f * r * r * r;
+        c.volume = 4.f / 3.f * kPi * r * r * r;
     } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&col)) {
         const int axis = Clamp(cap->direction(), 0, 2);
         const float across = axis == 0   ? std::max(s.y, s.z)
@@ -601,7 +606,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
             c.shape = std::make_unique<btCapsuleShape>(r, h);
         else
             c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        c.volume = 3.14159f * r * r * (h + 1.33333f * r);
+        c.volume = kPi * r * r * (h + 4.f / 3.f * r);
     } else if (const auto* mc = dynamic_cast<const MeshCollider*>(&col)) {
         const auto& mesh = mc->mesh();
         if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) {
@@ -635,7 +640,7 @@ void PhysicsSystem::Impl::BuildShape(ColliderRecord& c) {
     c.shapeDirty = false;
 }
 
-void PhysicsSystem::Impl::RemoveObject(ColliderRecord& c) {
+void Simulation::RemoveObject(ColliderRecord& c) {
     if (c.object && world) world->removeCollisionObject(c.object.get());
     c.object.reset();
 }
@@ -649,7 +654,7 @@ btTransform ColliderWorldPose(const Collider& c) {
 }
 }  // namespace
 
-void PhysicsSystem::Impl::BuildStatic(ColliderRecord& c) {
+void Simulation::BuildStatic(ColliderRecord& c) {
     RemoveObject(c);
     if (c.shapeDirty || !c.shape) BuildShape(c);
     if (!c.shape) return;
@@ -672,7 +677,7 @@ void PhysicsSystem::Impl::BuildStatic(ColliderRecord& c) {
     c.lastScale = AbsScale(col.transform());
 }
 
-void PhysicsSystem::Impl::Home(ColliderRecord& c) {
+void Simulation::Home(ColliderRecord& c) {
     BodyRecord* owner = OwnerOf(*c.collider);
     c.parent = c.collider->transform().parent();
     if (owner == c.body && (c.body || (c.object && !c.shapeDirty))) return;
@@ -686,7 +691,7 @@ void PhysicsSystem::Impl::Home(ColliderRecord& c) {
     }
 }
 
-bool PhysicsSystem::Impl::Joined(const BodyRecord* a, const BodyRecord* b) const {
+bool Simulation::Joined(const BodyRecord* a, const BodyRecord* b) const {
     if (!a || !b) return false;
     for (const auto& j : joints)
         if (!j->dead && j->constraint && ((j->a == a && j->b == b) || (j->a == b && j->b == a)))
@@ -694,7 +699,7 @@ bool PhysicsSystem::Impl::Joined(const BodyRecord* a, const BodyRecord* b) const
     return false;
 }
 
-void PhysicsSystem::Impl::TearDownBody(BodyRecord& b) {
+void Simulation::TearDownBody(BodyRecord& b) {
     b.vehicle.reset();
     b.raycaster.reset();
     for (auto& j : joints)
@@ -708,7 +713,16 @@ void PhysicsSystem::Impl::TearDownBody(BodyRecord& b) {
     b.empty.reset();
 }
 
-void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
+/// Where a body's solid parts sit in its frame, and their volumes, while it is built.
+struct Simulation::BodyParts {
+    Vec3 position{0, 0, 0};  ///< the body's object, in the world
+    Quat rotation = kIdentity;
+    std::vector<std::pair<Vec3, Quat>> poses;  ///< of b.children, in the body frame
+    float totalVolume = 0;
+    Vec3 weighted{0, 0, 0};  ///< the parts' centres times their volumes
+};
+
+void Simulation::BuildBody(BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     Vec3 v = rb.pendingVelocity_, w = rb.pendingAngularVelocity_;
     if (b.body) {
@@ -718,17 +732,50 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
     TearDownBody(b);
 
     const Transform& t = rb.transform();
-    const Vec3 P = t.position();
-    const Quat R = t.rotation();
-    const Quat invR = glm::inverse(R);
+    BodyParts parts;
+    parts.position = t.position();
+    parts.rotation = t.rotation();
     b.depth = Depth(t);
+    GatherParts(b, parts);
+    if (rb.customCenterOfMass_)
+        b.com = glm::inverse(parts.rotation) * (t.TransformPoint(rb.centerOfMass_) - parts.position);
+    else
+        b.com = parts.totalVolume > 0 ? parts.weighted / parts.totalVolume : Vec3(0, 0, 0);
 
+    const float mass = std::isfinite(rb.mass()) && rb.mass() > 0 ? rb.mass() : 1.f;
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = BuildBodyShape(b, parts, mass, inertia);
+    MakeRigidBody(b, parts, shape, mass, inertia);
+    if (!rb.isKinematic()) {
+        b.body->setLinearVelocity(ToBt(v));
+        b.body->setAngularVelocity(ToBt(w));
+    }
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.lastGood = b.body->getWorldTransform();
+    const Mat4& m = t.localToWorldMatrix();
+    std::memcpy(&b.lastPosition, &m[3], sizeof(Vec3));
+    b.lastRotation = t.rotation();
+    rb.pendingVelocity_ = Vec3(0);
+    rb.pendingAngularVelocity_ = Vec3(0);
+
+    AddBodyTriggers(b);
+    if (!rb.isKinematic()) BuildVehicle(b);
+    if (rb.pendingSleep_) {
+        b.body->forceActivationState(ISLAND_SLEEPING);
+        rb.pendingSleep_ = false;
+    }
+    for (auto& j : joints)
+        if (!j->dead && !j->constraint) j->dirty = true;
+    b.dirty = false;
+}
+
+// Sorts the body's colliders into solid parts and triggers, building shapes that changed.
+void Simulation::GatherParts(BodyRecord& b, BodyParts& parts) {
+    Rigidbody& rb = *b.rb;
+    const Quat invR = glm::inverse(parts.rotation);
     std::vector<ColliderRecord*> members;
     for (auto& c : colliders)
         if (!c->dead && c->body == &b) members.push_back(c.get());
-    std::vector<std::pair<Vec3, Quat>> poses;
-    float totalVolume = 0;
-    Vec3 weighted{0, 0, 0};
     b.layerMask = LayerBit(rb.gameObject().layer());
     for (ColliderRecord* c : members) {
         c->layer = c->collider->gameObject().layer();
@@ -740,51 +787,56 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
             continue;
         }
         const Transform& ct = c->collider->transform();
-        const Vec3 local = invR * (ct.TransformPoint(c->collider->center()) - P);
+        const Vec3 local = invR * (ct.TransformPoint(c->collider->center()) - parts.position);
         b.children.push_back(c);
-        poses.emplace_back(local, glm::normalize(invR * ct.rotation()));
+        parts.poses.emplace_back(local, glm::normalize(invR * ct.rotation()));
         c->localCentre = local;
-        totalVolume += c->volume;
-        weighted += local * c->volume;
+        parts.totalVolume += c->volume;
+        parts.weighted += local * c->volume;
         b.layerMask |= LayerBit(c->layer);
     }
-    if (rb.customCenterOfMass_)
-        b.com = invR * (t.TransformPoint(rb.centerOfMass_) - P);
-    else
-        b.com = totalVolume > 0 ? weighted / totalVolume : Vec3(0, 0, 0);
+}
 
-    const bool kinematic = rb.isKinematic();
-    const float mass = std::isfinite(rb.mass()) && rb.mass() > 0 ? rb.mass() : 1.f;
-    btVector3 inertia(0, 0, 0);
-    btCollisionShape* shape = nullptr;
+// The body's collision shape (a compound of its parts about the centre of mass, or a small
+// sphere for a body with none) and its inertia.
+btCollisionShape* Simulation::BuildBodyShape(BodyRecord& b, const BodyParts& parts, float mass,
+                                             btVector3& inertia) {
     if (b.children.empty()) {
         b.empty = std::make_unique<btSphereShape>(0.05f);
-        shape = b.empty.get();
         const float i = 0.4f * mass * 0.25f;
         inertia = btVector3(i, i, i);
-    } else {
-        b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
-        for (std::size_t i = 0; i < b.children.size(); ++i) {
-            ColliderRecord* c = b.children[i];
-            const auto& [local, rot] = poses[i];
-            c->childIndex = static_cast<int>(i);
-            b.compound->addChildShape(btTransform(ToBt(rot), ToBt(local - b.com)), c->shape.get());
-            // Each part gets mass by volume; its inertia about the centre of mass by the parallel
-            // axes.
-            const float m = mass * (totalVolume > 0 ? c->volume / totalVolume
-                                                    : 1.f / static_cast<float>(b.children.size()));
-            btVector3 li;
-            c->shape->calculateLocalInertia(m, li);
-            const glm::mat3 rm = glm::mat3_cast(rot);
-            const glm::mat3 Ib =
-                rm * glm::mat3(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z()) * glm::transpose(rm);
-            const Vec3 d = local - b.com;
-            const float dd = glm::dot(d, d);
-            inertia += btVector3(Ib[0][0] + m * (dd - d.x * d.x), Ib[1][1] + m * (dd - d.y * d.y),
-                                 Ib[2][2] + m * (dd - d.z * d.z));
-        }
-        shape = b.compound.get();
+        return b.empty.get();
     }
+    b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        ColliderRecord* c = b.children[i];
+        const auto& [local, rot] = parts.poses[i];
+        c->childIndex = static_cast<int>(i);
+        b.compound->addChildShape(btTransform(ToBt(rot), ToBt(local - b.com)), c->shape.get());
+        // Each part gets mass by volume; its inertia about the centre of mass by the parallel
+        // axes.
+        const float m =
+            mass * (parts.totalVolume > 0 ? c->volume / parts.totalVolume
+                                          : 1.f / static_cast<float>(b.children.size()));
+        btVector3 li;
+        c->shape->calculateLocalInertia(m, li);
+        const glm::mat3 rm = glm::mat3_cast(rot);
+        const glm::mat3 Ib =
+            rm * glm::mat3(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z()) * glm::transpose(rm);
+        const Vec3 d = local - b.com;
+        const float dd = glm::dot(d, d);
+        inertia += btVector3(Ib[0][0] + m * (dd - d.x * d.x), Ib[1][1] + m * (dd - d.y * d.y),
+                             Ib[2][2] + m * (dd - d.z * d.z));
+    }
+    return b.compound.get();
+}
+
+// The simulated body, with the component's material, damping, gravity and kind, added to the
+// world at the component's pose.
+void Simulation::MakeRigidBody(BodyRecord& b, const BodyParts& parts, btCollisionShape* shape,
+                               float mass, const btVector3& inertia) {
+    const Rigidbody& rb = *b.rb;
+    const bool kinematic = rb.isKinematic();
     btRigidBody::btRigidBodyConstructionInfo ci(kinematic ? 0.f : mass, nullptr, shape,
                                                 kinematic ? btVector3(0, 0, 0) : inertia);
     if (!b.children.empty()) {
@@ -795,7 +847,8 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
     ci.m_angularDamping = Clamp(1.f - std::exp(-std::max(rb.angularDrag(), 0.f)), 0.f, 1.f);
     ci.m_linearSleepingThreshold = 0.15f;
     ci.m_angularSleepingThreshold = 0.15f;
-    ci.m_startWorldTransform = btTransform(ToBt(R), ToBt(P + R * b.com));
+    ci.m_startWorldTransform =
+        btTransform(ToBt(parts.rotation), ToBt(parts.position + parts.rotation * b.com));
     b.body = std::make_unique<btRigidBody>(ci);
     b.info = ObjectInfo{&b, nullptr};
     b.body->setUserPointer(&b.info);
@@ -810,18 +863,10 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
     if (!rb.useGravity()) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world->addRigidBody(b.body.get());
     if (!rb.useGravity()) b.body->setGravity(btVector3(0, 0, 0));
-    if (!kinematic) {
-        b.body->setLinearVelocity(ToBt(v));
-        b.body->setAngularVelocity(ToBt(w));
-    }
-    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-    b.lastGood = b.body->getWorldTransform();
-    const Mat4& m = t.localToWorldMatrix();
-    std::memcpy(&b.lastPosition, &m[3], sizeof(Vec3));
-    b.lastRotation = t.rotation();
-    rb.pendingVelocity_ = Vec3(0);
-    rb.pendingAngularVelocity_ = Vec3(0);
+}
 
+// A body's triggers are objects of their own that follow it without touching anything.
+void Simulation::AddBodyTriggers(BodyRecord& b) {
     for (ColliderRecord* c : b.triggers) {
         c->object = std::make_unique<btCollisionObject>();
         c->object->setCollisionShape(c->shape.get());
@@ -834,17 +879,9 @@ void PhysicsSystem::Impl::BuildBody(BodyRecord& b) {
                                   btBroadphaseProxy::AllFilter);
         c->object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    if (!kinematic) BuildVehicle(b);
-    if (rb.pendingSleep_) {
-        b.body->forceActivationState(ISLAND_SLEEPING);
-        rb.pendingSleep_ = false;
-    }
-    for (auto& j : joints)
-        if (!j->dead && !j->constraint) j->dirty = true;
-    b.dirty = false;
 }
 
-void PhysicsSystem::Impl::BuildVehicle(BodyRecord& b) {
+void Simulation::BuildVehicle(BodyRecord& b) {
     b.wheels.clear();
     for (auto& w : wheels)
         if (!w->dead && w->body == &b) b.wheels.push_back(w.get());
@@ -883,14 +920,14 @@ void PhysicsSystem::Impl::BuildVehicle(BodyRecord& b) {
     b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
-void PhysicsSystem::Impl::DropJoint(JointRecord& j) {
+void Simulation::DropJoint(JointRecord& j) {
     if (j.constraint && world) world->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.a = j.b = nullptr;
     j.dirty = true;
 }
 
-void PhysicsSystem::Impl::BuildJoint(JointRecord& j) {
+void Simulation::BuildJoint(JointRecord& j) {
     DropJoint(j);
     j.dirty = false;
     ConfigurableJoint& cj = *j.joint;
@@ -996,7 +1033,7 @@ void PhysicsSystem::Impl::BuildJoint(JointRecord& j) {
     if (b) b->body->activate(true);
 }
 
-void PhysicsSystem::Impl::Prepare() {
+void Simulation::Prepare() {
     EnsureWorld();
     if (!structureDirty) return;
 
@@ -1079,12 +1116,12 @@ void PhysicsSystem::Impl::Prepare() {
     structureDirty = false;
 }
 
-void PhysicsSystem::Impl::RefreshPairs(btCollisionObject* o) {
+void Simulation::RefreshPairs(btCollisionObject* o) {
     if (o && o->getBroadphaseHandle())
         world->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher.get());
 }
 
-void PhysicsSystem::Impl::PushTransforms(float dt) {
+void Simulation::PushTransforms(float dt) {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body) continue;
@@ -1161,7 +1198,7 @@ void PhysicsSystem::Impl::PushTransforms(float dt) {
     }
 }
 
-void PhysicsSystem::Impl::SyncWheelsBefore(BodyRecord& b, float dt) {
+void Simulation::SyncWheelsBefore(BodyRecord& b, float dt) {
     if (!b.vehicle) return;
     const Transform& t = b.rb->transform();
     const Quat invR = glm::inverse(t.rotation());
@@ -1202,7 +1239,7 @@ void PhysicsSystem::Impl::SyncWheelsBefore(BodyRecord& b, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::SyncWheelsAfter(BodyRecord& b, float dt) {
+void Simulation::SyncWheelsAfter(BodyRecord& b, float dt) {
     if (!b.vehicle) return;
     const btTransform& bt = b.body->getWorldTransform();
     const Quat R = FromBt(bt.getRotation());
@@ -1222,9 +1259,9 @@ void PhysicsSystem::Impl::SyncWheelsAfter(BodyRecord& b, float dt) {
             const Vec3 forward = R * (steer * Vec3(0, 0, 1));
             const btVector3 rel = info.m_raycastInfo.m_contactPointWS - bt.getOrigin();
             const float v = glm::dot(FromBt(b.body->getVelocityInLocalPoint(rel)), forward);
-            wc.rpm_ = v / (6.2831853f * info.m_wheelsRadius) * 60.f;
+            wc.rpm_ = v / (kTwoPi * info.m_wheelsRadius) * 60.f;
         }
-        w->spin = std::fmod(w->spin + wc.rpm_ / 60.f * 6.2831853f * dt, 6.2831853f);
+        w->spin = std::fmod(w->spin + wc.rpm_ / 60.f * kTwoPi * dt, kTwoPi);
         const Vec3 mount = FromBt(bt * info.m_chassisConnectionPointCS);
         wc.posePosition_ = mount + R * Vec3(0, -length, 0);
         wc.poseRotation_ = glm::normalize(R * steer * glm::angleAxis(w->spin, Vec3(1, 0, 0)));
@@ -1234,7 +1271,7 @@ void PhysicsSystem::Impl::SyncWheelsAfter(BodyRecord& b, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::GuardExplosions() {
+void Simulation::GuardExplosions() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body || b.body->isStaticOrKinematicObject()) continue;
@@ -1264,7 +1301,7 @@ void PhysicsSystem::Impl::GuardExplosions() {
     }
 }
 
-void PhysicsSystem::Impl::WriteBack() {
+void Simulation::WriteBack() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.body || b.body->isStaticOrKinematicObject()) continue;
@@ -1280,7 +1317,7 @@ void PhysicsSystem::Impl::WriteBack() {
     }
 }
 
-ColliderRecord* PhysicsSystem::Impl::ColliderAt(const btCollisionObject* o, int index) const {
+ColliderRecord* Simulation::ColliderAt(const btCollisionObject* o, int index) const {
     const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
     if (!info) return nullptr;
     ColliderRecord* c = nullptr;
@@ -1349,7 +1386,7 @@ Collision MakeCollision(ColliderRecord* self, ColliderRecord* other, const Vec3&
 }
 }  // namespace
 
-void PhysicsSystem::Impl::ProcessContacts() {
+void Simulation::ProcessContacts() {
     touches.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1425,7 +1462,8 @@ void PhysicsSystem::Impl::ProcessContacts() {
     }
 }
 
-void PhysicsSystem::Impl::Step(float dt) {
+void Simulation::Step(float dt) {
+    assert(dt > 0 && std::isfinite(dt));
     Prepare();
     PushTransforms(dt);
     if (structureDirty) {  // something was re-parented: home it before this step
@@ -1472,7 +1510,7 @@ void PhysicsSystem::Impl::Step(float dt) {
 
 // --- PhysicsSystem ---
 
-PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : impl_(std::make_unique<Simulation>(settings)) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 Vec3 PhysicsSystem::gravity() const {
@@ -1490,6 +1528,7 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+    assert(a >= 0 && a <= 31 && b >= 0 && b <= 31 && "layers are 0..31");
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         LogWarning("physics: no layer pair ({}, {}); layers are 0..31", a, b);
         return;
@@ -1509,12 +1548,14 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    assert(a >= 0 && a <= 31 && b >= 0 && b <= 31 && "layers are 0..31");
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !impl_->LayersMeet(a, b);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius,
                                                     std::uint32_t layerMask, bool includeTriggers) {
+    assert(!(radius < 0) && "a sphere's radius is not negative");
     std::vector<Collider*> out;
     if (!(radius > 0) || !std::isfinite(radius) || !Finite(center)) return out;
     SyncTransforms();
@@ -1523,7 +1564,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     struct Callback final : btCollisionWorld::ContactResultCallback {
-        Callback(Impl& i, const btCollisionObject* p) : impl(i), probe(p) {}
+        Callback(Simulation& i, const btCollisionObject* p) : impl(i), probe(p) {}
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                  int i0, const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;
@@ -1534,7 +1575,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
             if (c) found.push_back(c);
             return 0;
         }
-        Impl& impl;
+        Simulation& impl;
         const btCollisionObject* probe;
         std::vector<ColliderRecord*> found;
     } cb(*impl_, &probe);
@@ -1549,13 +1590,14 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
 
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             RaycastHit& hit, std::uint32_t layerMask, bool includeTriggers) {
+    assert(!(maxDistance < 0) && "a ray's length is not negative");
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0) ||
         glm::dot(direction, direction) < 1e-12f)
         return false;
     SyncTransforms();
     const float reach = std::min(maxDistance, 1e6f);
     struct Query final : physics_detail::RayCaster {
-        Query(Impl& i, std::uint32_t m, bool t) : RayCaster(i), mask(m), triggers(t) {}
+        Query(Simulation& i, std::uint32_t m, bool t) : RayCaster(i), mask(m), triggers(t) {}
         bool AcceptObject(const ObjectInfo& info) const override {
             if (info.single && info.single->trigger && !triggers) return false;
             return (InfoLayers(&info) & mask) != 0;
@@ -1601,6 +1643,7 @@ std::uint64_t PhysicsSystem::StepCount() const {
 }
 
 void PhysicsSystem::FixedStep(Engine&, float dt) {
+    assert(!(dt < 0) && "time runs forwards");
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl_->Step(dt);
 }

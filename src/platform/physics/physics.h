@@ -68,6 +68,10 @@ struct PhysicsSettings {
     float fixedTimeStep = 1.f / 60.f;
 };
 
+namespace physics_detail {
+struct Simulation;
+}
+
 class PhysicsSystem final : public EngineSystem {
   public:
     explicit PhysicsSystem(PhysicsSettings settings = {});
@@ -105,14 +109,12 @@ class PhysicsSystem final : public EngineSystem {
     void SceneUnloading(Engine& engine) override;
     void SceneLoaded(Engine& engine) override;
 
-    struct Impl;
-
   private:
     friend class Collider;
     friend class Rigidbody;
     friend class ConfigurableJoint;
     friend class WheelCollider;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<physics_detail::Simulation> impl_;
 };
 
 /// Adds the physics system to `engine` and sets the engine's fixed step to the settings' one.

@@ -36,6 +36,7 @@ namespace physics_detail {
 std::shared_ptr<void> PrebuildMeshTree(const std::shared_ptr<const TriangleMesh>& mesh);
 
 struct BodyRecord;
+struct Simulation;
 
 /// What a simulation object stands for; its user pointer.
 struct ObjectInfo {
@@ -44,7 +45,7 @@ struct ObjectInfo {
 };
 
 struct ColliderRecord {
-    PhysicsSystem::Impl* impl = nullptr;
+    Simulation* impl = nullptr;
     Collider* collider = nullptr;
     std::uint64_t seq = 0;
     bool dead = false;
@@ -67,7 +68,7 @@ struct ColliderRecord {
 };
 
 struct WheelRecord {
-    PhysicsSystem::Impl* impl = nullptr;
+    Simulation* impl = nullptr;
     WheelCollider* wheel = nullptr;
     std::uint64_t seq = 0;
     bool dead = false;
@@ -93,18 +94,18 @@ struct RayHit {
 /// hit analytically.
 class RayCaster {
   public:
-    explicit RayCaster(PhysicsSystem::Impl& i) : impl(i) {}
+    explicit RayCaster(Simulation& i) : impl(i) {}
     virtual ~RayCaster() = default;
     virtual bool AcceptObject(const ObjectInfo& info) const = 0;
     virtual bool AcceptCollider(const ColliderRecord& c) const = 0;
     bool Cast(const btVector3& from, const btVector3& to, RayHit& hit) const;
 
   protected:
-    PhysicsSystem::Impl& impl;
+    Simulation& impl;
 };
 
 struct BodyRecord {
-    PhysicsSystem::Impl* impl = nullptr;
+    Simulation* impl = nullptr;
     Rigidbody* rb = nullptr;
     std::uint64_t seq = 0;
     bool dead = false;
@@ -130,7 +131,7 @@ struct BodyRecord {
 };
 
 struct JointRecord {
-    PhysicsSystem::Impl* impl = nullptr;
+    Simulation* impl = nullptr;
     ConfigurableJoint* joint = nullptr;
     std::uint64_t seq = 0;
     bool dead = false;
@@ -141,16 +142,10 @@ struct JointRecord {
     bool loggedNoBody = false;
 };
 
-}  // namespace physics_detail
-
-struct PhysicsSystem::Impl {
-    using ColliderRecord = physics_detail::ColliderRecord;
-    using BodyRecord = physics_detail::BodyRecord;
-    using WheelRecord = physics_detail::WheelRecord;
-    using JointRecord = physics_detail::JointRecord;
-
-    explicit Impl(PhysicsSettings s);
-    ~Impl();
+/// The simulation world of the running scene and the records of every component in it.
+struct Simulation {
+    explicit Simulation(PhysicsSettings s);
+    ~Simulation();
 
     // registration, from the components
     void AddCollider(Collider& c);
@@ -229,6 +224,13 @@ struct PhysicsSystem::Impl {
     void BuildStatic(ColliderRecord& c);
     void RemoveObject(ColliderRecord& c);
     void BuildBody(BodyRecord& b);
+    struct BodyParts;
+    void GatherParts(BodyRecord& b, BodyParts& parts);
+    btCollisionShape* BuildBodyShape(BodyRecord& b, const BodyParts& parts, float mass,
+                                     btVector3& inertia);
+    void MakeRigidBody(BodyRecord& b, const BodyParts& parts, btCollisionShape* shape, float mass,
+                       const btVector3& inertia);
+    void AddBodyTriggers(BodyRecord& b);
     void TearDownBody(BodyRecord& b);
     void BuildVehicle(BodyRecord& b);
     void BuildJoint(JointRecord& j);
@@ -242,5 +244,7 @@ struct PhysicsSystem::Impl {
     void RefreshPairs(btCollisionObject* o);
     bool Joined(const BodyRecord* a, const BodyRecord* b) const;
 };
+
+}  // namespace physics_detail
 
 }  // namespace fw::platform

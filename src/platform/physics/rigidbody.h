@@ -13,6 +13,7 @@ namespace fw::platform {
 
 namespace physics_detail {
 struct BodyRecord;
+struct Simulation;
 }
 
 enum class ForceMode {
@@ -73,7 +74,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
 
   private:
     friend struct physics_detail::BodyRecord;
-    friend class PhysicsSystem;
+    friend struct physics_detail::Simulation;
     float mass_ = 1.f;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;

@@ -15,6 +15,7 @@ namespace fw::platform {
 
 namespace physics_detail {
 struct WheelRecord;
+struct Simulation;
 }
 
 class WheelCollider : public ComponentOf<WheelCollider> {
@@ -65,7 +66,7 @@ class WheelCollider : public ComponentOf<WheelCollider> {
 
   private:
     friend struct physics_detail::WheelRecord;
-    friend class PhysicsSystem;
+    friend struct physics_detail::Simulation;
     bool grounded_ = false;
     float rpm_ = 0;
     float compression_ = 0;

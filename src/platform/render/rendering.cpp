@@ -17,7 +17,6 @@
 namespace fw::platform {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 /// Adds a triangle with its own vertices and flat normal, wound so that it faces `outward`.
 void FlatTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec3& outward, const Color& color,

@@ -1,7 +1,6 @@
 #include "platform/sky/sky_controller.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "platform/core/game_object.h"
 #include "platform/base/log.h"
@@ -13,7 +12,6 @@ namespace fw::platform {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 Color Mix(const Color& a, const Color& b, float t) {
     t = Clamp01(t);
@@ -58,7 +56,7 @@ constexpr float kDayAbove = 0.20f;
 /// Sun direction for a day of the year and an hour of local solar time (north +z, east +x).
 Vec3 SunDirection(float latitudeDeg, int dayOfYear, float hour) {
     const float declination =
-        glm::radians(-23.44f) * std::cos(2 * kPi / 365.f * static_cast<float>(dayOfYear + 10));
+        glm::radians(-23.44f) * std::cos(kTwoPi / 365.f * static_cast<float>(dayOfYear + 10));
     const float lat = glm::radians(Clamp(latitudeDeg, -89.9f, 89.9f));
     const float h = glm::radians((hour - 12.f) * 15.f);  // the hour angle: 15° an hour
     const float east = -std::cos(declination) * std::sin(h);

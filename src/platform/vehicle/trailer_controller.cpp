@@ -1,5 +1,6 @@
 #include "platform/vehicle/trailer_controller.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/physics/configurable_joint.h"
@@ -44,6 +45,7 @@ void TrailerController::RemapReferences(const CloneMap& map) {
 
 void TrailerController::ConfigureKingpin(ConfigurableJoint& joint, float pitch, float yaw,
                                          float roll) {
+    assert(std::isfinite(pitch) && std::isfinite(yaw) && std::isfinite(roll));
     joint.SetAxis({1, 0, 0});
     joint.SetSecondaryAxis({0, 1, 0});
     joint.SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
@@ -57,6 +59,7 @@ void TrailerController::ConfigureKingpin(ConfigurableJoint& joint, float pitch, 
 }
 
 bool TrailerController::Connect(VehicleController& truck) {
+    assert(&truck.gameObject() != &gameObject() && "a trailer couples to another object's truck");
     Rigidbody* own = gameObject().GetComponent<Rigidbody>();
     Rigidbody* truckBody = truck.rigidbody();
     Transform* fifthWheel = truck.transform().Find("Static/ConnectPoint");

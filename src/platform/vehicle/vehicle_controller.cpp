@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -122,6 +123,7 @@ const std::vector<WheelCollider*>& VehicleController::wheels() {
 WheelCollider& VehicleController::AddWheel(std::string name, const Vec3& localPosition,
                                            float radius, bool steered, bool driven,
                                            bool handbrake) {
+    assert(radius > 0 && "a wheel has a size");
     Transform* holder = transform().Find("Wheel Colliders");
     if (!holder) holder = &gameObject().world().Create("Wheel Colliders", &transform()).transform();
     GameObject& o = gameObject().world().Create(std::move(name), holder);
@@ -164,6 +166,7 @@ Task VehicleController::Crank(float seconds) {
 }
 
 Task VehicleController::ChangeGear(int target) {
+    assert(target >= -1 && target < std::max(totalGears(), 1) && "a forward gear index or -1");
     const std::uint64_t token = ++s_.shiftToken;
     ShiftGuard guard{this, token};
     s_.changingGear = true;
@@ -207,13 +210,63 @@ void VehicleController::FixedUpdate() {
     Drive(Time::fixedDeltaTime());
 }
 
+/// The driver's controls for one step: clamped, held while control is off, and with the pedals
+/// swapped in the automatic's reverse.
+struct VehicleController::Controls {
+    float steer = 0;
+    float hand = 0;
+    float drivePedal = 0;  ///< the pedal that drives in the current direction
+    float brakePedal = 0;  ///< the pedal that brakes
+};
+
+/// How fast the driven wheels turn, as the gearbox sees it.
+struct VehicleController::WheelSpeed {
+    float rpm = 0;
+    int drivenCount = 0;
+};
+
 void VehicleController::Drive(float dt) {
+    assert(!(dt < 0) && "time runs forwards");
+    Rigidbody* rb = DrivableBody();
+    if (!rb) return;
+    const auto& ws = wheels();
+    const Vec3 v = rb->velocity();
+    s_.speed = std::isfinite(glm::length(v)) ? glm::length(v) * 3.6f : 0.f;
+    s_.forwardSpeed = Sane(glm::dot(v, transform().forward()), 0);
+    s_.sinceShift += dt;
+
+    Controls controls = ReadControls(dt);
+    const WheelSpeed wheelSpeed = MeasureDrivenWheels(ws);
+    const float ratio = SelectedRatio();
+    const float clutchRpm = wheelSpeed.rpm * ratio * finalDrive;
+    controls.drivePedal *= GovernorOpening();
+
+    const bool engineOn = engineRunning && fuelInput > 0;
+    s_.pedal = engineOn ? controls.drivePedal : 0.f;
+    if (automaticGear && engineOn && s_.direction > 0) AutomaticShift(clutchRpm);
+    const float engineTorque = RunEngine(engineOn, clutchRpm, dt);
+
+    const float wheelTorque =
+        engineTorque * ratio * finalDrive * drivetrainEfficiency * static_cast<float>(s_.direction);
+    // Engine braking: a closed throttle drags the wheels through the gears.
+    float engineBrake = 0;
+    if (engineOn && !s_.changingGear && s_.pedal < 0.05f && clutchRpm > idleRPM)
+        engineBrake = engineBrakeTorque * (clutchRpm / maxRPM) * ratio * finalDrive;
+    s_.brake = controls.brakePedal;
+    SteerAndBrake(ws, controls, wheelTorque, engineBrake, wheelSpeed.drivenCount, rb->mass(), dt);
+
+    const float sp = glm::length(v);
+    if (std::isfinite(sp) && sp > 0.01f) rb->AddForce(-v * (0.5f * kAirDensity * dragArea * sp));
+    ApplyAntiRoll();
+}
+
+Rigidbody* VehicleController::DrivableBody() {
     Rigidbody* rb = rigidbody();
     if (!rb) {
         if (!s_.loggedNoBody)
             LogError("vehicle '{}' has no Rigidbody; it cannot drive", gameObject().Path());
         s_.loggedNoBody = true;
-        return;
+        return nullptr;
     }
     if (!(maxSpeed > 0) || !std::isfinite(maxSpeed)) {
         if (!s_.loggedMaxSpeed)
@@ -222,19 +275,19 @@ void VehicleController::Drive(float dt) {
         s_.loggedMaxSpeed = true;
         maxSpeed = 100.f;
     }
-    const auto& ws = wheels();
-    const Vec3 v = rb->velocity();
-    s_.speed = std::isfinite(glm::length(v)) ? glm::length(v) * 3.6f : 0.f;
-    s_.forwardSpeed = Sane(glm::dot(v, transform().forward()), 0);
-    s_.sinceShift += dt;
+    return rb;
+}
 
+VehicleController::Controls VehicleController::ReadControls(float dt) {
     float throttle = Clamp01(throttleInput), brake = Clamp01(brakeInput);
-    float steer = Clamp(Sane(steerInput, 0), -1.f, 1.f), hand = Clamp01(handbrakeInput);
+    Controls c;
+    c.steer = Clamp(Sane(steerInput, 0), -1.f, 1.f);
+    c.hand = Clamp01(handbrakeInput);
     if (!canControl) {
-        throttle = brake = steer = 0;
-        hand = 1;
+        throttle = brake = c.steer = 0;
+        c.hand = 1;
     }
-    if (isAIDriven || !canControl) s_.steer = steer;
+    if (isAIDriven || !canControl) s_.steer = c.steer;
 
     // Fully automatic: holding the brake at a standstill selects reverse, and in reverse the
     // pedals swap (the brake pedal drives backwards).
@@ -249,66 +302,71 @@ void VehicleController::Drive(float dt) {
         RestartGearChange(s_.direction > 0 ? -1 : 0);
         s_.standstill = 0;
     }
-    float drivePedal = throttle, brakePedal = brake;
-    if (fullAuto && s_.direction < 0) std::swap(drivePedal, brakePedal);
+    c.drivePedal = throttle;
+    c.brakePedal = brake;
+    if (fullAuto && s_.direction < 0) std::swap(c.drivePedal, c.brakePedal);
+    return c;
+}
 
-    // Wheel speed seen by the gearbox.
-    float wheelRpm = 0, radius = 0.52f;
-    int drivenGrounded = 0, drivenCount = 0;
+VehicleController::WheelSpeed VehicleController::MeasureDrivenWheels(
+    const std::vector<WheelCollider*>& ws) const {
+    WheelSpeed result;
+    float radius = 0.52f;
+    int drivenGrounded = 0;
     for (WheelCollider* w : ws) {
         if (!w->driven) continue;
-        ++drivenCount;
+        ++result.drivenCount;
         radius = w->radius;
         if (w->isGrounded()) {
-            wheelRpm += std::abs(w->rpm());
+            result.rpm += std::abs(w->rpm());
             ++drivenGrounded;
         }
     }
+    // In the air the wheels are taken to roll with the body.
     if (drivenGrounded > 0)
-        wheelRpm /= static_cast<float>(drivenGrounded);
+        result.rpm /= static_cast<float>(drivenGrounded);
     else
-        wheelRpm = std::abs(s_.forwardSpeed) / (6.2831853f * std::max(radius, 0.05f)) * 60.f;
+        result.rpm = std::abs(s_.forwardSpeed) / (kTwoPi * std::max(radius, 0.05f)) * 60.f;
+    return result;
+}
+
+float VehicleController::SelectedRatio() {
     const int gears = totalGears();
     s_.gear = Clamp(s_.gear, 0, std::max(gears - 1, 0));
-    const float ratio = s_.direction < 0
-                            ? reverseRatio
+    return s_.direction < 0 ? reverseRatio
                             : (gears > 0 ? gearRatios[static_cast<std::size_t>(s_.gear)] : 1.f);
-    const float clutchRpm = wheelRpm * ratio * finalDrive;
+}
 
+float VehicleController::GovernorOpening() const {
     // The governor closes the throttle just above the limit.
     const float limit = s_.direction < 0 ? maxReverseSpeed : maxSpeed;
     const float along = s_.direction < 0 ? -s_.forwardSpeed * 3.6f : s_.forwardSpeed * 3.6f;
-    drivePedal *= Clamp01((limit + 1.f - along) / 3.f);
+    return Clamp01((limit + 1.f - along) / 3.f);
+}
 
-    const bool engineOn = engineRunning && fuelInput > 0;
-    s_.pedal = engineOn ? drivePedal : 0.f;
-    if (automaticGear && engineOn && s_.direction > 0) AutomaticShift(clutchRpm);
-    float engineTorque = 0;
+float VehicleController::RunEngine(bool engineOn, float clutchRpm, float dt) {
     if (!engineOn) {
         s_.rpm = MoveTowards(s_.rpm, 0, 1500.f * dt);
-    } else if (s_.changingGear) {
-        s_.rpm = MoveTowards(s_.rpm, std::max(idleRPM, clutchRpm), 4000.f * dt);
-    } else {
-        const float launch = idleRPM + s_.pedal * (kLaunchRPM - idleRPM);
-        const float engaged = std::max(clutchRpm, launch);
-        s_.rpm = std::min(engaged, maxRPM + 150.f);
-        engineTorque = engaged < maxRPM ? torqueCurve.Evaluate(engaged) * s_.pedal : 0.f;
+        return 0;
     }
+    if (s_.changingGear) {
+        s_.rpm = MoveTowards(s_.rpm, std::max(idleRPM, clutchRpm), 4000.f * dt);
+        return 0;
+    }
+    const float launch = idleRPM + s_.pedal * (kLaunchRPM - idleRPM);
+    const float engaged = std::max(clutchRpm, launch);
+    s_.rpm = std::min(engaged, maxRPM + 150.f);
+    return engaged < maxRPM ? torqueCurve.Evaluate(engaged) * s_.pedal : 0.f;
+}
 
-    const float mass = rb->mass();
-    const float wheelTorque =
-        engineTorque * ratio * finalDrive * drivetrainEfficiency * static_cast<float>(s_.direction);
-    // Engine braking: a closed throttle drags the wheels through the gears.
-    float engineBrake = 0;
-    if (engineOn && !s_.changingGear && s_.pedal < 0.05f && clutchRpm > idleRPM)
-        engineBrake = engineBrakeTorque * (clutchRpm / maxRPM) * ratio * finalDrive;
-    s_.brake = brakePedal;
-
+void VehicleController::SteerAndBrake(const std::vector<WheelCollider*>& ws,
+                                      const Controls& controls, float wheelTorque,
+                                      float engineBrake, int drivenCount, float mass, float dt) {
     const float lock =
         std::max(highSpeedSteerAngle,
                  lowSpeedSteerAngle /
                      (1.f + std::pow(std::abs(s_.forwardSpeed) * 3.6f / steerFadeSpeed, 2.f)));
-    s_.steer = MoveTowards(s_.steer, steer, steerRate * dt);
+    s_.steer = MoveTowards(s_.steer, controls.steer, steerRate * dt);
     int handbrakeWheels = 0;
     for (WheelCollider* w : ws) handbrakeWheels += w->handbrake;
     const float n = static_cast<float>(std::max<std::size_t>(ws.size(), 1));
@@ -316,17 +374,13 @@ void VehicleController::Drive(float dt) {
         w->steerAngle = w->steered ? s_.steer * lock : 0.f;
         w->motorTorque =
             w->driven && drivenCount > 0 ? wheelTorque / static_cast<float>(drivenCount) : 0.f;
-        float b = brakePedal * brakeDeceleration * mass / n * w->radius;
+        float b = controls.brakePedal * brakeDeceleration * mass / n * w->radius;
         if (w->driven && drivenCount > 0) b += engineBrake / static_cast<float>(drivenCount);
         if (w->handbrake && handbrakeWheels > 0)
-            b += hand * handbrakeDeceleration * mass / static_cast<float>(handbrakeWheels) *
-                 w->radius;
+            b += controls.hand * handbrakeDeceleration * mass /
+                 static_cast<float>(handbrakeWheels) * w->radius;
         w->brakeTorque = b;
     }
-
-    const float sp = glm::length(v);
-    if (std::isfinite(sp) && sp > 0.01f) rb->AddForce(-v * (0.5f * kAirDensity * dragArea * sp));
-    ApplyAntiRoll();
 }
 
 void VehicleController::AutomaticShift(float clutchRpm) {
@@ -359,6 +413,7 @@ void VehicleController::ApplyAntiRoll() {
     Rigidbody* rb = rigidbody();
     if (!rb || antiRoll <= 0) return;
     for (auto [li, ri] : s_.axles) {
+        assert(li >= 0 && ri >= 0 && "axles are made from the wheel list");
         if (static_cast<std::size_t>(std::max(li, ri)) >= s_.wheels.size()) continue;
         WheelCollider* l = s_.wheels[static_cast<std::size_t>(li)];
         WheelCollider* r = s_.wheels[static_cast<std::size_t>(ri)];

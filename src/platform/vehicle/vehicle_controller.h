@@ -169,7 +169,17 @@ class VehicleController : public ComponentOf<VehicleController> {
     void ReadKeyboard(float dt);
     void RefreshWheels();
     void Drive(float dt);
-    void AutomaticShift(float dt);
+    struct Controls;
+    struct WheelSpeed;
+    Rigidbody* DrivableBody();
+    Controls ReadControls(float dt);
+    WheelSpeed MeasureDrivenWheels(const std::vector<WheelCollider*>& ws) const;
+    float SelectedRatio();
+    float GovernorOpening() const;
+    float RunEngine(bool engineOn, float clutchRpm, float dt);
+    void SteerAndBrake(const std::vector<WheelCollider*>& ws, const Controls& controls,
+                       float wheelTorque, float engineBrake, int drivenCount, float mass, float dt);
+    void AutomaticShift(float clutchRpm);
     void ApplyAntiRoll();
     Task Crank(float seconds);
     friend struct ShiftGuard;
