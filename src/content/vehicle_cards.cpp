@@ -435,24 +435,24 @@ void RegisterVehicleCards() {
     if (done) return;
     done = true;
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trucks()) {
-        const TruckType* spec = FindTruck(e.name);
-        if (!spec) {
+        const TruckType* type = FindTruck(e.name);
+        if (!type) {
             platform::LogWarning("cards: the truck \"{}\" has no model to draw", e.name);
             continue;
         }
         platform::Resources::RegisterAsset<platform::Sprite>(
             std::string(e.card),
-            [spec, path = std::string(e.card)] { return Card(path, TruckPicture(*spec)); });
+            [type, path = std::string(e.card)] { return Card(path, TruckPicture(*type)); });
     }
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trailers()) {
-        const TrailerType* spec = FindTrailer(e.name);
-        if (!spec) {
+        const TrailerType* type = FindTrailer(e.name);
+        if (!type) {
             platform::LogWarning("cards: the trailer \"{}\" has no model to draw", e.name);
             continue;
         }
         platform::Resources::RegisterAsset<platform::Sprite>(
             std::string(e.card),
-            [spec, path = std::string(e.card)] { return Card(path, TrailerPicture(*spec)); });
+            [type, path = std::string(e.card)] { return Card(path, TrailerPicture(*type)); });
     }
 }
 
