@@ -4,6 +4,7 @@
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
+#include "content/pause_panel_hooks.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
@@ -60,6 +61,7 @@ void RegisterContentOnce() {
     AddMainSceneHook("UI/SettingsPanel/Controls/Keys", [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
+    AddPausePanelHooks();
     AddMainSceneHook("Navigation Camera",
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
     AddMainSceneHook("Assets/Weather", [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
