@@ -32,8 +32,14 @@ Init* SceneController() {
 
 SettingMenuButtons::SceneActions SettingsActions() {
     return {
-        .setResolution = [](float res) { if (Init* i = SceneController()) i->SetResolution(res); },
-        .setPostEffects = [] { if (Init* i = SceneController()) i->_setPostEffects(); },
+        .setResolution =
+            [](float res) {
+                if (Init* i = SceneController()) i->SetResolution(res);
+            },
+        .setPostEffects =
+            [] {
+                if (Init* i = SceneController()) i->_setPostEffects();
+            },
         .steeringChanged =
             [] {
                 GameObject* wheel = platform::Find("UI/Controls/SteeeringWheel/Steering Wheel");

@@ -67,7 +67,8 @@ void OnSettingsEnable::SetTrigger(int trigger, GameObject* item) {
     if (!item) return;
     for (platform::Transform* child : item->transform().children())
         for (platform::Transform* grandchild : child->children())
-            for (SettingMenuButtons* b : grandchild->gameObject().GetComponents<SettingMenuButtons>())
+            for (SettingMenuButtons* b :
+                 grandchild->gameObject().GetComponents<SettingMenuButtons>())
                 b->triggerChange = trigger == 1;
 }
 
@@ -123,15 +124,17 @@ void OnSettingsEnable::OnEnable() {
 void OnSettingsEnable::ShowStoredSettings() {
     GameObject* c = controls.get();
     const int controller = Prefs::Controller();
-    Select(c, std::string("Controllers/") +
-                  (controller == 0 ? "Button" : controller == 1 ? "Tilt" : "Steering"));
+    Select(c, std::string("Controllers/") + (controller == 0   ? "Button"
+                                             : controller == 1 ? "Tilt"
+                                                               : "Steering"));
     Select(c, Prefs::Gear() == "Auto" ? "Gear/Auto" : "Gear/Manual");
     SetSlider(c, "Sensitivity/Slider", Prefs::Sensitivity());
 
     GameObject* s = settings.get();
     const float resolution = Prefs::Resolution();
-    Select(s, std::string("Resolution/") +
-                  (resolution == 1 ? "100" : resolution == 1.5f ? "75" : "50"));
+    Select(s, std::string("Resolution/") + (resolution == 1      ? "100"
+                                            : resolution == 1.5f ? "75"
+                                                                 : "50"));
     const std::string quality = Prefs::Quality();
     Select(s, "Graphics/" + (quality == "High" || quality == "Medium" ? quality : "Low"));
     Select(s, Prefs::Shadows() == "On" ? "Shadows/On" : "Shadows/Off");
