@@ -6,6 +6,7 @@
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
+#include "content/pause_panel_hooks.h"
 #include "content/vehicle_cards.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/world/world.h"
@@ -66,6 +67,7 @@ void RegisterContentOnce() {
     AddMainSceneHook(paths::kSettingsKeys, [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
+    AddPausePanelHooks();
     AddMainSceneHook(paths::kNavigationCamera,
                      [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
     AddMainSceneHook(paths::kNavigationCompany,

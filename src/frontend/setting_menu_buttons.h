@@ -1,9 +1,12 @@
 #pragma once
-// A control of the settings panel that applies one settings command when it changes.
+// A control of the settings panel that applies one settings command when it changes: quality,
+// resolution, sound, shadows, post effects, grass, steering method and sensitivity, gearbox and
+// the clock. Each command applies at once to the running scene and stores its value.
 //
-// This build has the quality command only, which the main scene also applies at start-up; the
-// panel's other commands come with the settings panel.
+// The quality command is also what the main scene applies at start-up.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -12,11 +15,45 @@ namespace fw {
 
 class SettingMenuButtons final : public platform::ComponentOf<SettingMenuButtons> {
   public:
+    /// The command word ("QualityLow", "Res75", "Sound", "GearManual" …).
+    std::string Button;
+    /// While false the control's changes are ignored (the panel sets its controls as it opens).
+    bool triggerChange = true;
+
+    /// What the scene above the panel does for it; the main scene hands these in. An empty one
+    /// is logged once and skipped.
+    struct SceneActions {
+        /// Renders at the native size divided by the argument (the main scene's controller).
+        std::function<void(float)> setResolution;
+        /// Applies the stored colour grading and bloom (the main scene's controller).
+        std::function<void()> setPostEffects;
+        /// The steering wheel takes the stored sensitivity and resolution again.
+        std::function<void()> steeringChanged;
+    };
+    void SetSceneActions(SceneActions actions) { scene_ = std::move(actions); }
+
+    /// Runs the command; nothing while `triggerChange` is false or for an unknown word. The
+    /// commands of an option group act only for the option that is now on.
+    void OnClicked();
+
     /// Applies a quality tier: "QualityLow", "QualityMedium" or "QualityHigh" (engine level 0, 3,
-    /// 6; the matching shaders on the player's truck and trailer and on the traffic) and stores it.
-    /// "QualityHigh" needs a truck in the scene and does nothing without one; any other text does
-    /// nothing.
+    /// 6; the matching shaders on the player's truck and trailer and on the traffic) and stores
+    /// it. "QualityHigh" needs a truck in the scene and does nothing without one; any
+    /// other text does nothing.
     static void SetQuality(std::string_view quality);
+
+    /// "OnClicked" (the control's own change; the argument is not used).
+    bool OnMessage(std::string_view method, std::string_view argument) override;
+
+  private:
+    bool ToggleOn() const;
+    float SliderValue() const;
+    /// Whether the scene handed in the action; logs once when it did not.
+    bool Available(bool handedIn, const char* what);
+    void SetGear(bool automatic);
+
+    SceneActions scene_;
+    bool reported_ = false;
 };
 
 }  // namespace fw

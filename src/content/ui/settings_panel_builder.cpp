@@ -48,13 +48,12 @@ void BuildHeader(Transform& panel) {
     RectTransform& header = Node(panel, "Header", At(0, 410, 1600, 110));
     float x = -600;
     for (const Tab& tab : kTabs) {
-        const bool selected = std::string(tab.name) == kFirstPage;
         // The tab's own image is its highlight: white while its page is shown, clear otherwise.
-        Image& bg = Panel(header.transform(), tab.name, At(x, 0, 250, 96),
-                          Color(1, 1, 1, selected ? 1.f : 0.f), sprites::Rounded(22));
+        // The tabs start unlit with their own icons; the header's tab switch lights the first.
+        Image& bg = Panel(header.transform(), tab.name, At(x, 0, 250, 96), Color(1, 1, 1, 0),
+                          sprites::Rounded(22));
         bg.gameObject().AddComponent<platform::Button>();
-        Picture(bg.transform(), "Image", At(-78, 0, 62, 62),
-                selected ? sprites::DarkIconSprite(tab.icon) : sprites::IconSprite(tab.icon));
+        Picture(bg.transform(), "Image", At(-78, 0, 62, 62), sprites::IconSprite(tab.icon));
         KeyLabel(bg.transform(), "Text", tab.key, At(34, 0, 170, 80), 30, TextAnchor::MiddleLeft,
                  kAccent);
         for (const Tab& other : kTabs)
