@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "catalogue/custom.h"
 #include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
 #include "content/templates/vehicle_templates.h"
-#include "catalogue/custom.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
 #include "jobs/job_list.h"
@@ -100,7 +100,8 @@ void RegisterContentOnce() {
         for (auto* c : cities.transform().children()) {
             auto& city = c->gameObject().AddComponent<SetCity>();
             for (const CityRoute& row : DestinationsOf(c->gameObject().name()))
-                if (const auto to = Custom::CityFromName(row.city)) city.jobs.push_back({*to, row.km});
+                if (const auto to = Custom::CityFromName(row.city))
+                    city.jobs.push_back({*to, row.km});
         }
     });
     AddMainSceneHook("UI/SettingsPanel/Navigation", &BindJobBoard);

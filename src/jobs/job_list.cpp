@@ -208,8 +208,7 @@ void JobList::RefreshList() {
             entry.SetActive(true);
             entry.SetName(fmt::format("Job{}", job.JobID));
             if (auto* rect = entry.GetComponent<platform::RectTransform>())
-                rect->anchoredPosition = {kEntryX,
-                                          kEntryTop - kEntryStep * static_cast<float>(i)};
+                rect->anchoredPosition = {kEntryX, kEntryTop - kEntryStep * static_cast<float>(i)};
             if (lang == Lang::Zh) SetText(&entry, "Header/Text", "前往- " + job.To);
             if (lang == Lang::En) SetText(&entry, "Header/Text", "To- " + job.To);
             SetText(&entry, "Reward/Value", TsTools::MoneyStr(job.Reward));
@@ -313,8 +312,7 @@ void JobList::ShowJob(int JobID, bool /*sure*/) {
         route->SetActive(platform::Contains(route->name(), t->To) &&
                          platform::Contains(route->name(), t->From));
     ResetPins();
-    if (GameObject* pin =
-            Child(platform::Find("Assets"), "MenuNavigation/Canvas/Pins/" + t->To)) {
+    if (GameObject* pin = Child(platform::Find("Assets"), "MenuNavigation/Canvas/Pins/" + t->To)) {
         SetActive(Child(pin, "To"), true);
         SetActive(Child(pin, "Image"), false);
     }
@@ -374,8 +372,9 @@ void JobList::Refuse(const Job& t, bool levelOk, bool owned) {
         else if (!levelOk)
             text = fmt::format("You need to be Level {} to get this job", r);
         else
-            text = "You don't own a trailer suitable for this job, you can buy this trailer from "
-                   "garage>";
+            text =
+                "You don't own a trailer suitable for this job, you can buy this trailer from "
+                "garage>";
         SetText(&gameObject(), "Jobs/Warn/NotOk/Ad/Text", "GetNow");
     } else if (lang == Lang::Zh) {
         if (!levelOk && !owned)

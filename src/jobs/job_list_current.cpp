@@ -44,8 +44,7 @@ GameObject* Pins() {
 bool JobIsValid() {
     if (Prefs::Job::JobID() == 0) return false;
     const std::string from = Prefs::Job::From(), to = Prefs::Job::To();
-    if (Custom::CityFromName(from) && Custom::CityFromName(to) && Prefs::Job::Km() > 0)
-        return true;
+    if (Custom::CityFromName(from) && Custom::CityFromName(to) && Prefs::Job::Km() > 0) return true;
     static bool reported = false;
     if (!reported)
         platform::LogWarning("the running job ({} → {}, {} km) names no real route: shown as none",
@@ -109,8 +108,9 @@ void JobList::SetCurrentJobMenu() {
     }
     if (platform::SplineFollower* follower = sc.get()) {
         follower->SetSpline(route);
-        follower->SetOrientation(isDirectionCorrect ? platform::SplineFollower::Orientation::Forward
-                                                    : platform::SplineFollower::Orientation::Backward);
+        follower->SetOrientation(isDirectionCorrect
+                                     ? platform::SplineFollower::Orientation::Forward
+                                     : platform::SplineFollower::Orientation::Backward);
     }
 
     // Progress outside 0 … 100 (a misread saved route) would show negative kilometres.

@@ -74,8 +74,8 @@ TEST_F(JobAcceptTest, AcceptingLaysTheTrailerAndTheRouteAndShowsTheJob) {
     // The route on the menu map is the one between the two cities.
     for (platform::Transform* route : Get("Assets/MenuNavigation/Navs").transform().children()) {
         const std::string& name = route->gameObject().name();
-        const bool ours = name.find("Berlin") != std::string::npos &&
-                          name.find(job.To) != std::string::npos;
+        const bool ours =
+            name.find("Berlin") != std::string::npos && name.find(job.To) != std::string::npos;
         EXPECT_EQ(route->gameObject().activeSelf(), ours) << name;
     }
 }
@@ -91,9 +91,9 @@ TEST_F(JobAcceptTest, CancellingCostsAFifthAndLeavesNoJobBehind) {
     Prefs::SetTrailerDamage(0.4f);
 
     Tap(kPage + "/Panel/CurrentJob/Cancel");
-    EXPECT_EQ(TextOf(kPage + "/Panel/CurrentJob/Warn/Sure/Text"),
-              "Do you want to Cancel Job \r\nfor a penalty of " + TsTools::MoneyStr(reward / 5) +
-                  "?");
+    EXPECT_EQ(
+        TextOf(kPage + "/Panel/CurrentJob/Warn/Sure/Text"),
+        "Do you want to Cancel Job \r\nfor a penalty of " + TsTools::MoneyStr(reward / 5) + "?");
     Tap(kPage + "/Panel/CurrentJob/Warn/Sure/Yes");
 
     EXPECT_EQ(Prefs::Job::JobID(), 0);

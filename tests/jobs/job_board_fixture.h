@@ -41,10 +41,14 @@ class JobBoardTest : public GameSceneTest {
     platform::GameObject& Get(std::string_view path) { return engine.scene().Require(path); }
     platform::GameObject* Find(std::string_view path) { return platform::Find(path); }
     bool Shown(std::string_view path) { return Get(path).activeInHierarchy(); }
-    std::string TextOf(std::string_view path) { return Get(path).GetComponent<platform::Text>()->text; }
+    std::string TextOf(std::string_view path) {
+        return Get(path).GetComponent<platform::Text>()->text;
+    }
     JobList& Board() { return *Get(kBoard).GetComponent<JobList>(); }
     Init& TheInit() { return *Get(kMainCameraName).GetComponent<Init>(); }
-    std::string Entry(int id) { return fmt::format("{}/Jobs/ScrollView/Viewport/Content/Job{}", kBoard, id); }
+    std::string Entry(int id) {
+        return fmt::format("{}/Jobs/ScrollView/Viewport/Content/Job{}", kBoard, id);
+    }
 
     /// A finger down and up on the centre of the object, a frame each.
     void Tap(std::string_view path) {

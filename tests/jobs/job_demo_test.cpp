@@ -37,10 +37,9 @@ class JobDemoTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& data, const std::string& args) {
-        const std::string command =
-            fmt::format("\"{}\" {} --data-dir \"{}\" > \"{}\" 2> \"{}\"", FW_EXE_PATH, args,
-                        (dir_ / data).string(), (dir_ / "out.txt").string(),
-                        (dir_ / "err.txt").string());
+        const std::string command = fmt::format(
+            "\"{}\" {} --data-dir \"{}\" > \"{}\" 2> \"{}\"", FW_EXE_PATH, args,
+            (dir_ / data).string(), (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -138,8 +138,9 @@ TEST_F(JobListTest, TheListStaysInTheCityAndIsRebuiltInTheNextBehindTheBlock) {
     OpenList();
     EXPECT_TRUE(Shown(std::string(kBoard) + "/Jobs/GoToCity"));
     EXPECT_TRUE(Board().jobs.empty());
-    EXPECT_EQ(Get(std::string(kBoard) + "/Jobs/ScrollView/Viewport/Content").transform().childCount(),
-              0u);
+    EXPECT_EQ(
+        Get(std::string(kBoard) + "/Jobs/ScrollView/Viewport/Content").transform().childCount(),
+        0u);
 
     // In another city, with the game time stopped as behind the pause panel: a new list, and the
     // block counts down 3, 2, 1 in real time.

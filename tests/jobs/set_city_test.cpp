@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "content/world/world.h"
-#include "jobs/set_city.h"
 #include "jobs/job_board_fixture.h"
+#include "jobs/set_city.h"
 
 namespace fw::test {
 namespace {
