@@ -8,6 +8,7 @@
 
 #include "jobs/job_board_fixture.h"
 #include "platform/core/spline.h"
+#include "platform/render/texture.h"
 
 namespace fw::test {
 namespace {
@@ -96,6 +97,23 @@ TEST_F(CurrentJobTest, AJobNamingNoRealRouteShowsAsNone) {
     OpenPanel();
     EXPECT_TRUE(Shown(std::string(kBoard) + "/Panel/NoJob"));
     EXPECT_FALSE(Shown(kJob));
+}
+
+TEST_F(CurrentJobTest, TheTrailerPictureComesFromTheCatalogueWithoutOpeningTheList) {
+    Prefs::Job::SetName("Woods");
+    Prefs::Job::SetFrom("Berlin");
+    Prefs::Job::SetTo("Leipzig");
+    Prefs::Job::SetKm(190);
+    Prefs::Job::SetReward(2000);
+    Prefs::Job::SetJobID(1);
+    Load();
+    auto picture = std::make_shared<platform::Sprite>();
+    picture->name = "Woods";
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}, {"Woods", 5, picture}});
+    OpenPanel();
+    const auto* image = Get(kJob + "/Trailer").GetComponent<platform::Image>();
+    EXPECT_EQ(image->sprite, picture);
+    EXPECT_TRUE(image->enabled());
 }
 
 }  // namespace
