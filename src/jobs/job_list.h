@@ -123,7 +123,11 @@ class JobList final : public platform::ComponentOf<JobList> {
     /// The refresh block: covers the list header for three seconds of real time, counting down.
     platform::Task SetBlock();
 
-    /// The board's own trailer table (name and level, in catalogue order).
+    /// Shows or hides the job station of `city` (none for a name that is not a city's).
+    static void ShowJobStation(std::string_view city, bool shown);
+
+    /// The board's own trailer table (names in catalogue order with their levels, no pictures),
+    /// until the garage's catalogue table replaces it.
     static std::vector<Trailer> DefaultTrailers();
 
     void Awake() override;
@@ -136,8 +140,6 @@ class JobList final : public platform::ComponentOf<JobList> {
     platform::GameObject* Page(std::string_view relative) const;
     void Accept(const Job& job);
     void Refuse(const Job& job, bool levelOk, bool owned);
-    /// Shows or hides the city's job station.
-    static void ShowJobStation(std::string_view city, bool shown);
     /// The route splines of the menu map.
     static std::vector<platform::GameObject*> Routes();
     static void ResetPins();
