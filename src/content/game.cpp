@@ -1,5 +1,8 @@
 #include "content/game.h"
 
+#include <stdexcept>
+
+#include "catalogue/custom.h"
 #include "catalogue/scene_paths.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
@@ -13,12 +16,16 @@
 #include "content/world/world_preview.h"
 #include "frontend/company_stats.h"
 #include "frontend/profile_card.h"
+#include "jobs/job_list.h"
 #include "jobs/load_map.h"
 #include "jobs/navigation_camera.h"
+#include "jobs/route_strip.h"
+#include "jobs/set_city.h"
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
@@ -32,10 +39,40 @@
 #include "vehicle/keyboard_controls.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/wiper_switch.h"
 
 namespace fw {
 namespace {
+// The board sits below the scene's controller: what it needs of it is handed in here.
+void BindJobBoard(platform::GameObject& page) {
+    platform::GameObject* eye = platform::Find(kMainCameraName);
+    const platform::Ref<Init> init = eye ? eye->GetComponent<Init>() : nullptr;
+    const platform::Ref<VehicleCameraController> cameras =
+        eye ? eye->GetComponent<VehicleCameraController>() : nullptr;
+    page.AddComponent<JobList>().SetSceneActions({
+        .spawnTrailer =
+            [init] {
+                if (!init) throw std::runtime_error("the main camera has no Init");
+                init->SpawnTrailer();
+            },
+        .setNavigation =
+            [init](bool instantiate, bool setActive) {
+                if (init) init->SetNavigation(instantiate, setActive);
+            },
+        .finishJob =
+            [init] {
+                if (init) init->FinishJob();
+            },
+        .navProgress = [init] { return init ? init->_navYuzde() : 0.f; },
+        .truck = [init] { return init ? init->truck() : nullptr; },
+        .trailerChanged =
+            [cameras] {
+                if (cameras) cameras->mouseOrbit.SetTrailer();
+            },
+    });
+}
+
 void RegisterContentOnce() {
     static bool done = false;
     if (done) return;
@@ -62,7 +99,17 @@ void RegisterContentOnce() {
     AddMainSceneHook(paths::kDashboard, [](platform::GameObject& dashboard) {
         dashboard.AddComponent<DashboardInputs>();
         dashboard.AddComponent<DashboardButtons>();
+        dashboard.AddComponent<RouteStrip>();
     });
+    AddMainSceneHook("Areas/Cities", [](platform::GameObject& cities) {
+        for (auto* c : cities.transform().children()) {
+            auto& city = c->gameObject().AddComponent<SetCity>();
+            for (const CityRoute& row : DestinationsOf(c->gameObject().name()))
+                if (const auto to = Custom::CityFromName(row.city))
+                    city.jobs.push_back({*to, row.km});
+        }
+    });
+    AddMainSceneHook(paths::kNavigationPage, &BindJobBoard);
     // Desktop players read the key layout on the pause panel's controls page.
     AddMainSceneHook(paths::kSettingsKeys, [](platform::GameObject& keys) {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);

@@ -10,6 +10,7 @@
 
 #include "frontend/menu_enable.h"
 #include "frontend/pause_panel_fixture.h"
+#include "jobs/job_list.h"
 #include "platform/audio/audio.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -155,7 +156,9 @@ class Failing final : public platform::ComponentOf<Failing> {
 
 TEST_F(PauseTest, AFailingJobBoardNeitherLeavesTheGameRunningNorTheSettingsDead) {
     StartDriving();
-    Object("UI/SettingsPanel/Navigation").AddComponent<Failing>();
+    platform::GameObject& page = Object("UI/SettingsPanel/Navigation");
+    platform::Destroy(page.GetComponent<JobList>());  // the failing one stands in for it
+    page.AddComponent<Failing>();
     OpenPanel();
     EXPECT_EQ(platform::Time::timeScale(), 0.f);
     EXPECT_EQ(Logged("no board"), 1);
