@@ -31,7 +31,7 @@ using physics_detail::WheelRecord;
 namespace {
 
 constexpr float kExplosionSpeed = 1000.f;  // m/s (and rad/s): nothing in the game moves like that
-constexpr int kOtherCallback = 8;          // the world's log-once slot for contact callbacks
+constexpr auto kOtherCallback = Callback::Contact;  // the world's log-once slot for contact callbacks
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
