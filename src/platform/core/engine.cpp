@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/core/task_internal.h"
 
 namespace fw::platform {
 namespace {
@@ -91,9 +92,7 @@ void Engine::Step(float realSeconds) {
     t.timeSinceLevelLoad += t.deltaTime;
     t.realtimeSinceStartup += realSeconds;
     ++t.frameCount;
-    tasks_.gameTime = t.time;
-    tasks_.realTime = t.realtimeSinceStartup;
-    tasks_.frame = t.frameCount;
+    TaskInternals::SetClocks(tasks_, t.time, t.realtimeSinceStartup, t.frameCount);
 
     for (auto& s : systems_) Guarded("input", [&] { s->BeforeInput(*this); });
     input_->BeginFrame();
