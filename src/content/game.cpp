@@ -1,5 +1,7 @@
 #include "content/game.h"
 
+#include <cassert>
+
 #include "content/demo_scene.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
@@ -30,10 +32,7 @@
 
 namespace fw {
 namespace {
-void RegisterContentOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void RegisterContent() {
     RegisterHealthScene();
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
@@ -69,7 +68,14 @@ void RegisterContentOnce() {
 }  // namespace
 
 void InstallGame(platform::Engine& engine) {
-    RegisterContentOnce();
+    // The registrations go to the running engine, once: its hooks would run twice otherwise.
+    assert(&engine == platform::Engine::CurrentOrNull() &&
+           "the game installs into the running engine");
+    struct Installed {};
+    if (!engine.FindState<Installed>()) {
+        engine.State<Installed>();
+        RegisterContent();
+    }
     platform::InstallUiSystem(engine);
     platform::InstallPhysics(engine);
     platform::InstallTraffic(engine);

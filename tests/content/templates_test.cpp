@@ -45,7 +45,6 @@ class TemplatesTest : public EngineTest {
   protected:
     TemplatesTest() : profile_(ProfileDatabase::OpenInMemory()) {
         ProfileDatabase::SetCurrent(profile_.get());
-        VehicleSettings::Reset();
         InstallPhysics(engine);
         InstallAudioModel(engine);
         RegisterVehicleTemplates();

@@ -33,16 +33,12 @@ class ServicesTest : public ::testing::Test {
             if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
         });
         platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
         LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
         host = static_cast<platform::ScriptedHostActivity*>(&platform::InstallHostActivity(
             engine, std::make_unique<platform::ScriptedHostActivity>()));
         platform::InstallUiSystem(engine);
     }
-    ~ServicesTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
+    ~ServicesTest() override { platform::SetLogSink({}); }
 
     /// Replaces the scripted host by the desktop one (no host activity) with these settings.
     void UseDesktopHost(platform::HostSettings settings) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/mathf.h"
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
 namespace fw::platform {
@@ -756,9 +757,11 @@ std::shared_ptr<AudioClip> SynthesizeSound(std::string_view path) {
 }
 
 void RegisterSounds() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Once per engine: the asset factories are the engine's.
+    struct Registered {};
+    Engine& engine = Engine::Current();
+    if (engine.FindState<Registered>()) return;
+    engine.State<Registered>();
     for (const SoundInfo& s : kSounds) {
         const std::string path(s.path);
         Resources::RegisterAsset<AudioClip>(path, [path] { return SynthesizeSound(path); });
