@@ -100,7 +100,8 @@ public:
     T* FindState() const {
         return static_cast<T*>(FindState(typeid(T)));
     }
-    /// The random numbers the game draws from while this engine runs (see GlobalRandom).
+    /// The random numbers the game draws from while this engine runs (GlobalRandom); they start
+    /// from Random::kDefaultSeed.
     Random& random() { return random_; }
 
 private:
