@@ -34,7 +34,8 @@ LocalizationManager& LocalizationManager::GetInstance() {
         l.manager.reset(new LocalizationManager());
         const std::string channel = l.channelQuery ? l.channelQuery() : std::string("none");
         if (!platform::PlainPrefs::HasKey(Prefs::kLang))
-            platform::PlainPrefs::SetString(Prefs::kLang, channel == "overseas" ? english : chinese);
+            platform::PlainPrefs::SetString(Prefs::kLang,
+                                            channel == "overseas" ? english : chinese);
         l.manager->setLang(platform::PlainPrefs::GetString(Prefs::kLang));
     }
     return *l.manager;

@@ -607,12 +607,15 @@ std::vector<Component*> World::AwakeEnabledComponents() const {
 void World::BroadcastApplicationPause(bool paused) {
     for (Component* c : AwakeEnabledComponents())
         if (!c->IsDestroyed())
-            Guard(*c, Callback::OnApplicationPause, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            Guard(*c, Callback::OnApplicationPause, "OnApplicationPause",
+                  [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
     for (Component* c : AwakeEnabledComponents())
-        if (!c->IsDestroyed()) Guard(*c, Callback::OnApplicationQuit, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        if (!c->IsDestroyed())
+            Guard(*c, Callback::OnApplicationQuit, "OnApplicationQuit",
+                  [c] { c->OnApplicationQuit(); });
 }
 
 }  // namespace fw::platform

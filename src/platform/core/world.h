@@ -113,7 +113,8 @@ public:
     /// Frees what Destroy detached.
     void FreeDestroyed();
     /// Runs `call` on `c`, logging (once per component and `callback` slot) anything it throws.
-    void Guard(Component& c, Callback callback, const char* what, const std::function<void()>& call);
+    void Guard(Component& c, Callback callback, const char* what,
+               const std::function<void()>& call);
 
 private:
     friend class GameObject;
