@@ -23,11 +23,9 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input_script.h"
 #include "platform/store/prefs_store.h"
-#include "platform/base/random.h"
 #include "platform/render/rendering.h"
 #include "platform/core/scene.h"
 #include "platform/sky/sky_controller.h"
-#include "profile/localization_manager.h"
 
 namespace {
 
@@ -51,8 +49,6 @@ double CpuMs() {
 void MainSceneDrawn(benchmark::State& state) {
     auto profile = fp::ProfileDatabase::OpenInMemory();
     fp::ProfileDatabase::SetCurrent(profile.get());
-    fp::GlobalRandom().Seed(fp::Random::kDefaultSeed);
-    fw::LocalizationManager::Release();
     {
         fp::Engine engine(fp::EngineOptions{.headless = true});
         fw::InstallGame(engine);
@@ -86,7 +82,6 @@ void MainSceneDrawn(benchmark::State& state) {
         }
         engine.Quit();
     }
-    fw::LocalizationManager::Release();
     fp::ProfileDatabase::SetCurrent(nullptr);
 }
 

@@ -21,9 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_script.h"
 #include "platform/store/prefs_store.h"
-#include "platform/base/random.h"
 #include "platform/core/scene.h"
-#include "profile/localization_manager.h"
 
 namespace {
 
@@ -52,8 +50,6 @@ class MainSceneRun {
   public:
     explicit MainSceneRun(bool drive) : profile_(fp::ProfileDatabase::OpenInMemory()) {
         fp::ProfileDatabase::SetCurrent(profile_.get());
-        fp::GlobalRandom().Seed(fp::Random::kDefaultSeed);
-        fw::LocalizationManager::Release();
         engine_ = std::make_unique<fp::Engine>(fp::EngineOptions{.headless = true});
         fw::InstallGame(*engine_);
         fp::desktop::InstallAudio(*engine_, false);
@@ -62,7 +58,6 @@ class MainSceneRun {
     ~MainSceneRun() {
         engine_->Quit();
         engine_.reset();
-        fw::LocalizationManager::Release();
         fp::ProfileDatabase::SetCurrent(nullptr);
     }
     void Load() { engine_->scenes().LoadSceneNow(fw::kMainScene); }

@@ -78,7 +78,6 @@ BENCHMARK(BM_InstantiateTruck)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 // The truck and a loaded trailer from the templates, coupled and settled on a flat road.
 Rig TemplateRig(Engine& engine, std::string_view truck, std::string_view trailer,
                 float ground = 4000.f) {
-    VehicleSettings::Reset();
     InstallPhysics(engine);
     RegisterVehicleTemplates();
     MakeGround(engine.scene(), ground);

@@ -196,9 +196,9 @@ int Run(const Options& o) {
     auto db = fp::ProfileDatabase::Open(o.dataDir, fp::ProfileDatabase::Options::FromEnvironment());
     fp::ProfileDatabase::SetCurrent(db.get());
 
-    // Headless runs repeat exactly; a player's runs do not.
-    fp::GlobalRandom().Seed(o.headless ? fp::Random::kDefaultSeed : fp::Random::EntropySeed());
     fp::Engine engine(fp::EngineOptions{.headless = o.headless});
+    // Headless runs repeat exactly; a player's runs do not.
+    engine.random().Seed(o.headless ? fp::Random::kDefaultSeed : fp::Random::EntropySeed());
     fw::InstallGame(engine);
     if (!fp::SceneManager::Exists(o.scene)) {
         std::string names;

@@ -1,5 +1,6 @@
 #include "content/game.h"
 
+#include <cassert>
 #include <stdexcept>
 
 #include "catalogue/custom.h"
@@ -73,10 +74,7 @@ void BindJobBoard(platform::GameObject& page) {
     });
 }
 
-void RegisterContentOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void RegisterContent() {
     RegisterHealthScene();
     RegisterInterimWelcomeScene();
     RegisterDemoScene();
@@ -129,7 +127,14 @@ void RegisterContentOnce() {
 }  // namespace
 
 void InstallGame(platform::Engine& engine) {
-    RegisterContentOnce();
+    // The registrations go to the running engine, once: its hooks would run twice otherwise.
+    assert(&engine == platform::Engine::CurrentOrNull() &&
+           "the game installs into the running engine");
+    struct Installed {};
+    if (!engine.FindState<Installed>()) {
+        engine.State<Installed>();
+        RegisterContent();
+    }
     platform::InstallUiSystem(engine);
     platform::InstallPhysics(engine);
     platform::InstallTraffic(engine);

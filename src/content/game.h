@@ -8,8 +8,8 @@ class Engine;
 
 namespace fw {
 
-/// Registers the scenes and templates (once per process) and installs the game's systems
-/// (UI events, physics, traffic, sound …) into `engine`.
+/// Registers the game's scenes, templates and hooks into `engine` (the running one; once per
+/// engine) and installs its systems (UI events, physics, traffic, sound …) there.
 void InstallGame(platform::Engine& engine);
 
 }  // namespace fw

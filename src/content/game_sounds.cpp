@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/sounds.h"
+#include "platform/core/engine.h"
 #include "platform/audio/biquad.h"
 #include "platform/audio/sine_table.h"
 #include "platform/audio/sound_synth.h"
@@ -470,9 +471,11 @@ Buffer MenuTune() {
 }  // namespace
 
 void RegisterGameSounds() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Once per engine: the asset factories are the engine's.
+    struct Registered {};
+    platform::Engine& engine = platform::Engine::Current();
+    if (engine.FindState<Registered>()) return;
+    engine.State<Registered>();
     const std::pair<std::string_view, platform::SoundRecipe> recipes[] = {
         {sounds::kEngine, [] { return EngineLoop(false); }},
         {sounds::kEngineLoad, [] { return EngineLoop(true); }},

@@ -38,15 +38,10 @@ using platform::Mesh;
 using platform::Transform;
 using platform::Vec3;
 
-MainSceneHookSet& TheHooks() {
-    static MainSceneHookSet hooks;
-    return hooks;
-}
+// The running engine's: the game installs its hooks into each engine it runs in.
+MainSceneHookSet& TheHooks() { return platform::Engine::Current().State<MainSceneHookSet>(); }
 
-BuiltWorld& TheWorld() {
-    static BuiltWorld world;
-    return world;
-}
+BuiltWorld& TheWorld() { return platform::Engine::Current().State<BuiltWorld>(); }
 
 // The catalogue's trucks: the one driven is loaded when the scene is made, so an asynchronous
 // load builds them all ahead, with the templates the drive uses at its start.

@@ -22,7 +22,8 @@ inline constexpr const char* kMainScene = "Main";
 /// The main camera's object name; it carries the tag "MainCamera".
 inline constexpr const char* kMainCameraName = "Main Camera";
 
-/// Adds "Main" to the game's scenes, with the templates its asynchronous load builds ahead.
+/// Adds "Main" to the running engine's scenes, with the templates its asynchronous load builds
+/// ahead.
 void RegisterMainScene();
 
 using MainSceneHook = std::function<void(platform::GameObject&)>;
@@ -30,7 +31,7 @@ using MainSceneHook = std::function<void(platform::GameObject&)>;
 /// The central controller (and the camera controller) join here, with the main camera.
 void SetSceneLogicHook(MainSceneHook hook);
 /// Adds a hook for the object at `path`; hooks run in the order added, after the scene logic.
-/// A path the scene lacks is logged and skipped.
+/// A path the scene lacks is logged and skipped. Hooks, like scenes, are the running engine's.
 void AddMainSceneHook(std::string path, MainSceneHook hook);
 struct BuiltWorld;
 /// What the world builder handed over when "Main" was last built: the road materials the rain
@@ -40,7 +41,7 @@ const BuiltWorld& MainSceneWorld();
 struct MainSceneHookSet;
 /// Puts every hook aside for its lifetime and gives them back after, so a test builds the scene
 /// as the content makes it, or with hooks of its own. Make it once the game is installed
-/// (InstallGame registers the game's own hooks the first time): hooks added while it lives are
+/// (InstallGame registers the game's own hooks into the engine): hooks added while it lives are
 /// dropped with it.
 class ScopedMainSceneHooks {
   public:

@@ -12,6 +12,7 @@
 
 #include "catalogue/market_catalogue.h"
 #include "catalogue/vehicle_catalogue.h"
+#include "platform/core/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/resources.h"
@@ -431,9 +432,11 @@ std::shared_ptr<platform::Sprite> Card(std::string name,
 }  // namespace
 
 void RegisterVehicleCards() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Once per engine: the asset factories are the engine's.
+    struct Registered {};
+    platform::Engine& engine = platform::Engine::Current();
+    if (engine.FindState<Registered>()) return;
+    engine.State<Registered>();
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trucks()) {
         const TruckType* type = FindTruck(e.name);
         if (!type) {

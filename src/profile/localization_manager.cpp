@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/store/prefs_store.h"
 #include "platform/core/resources.h"
 #include "platform/base/strings.h"
@@ -10,8 +11,12 @@
 
 namespace fw {
 namespace {
-std::unique_ptr<LocalizationManager> g_manager;
-std::function<std::string()> g_channelQuery;
+// The running engine's dictionaries and channel: a new engine reads them afresh.
+struct Localization {
+    std::unique_ptr<LocalizationManager> manager;
+    std::function<std::string()> channelQuery;
+};
+Localization& Current() { return platform::Engine::Current().State<Localization>(); }
 
 LocalizationManager::Dictionary Load(std::string_view resource) {
     const auto text = platform::Resources::LoadText(resource);
@@ -24,22 +29,25 @@ LocalizationManager::Dictionary Load(std::string_view resource) {
 }  // namespace
 
 LocalizationManager& LocalizationManager::GetInstance() {
-    if (!g_manager) {
-        g_manager.reset(new LocalizationManager());
+    Localization& l = Current();
+    if (!l.manager) {
+        l.manager.reset(new LocalizationManager());
+        const std::string channel = l.channelQuery ? l.channelQuery() : std::string("none");
         if (!platform::PlainPrefs::HasKey(Prefs::kLang))
-            platform::PlainPrefs::SetString(
-                Prefs::kLang, (g_channelQuery ? g_channelQuery() : std::string("none")) == "overseas" ? english : chinese);
-        g_manager->setLang(platform::PlainPrefs::GetString(Prefs::kLang));
+            platform::PlainPrefs::SetString(Prefs::kLang,
+                                            channel == "overseas" ? english : chinese);
+        l.manager->setLang(platform::PlainPrefs::GetString(Prefs::kLang));
     }
-    return *g_manager;
+    return *l.manager;
 }
 
 void LocalizationManager::SetChannelQuery(std::function<std::string()> query) {
-    g_channelQuery = std::move(query);
+    Current().channelQuery = std::move(query);
 }
 
 void LocalizationManager::Release() {
-    g_manager.reset();
+    if (platform::Engine* engine = platform::Engine::CurrentOrNull())
+        engine->State<Localization>().manager.reset();
 }
 
 LocalizationManager::LocalizationManager() : dic1_(Load("lang/zh")), dic2_(Load("lang/en")) {}

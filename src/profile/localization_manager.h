@@ -21,15 +21,15 @@ class LocalizationManager {
     static constexpr const char* chinese = "zh";
     static constexpr const char* english = "en";
 
-    /// The shared instance; on first use it reads both dictionaries and takes the stored "lang"
-    /// (storing the channel's language first when none is stored).
+    /// The running engine's instance; on first use it reads both dictionaries and takes the
+    /// stored "lang" (storing the channel's language first when none is stored).
     static LocalizationManager& GetInstance();
-    /// Forgets the shared instance, so the next GetInstance starts again from the store and the
-    /// dictionaries (a new engine with another profile, or edited dictionaries).
+    /// Forgets the running engine's instance, so the next GetInstance starts again from the store
+    /// and the dictionaries (another profile, or edited dictionaries). A new engine starts fresh.
     static void Release();
-    /// Where the first-use default comes from: the distribution channel ("overseas" reads
-    /// English, any other Chinese). The host bridge sits above the profile, so the game sets this
-    /// when it starts; until then the channel reads "none".
+    /// Where the running engine's first-use default comes from: the distribution channel
+    /// ("overseas" reads English, any other Chinese). The host bridge sits above the profile, so
+    /// the game sets this when it installs; until then the channel reads "none".
     static void SetChannelQuery(std::function<std::string()> query);
 
     /// Current language code, "zh" or "en" (another stored code selects the English texts).

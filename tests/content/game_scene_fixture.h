@@ -30,13 +30,9 @@ class GameSceneTest : public ::testing::Test {
             if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
         });
         platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
         InstallGame(engine);
     }
-    ~GameSceneTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
+    ~GameSceneTest() override { platform::SetLogSink({}); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kFrame);

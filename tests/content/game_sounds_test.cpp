@@ -11,6 +11,7 @@
 
 #include "catalogue/sounds.h"
 #include "content/game_sounds.h"
+#include "platform/core/engine.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/core/resources.h"
@@ -27,6 +28,7 @@ using platform::SynthesizeSound;
 class GameSoundTest : public ::testing::TestWithParam<SoundInfo> {
   protected:
     GameSoundTest() { RegisterGameSounds(); }
+    platform::Engine engine;  // the sounds are the running engine's assets
 };
 
 TEST_P(GameSoundTest, IsAudibleUnclippedAndLoopsWithoutASeam) {
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(EverySound, GameSoundTest, ::testing::ValuesIn(kSounds)
 
 // The seam score does catch a loop cut short, whether its sound is tonal, pulsed or noise.
 TEST(GameSounds, ALoopCutShortShowsItsSeam) {
+    platform::Engine engine;
     RegisterGameSounds();
     for (std::string_view path :
          {sounds::kEngine, sounds::kEngineLoad, sounds::kHorn, sounds::kRetarder, sounds::kRain})
@@ -78,6 +81,7 @@ double Correlation(const std::vector<float>& s, std::size_t lag) {
 // The vehicle code sets pitch = rpm / kEngineClipRpm; that only sounds right if the clip fires like
 // a six-cylinder four-stroke at that speed. It must also not be a pure buzz.
 TEST(EngineSound, FiresAtTheClipsEngineSpeedWithCylinderToCylinderLife) {
+    platform::Engine engine;
     RegisterGameSounds();
     const auto clip = SynthesizeSound(sounds::kEngine);
     ASSERT_NE(clip, nullptr);

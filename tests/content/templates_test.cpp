@@ -46,7 +46,6 @@ class TemplatesTest : public EngineTest {
   protected:
     TemplatesTest() : profile_(ProfileDatabase::OpenInMemory()) {
         ProfileDatabase::SetCurrent(profile_.get());
-        VehicleSettings::Reset();
         InstallPhysics(engine);
         InstallAudioModel(engine);
         RegisterVehicleTemplates();

@@ -397,6 +397,7 @@ TEST_F(WorldTest, TheWorldBuildsTheSameEveryTime) {
         fp::Engine other;
         fp::InstallPhysics(other);
         BuildWorld(other.scene());
+        RegisterNavigationTemplate();
         EXPECT_NE(fp::Resources::Load("Navigation"), nullptr);
         return fp::DumpSceneJson(other.scene()) + fp::DumpSceneJson(other.templates());
     };

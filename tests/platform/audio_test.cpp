@@ -291,18 +291,24 @@ TEST_F(AudioModelTest, ADestroyedSourceLeavesTheBackendAndACopyStartsSilent) {
 // --- the synthesiser ---
 
 TEST(SoundSynth, ARegisteredRecipeIsAnAssetMadeOnceAndNamedAfterItsPath) {
+    Engine engine;
+    // Made clips are kept for the whole process (they never change), so each run of this test
+    // names a sound of its own.
+    static int run = 0;
+    const std::string path = "SynthTest/Beep" + std::to_string(++run);
+    const std::string name = "Beep" + std::to_string(run);
     int made = 0;
-    RegisterSynthesizedSound("SynthTest/Beep", [&made] {
+    RegisterSynthesizedSound(path, [&made] {
         ++made;
         return synth::FinishOneShot(synth::Samples(4410, 0.5f), 0.8f);
     });
     EXPECT_EQ(made, 0) << "made when first asked for";
-    auto clip = Resources::LoadAsset<AudioClip>("SynthTest/Beep");
+    auto clip = Resources::LoadAsset<AudioClip>(path);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name(), "Beep");
+    EXPECT_EQ(clip->name(), name);
     EXPECT_EQ(clip->frequency(), kSynthSampleRate);
     EXPECT_FLOAT_EQ(clip->length(), 0.1f);
-    EXPECT_EQ(SynthesizeSound("SynthTest/Beep"), clip);
+    EXPECT_EQ(SynthesizeSound(path), clip);
     PreloadSounds();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(SynthesizeSound("SynthTest/NoSuchSound"), nullptr);

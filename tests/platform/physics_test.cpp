@@ -39,7 +39,6 @@ class ContactLog : public ComponentOf<ContactLog> {
 class PhysicsTest : public EngineTest {
   protected:
     PhysicsTest() {
-        VehicleSettings::Reset();
         physics = &InstallPhysics(engine);
     }
     World& world() { return engine.scene(); }
@@ -438,6 +437,7 @@ TEST_F(PhysicsTest, TheSameRunGivesTheSameBits) {
     {
         Engine other;
         InstallPhysics(other);
+        SceneManager::Register("PhysicsPile", BuildPile);
         EXPECT_EQ(run(other), first);
     }
 }

@@ -133,7 +133,6 @@ inline TrailerController& MakeTrailer(World& world, const Vec3& at = {0, 1.5f, -
 
 /// Ground, truck and a coupled trailer on a fresh engine with physics, settled on their wheels.
 inline Rig MakeRig(Engine& engine, bool withTrailer = true) {
-    VehicleSettings::Reset();
     if (!Physics()) InstallPhysics(engine);
     World& world = engine.scene();
     MakeGround(world);

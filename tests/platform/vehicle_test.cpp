@@ -332,7 +332,6 @@ TEST_F(VehicleTest, CouplingNeedsBothCouplingPoints) {
 }
 
 TEST_F(VehicleTest, ACopiedTemplateTruckDrives) {
-    VehicleSettings::Reset();
     InstallPhysics(engine);
     MakeGround(engine.scene());
     VehicleController& source = MakeTruck(engine.templates());
@@ -369,7 +368,6 @@ TEST_F(VehicleTest, TheKeyboardDrivesOnlyWhenItIsTheController) {
     Seconds(1);
     EXPECT_EQ(vc.steerInput, 1.f);
     engine.input().SetKey(Key::D, false);
-    VehicleSettings::Reset();
 }
 
 std::uint64_t HashRun() {

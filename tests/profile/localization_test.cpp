@@ -192,7 +192,7 @@ class HealthSplashTest : public LocalizationTest, public ::testing::WithParamInt
   protected:
     HealthSplashTest() {
         RegisterHealthScene();
-        if (!platform::SceneManager::Exists("Welcome")) RegisterInterimWelcomeScene();
+        RegisterInterimWelcomeScene();
     }
 };
 

@@ -22,12 +22,8 @@ using platform::Vec3;
 
 class RouteTest : public MainSceneTest {
   protected:
-    void SetUp() override {
-        // The measurements below are laid out on the fixture's route pieces.
-        if (!FixtureTemplate("Navigation"))
-            GTEST_SKIP() << "the game's own route pieces are registered";
-        Prefs::SetFirstRun(false);
-    }
+    // The measurements below are laid out on the fixture's route pieces.
+    void SetUp() override { Prefs::SetFirstRun(false); }
     GameObject* Route() { return engine().scene().Find("NavigationPath"); }
     std::string KmText() { return init().KMLeft()->text; }
     /// Puts the truck (and its trailer with it) `metres` along the measured road, at rest.

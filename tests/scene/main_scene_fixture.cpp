@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <functional>
-#include <set>
 
 #include "jobs/navigation_path.h"
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
 #include "platform/vehicle/follow.h"
-#include "platform/base/random.h"
 #include "platform/render/rendering.h"
 #include "platform/core/resources.h"
 #include "platform/sky/sky_controller.h"
@@ -38,17 +36,6 @@ GameObject& Make(World& w, const char* name, GameObject& parent, Vec3 at = {0, 0
 void Paint(GameObject& o, const char* material, Vec3 size = {1, 1, 1}) {
     o.AddComponent<MeshFilter>(Mesh::Box(size));
     o.AddComponent<MeshRenderer>(std::make_shared<Material>(Shader::Find("Standard"), material));
-}
-
-std::set<std::string>& Owned() {
-    static std::set<std::string> owned;
-    return owned;
-}
-
-void RegisterIfAbsent(const std::string& path, Resources::TemplateBuilder build) {
-    if (Resources::HasTemplate(path)) return;
-    Resources::RegisterTemplate(path, std::move(build));
-    Owned().insert(path);
 }
 
 void BuildTruck(GameObject& root) {
@@ -123,9 +110,9 @@ void BuildNavigation(GameObject& root) {
 
 void RegisterTemplates() {
     for (const char* truck : {"Renault", "Volvo", "Daf"})
-        RegisterIfAbsent(std::string("Truck/") + truck, BuildTruck);
-    RegisterIfAbsent("Trailer/CurtainSide", BuildTrailer);
-    RegisterIfAbsent("Tutorial", [](GameObject& root) {
+        Resources::RegisterTemplate(std::string("Truck/") + truck, BuildTruck);
+    Resources::RegisterTemplate("Trailer/CurtainSide", BuildTrailer);
+    Resources::RegisterTemplate("Tutorial", [](GameObject& root) {
         World& w = root.world();
         Make(w, "Welcome", Make(w, "Shadow", Make(w, "Page1", Make(w, "Start", root))))
             .AddComponent<Text>();
@@ -136,24 +123,24 @@ void RegisterTemplates() {
     } slots[] = {{"Top", 2}, {"Middle", 3}, {"Bottom", 3}};
     for (const auto& s : slots)
         for (int i = 1; i <= s.items; ++i)
-            RegisterIfAbsent(fmt::format("Truck/Upgrade/{}/{}", s.slot, i), [i](GameObject& root) {
-                root.transform().SetLocalPosition({0.5f * static_cast<float>(i), 0.25f, -0.75f});
-                root.transform().SetLocalEulerAngles({0, 90, 0});
-                root.transform().SetLocalScale({2, 2, 2});
-            });
-    RegisterIfAbsent("Navigation", BuildNavigation);
-    RegisterIfAbsent("ParkSpot", [](GameObject&) {});
+            Resources::RegisterTemplate(
+                fmt::format("Truck/Upgrade/{}/{}", s.slot, i), [i](GameObject& root) {
+                    root.transform().SetLocalPosition(
+                        {0.5f * static_cast<float>(i), 0.25f, -0.75f});
+                    root.transform().SetLocalEulerAngles({0, 90, 0});
+                    root.transform().SetLocalScale({2, 2, 2});
+                });
+    Resources::RegisterTemplate("Navigation", BuildNavigation);
+    Resources::RegisterTemplate("ParkSpot", [](GameObject&) {});
     for (const char* colour : {"Red", "Yellow", "Blue"})
-        if (!Resources::LoadAsset<Texture>(std::string("Truck/Colors/") + colour))
-            Resources::RegisterAsset<Texture>(std::string("Truck/Colors/") + colour, [colour] {
-                return std::make_shared<Texture>(colour, 4, 4);
-            });
-    if (!Resources::LoadAsset<RenderTexture>("Cubemap"))
-        Resources::RegisterAsset<RenderTexture>("Cubemap", [] {
-            auto cube = std::make_shared<RenderTexture>("Cubemap", 64, 64);
-            cube->isCubemap = true;
-            return cube;
+        Resources::RegisterAsset<Texture>(std::string("Truck/Colors/") + colour, [colour] {
+            return std::make_shared<Texture>(colour, 4, 4);
         });
+    Resources::RegisterAsset<RenderTexture>("Cubemap", [] {
+        auto cube = std::make_shared<RenderTexture>("Cubemap", 64, 64);
+        cube->isCubemap = true;
+        return cube;
+    });
 }
 
 RectTransform& Ui(World& w, const char* name, GameObject& parent, Vec2 at = {0, 0},
@@ -296,8 +283,6 @@ MainSceneTest::MainSceneTest() : profile_(ProfileDatabase::OpenInMemory()) {
         if (level >= LogLevel::Warning) warnings.emplace_back(text);
     });
     ProfileDatabase::SetCurrent(profile_.get());
-    RegisterTemplates();
-    if (!SceneManager::Exists(kSceneName)) SceneManager::Register(kSceneName, BuildScene);
 }
 
 MainSceneTest::~MainSceneTest() {
@@ -311,9 +296,9 @@ MainSceneTest::~MainSceneTest() {
 
 void MainSceneTest::Launch(bool editor, SceneGaps gaps) {
     engine_.reset();
-    VehicleSettings::Reset();
-    GlobalRandom().Seed(Random::kDefaultSeed);
     engine_ = std::make_unique<Engine>();
+    RegisterTemplates();
+    SceneManager::Register(kSceneName, BuildScene);
     InstallUiSystem(*engine_);
     InstallFixturePhysics(*engine_);
     InstallAnimation(*engine_);
@@ -346,10 +331,6 @@ GameObject* MainSceneTest::Truck() {
 
 GameObject* MainSceneTest::Trailer() {
     return engine_->scene().FindWithTag("Trailer");
-}
-
-bool MainSceneTest::FixtureTemplate(std::string_view path) {
-    return Owned().count(std::string(path)) > 0;
 }
 
 int MainSceneTest::LoggedWith(std::initializer_list<std::string_view> parts) const {

@@ -1,9 +1,8 @@
 #pragma once
 // A small main scene for the start-up tests: every scene path the main scene's controller touches,
 // a flat road, one city with its spawn points and delivery area, and the templates it loads (a
-// truck, a trailer, bolt-on items, paint, the tutorial and a short route). Where the game's own
-// templates are already registered in the process they are used instead: they keep the same
-// contract.
+// truck, a trailer, bolt-on items, paint, the tutorial and a short route), registered into each
+// engine the fixture launches.
 
 #include <gtest/gtest.h>
 
@@ -61,7 +60,8 @@ class MainSceneTest : public ::testing::Test {
     MainSceneTest();
     ~MainSceneTest() override;
 
-    /// A new engine (a device unless `editor`) on the fixture scene, from the current profile.
+    /// A new engine (a device unless `editor`) on the fixture scene, from the current profile;
+    /// the engine starts from fresh settings and the default random seed.
     void Launch(bool editor = false, SceneGaps gaps = {});
     /// Quits the running engine through its quit handlers.
     void Quit();
@@ -74,8 +74,6 @@ class MainSceneTest : public ::testing::Test {
     platform::GameObject* Truck();
     platform::GameObject* Trailer();
 
-    /// Whether the template at `path` is the fixture's own (not the game's).
-    static bool FixtureTemplate(std::string_view path);
     int LoggedWith(std::initializer_list<std::string_view> parts) const;
     std::vector<std::string> warnings;
 

@@ -82,7 +82,7 @@ struct AgeCase {
 
 class AgeRatingTest : public ButtonMgrTest, public ::testing::WithParamInterface<AgeCase> {
   protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         platform::Resources::RegisterAsset<platform::Sprite>("My/Textrues/12", [] {
             return std::make_shared<platform::Sprite>(platform::Sprite{.name = "12+"});
         });

@@ -35,7 +35,6 @@ class ServicesTest : public ::testing::Test {
             if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
         });
         platform::ProfileDatabase::SetCurrent(profile_.get());
-        LocalizationManager::Release();
         LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
         host = static_cast<platform::ScriptedHostActivity*>(&platform::InstallHostActivity(
             engine, std::make_unique<platform::ScriptedHostActivity>()));
@@ -48,10 +47,7 @@ class ServicesTest : public ::testing::Test {
         ScriptVideo({});
         platform::InstallUiSystem(engine);
     }
-    ~ServicesTest() override {
-        LocalizationManager::Release();
-        platform::SetLogSink({});
-    }
+    ~ServicesTest() override { platform::SetLogSink({}); }
 
     /// What the scripted host does after the game asks for a video.
     struct VideoScript {

@@ -8,7 +8,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 #include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/test_trucks.h"
@@ -276,22 +275,19 @@ DrivingTest::DrivingTest() : profile_(ProfileDatabase::OpenInMemory()) {
     PlainPrefs::SetString("lang", "en");
     // The tests start on the steering buttons (a new profile starts on the wheel).
     Prefs::SetController(0);
-    if (!SceneManager::Exists(kSceneName)) SceneManager::Register(kSceneName, BuildScene);
-    if (!SceneManager::Exists("Welcome")) SceneManager::Register("Welcome", [] {});
 }
 
 DrivingTest::~DrivingTest() {
     engine_.reset();
-    VehicleSettings::Reset();
     ProfileDatabase::SetCurrent(nullptr);
     SetLogSink({});
 }
 
 void DrivingTest::Launch(DrivingScene scene) {
     engine_.reset();
-    VehicleSettings::Reset();
-    GlobalRandom().Seed(Random::kDefaultSeed);
     engine_ = std::make_unique<Engine>();
+    SceneManager::Register(kSceneName, BuildScene);
+    SceneManager::Register("Welcome", [] {});
     InstallUiSystem(*engine_);
     InstallPhysics(*engine_);
     InstallAudioModel(*engine_);

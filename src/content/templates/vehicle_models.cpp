@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
 #include "platform/base/mathf.h"
@@ -293,17 +294,21 @@ struct Palette {
     }
 };
 
+// Kept in the library's asset cache, so a new engine or cleared caches make a fresh palette; the
+// engine holds the one in use.
 Palette& Shared() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    struct Held {
+        std::shared_ptr<Palette> palette;
+    };
+    fp::Engine& engine = fp::Engine::Current();
+    Held* held = engine.FindState<Held>();
+    if (!held) {
+        held = &engine.State<Held>();
         fp::Resources::RegisterAsset<Palette>("Vehicles/Palette",
                                               [] { return std::make_shared<Palette>(); });
     }
-    // Held by the library's asset cache; a fresh engine makes a fresh palette.
-    static std::shared_ptr<Palette> held;
-    held = fp::Resources::LoadAsset<Palette>("Vehicles/Palette");
-    return *held;
+    held->palette = fp::Resources::LoadAsset<Palette>("Vehicles/Palette");
+    return *held->palette;
 }
 
 GameObject& Child(GameObject& parent, std::string name, const Vec3& position = Vec3(0),

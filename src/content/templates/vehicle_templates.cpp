@@ -27,9 +27,6 @@ void RegisterItems(const char* slotName, UpgradeSlot slot, int count) {
 }  // namespace
 
 void RegisterVehicleTemplates() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     for (const TruckType& t : Trucks())
         fp::Resources::RegisterTemplate("Truck/" + std::string(t.name), [&t](fp::GameObject& root) {
             templates::BuildTruck(root, t);

@@ -9,6 +9,7 @@
 #include "content/world/world.h"
 #include "content/world/world_layout.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 
 namespace fw {
 
@@ -35,8 +36,14 @@ const std::vector<CityRoute>& DestinationsOf(std::string_view city) {
     static const std::vector<CityRoute> none;
     const int index = CityIndex(city);
     if (index >= 0) return tables[static_cast<std::size_t>(index)];
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(city)).second)
+    // Reported once per engine (once per process without one).
+    struct Reported {
+        std::set<std::string, std::less<>> cities;
+    };
+    static Reported withoutEngine;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    Reported& reported = engine ? engine->State<Reported>() : withoutEngine;
+    if (reported.cities.insert(std::string(city)).second)
         platform::LogWarning("world: \"{}\" is not a city; it has no destinations", city);
     return none;
 }

@@ -34,7 +34,15 @@ Registry& Reg() {
 }
 
 std::uint64_t g_nextVoiceId = 1;
-float g_processVolume = 1;  // master volume while no audio system is installed
+// The master volume while no audio system is installed: the running engine's (else the process's).
+float& VolumeWithoutAudio() {
+    struct Volume {
+        float value = 1;
+    };
+    static Volume withoutEngine;
+    Engine* engine = Engine::CurrentOrNull();
+    return (engine ? engine->State<Volume>() : withoutEngine).value;
+}
 
 template <typename T>
 void EraseValue(std::vector<T>& v, const T& value) {
@@ -212,14 +220,14 @@ void AudioSource::Unregister() {
 
 float AudioListener::volume() {
     if (const AudioSystem* audio = Audio()) return audio->masterVolume();
-    return g_processVolume;
+    return VolumeWithoutAudio();
 }
 
 void AudioListener::SetVolume(float volume) {
     if (AudioSystem* audio = Audio())
         audio->SetMasterVolume(volume);
     else
-        g_processVolume = Clamp01(volume);
+        VolumeWithoutAudio() = Clamp01(volume);
 }
 
 AudioListener::~AudioListener() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace fw::platform {
 
@@ -36,9 +37,16 @@ int Random::Range(int lo, int hi) {
     return static_cast<int>(static_cast<std::int64_t>(lo) + static_cast<std::int64_t>(draw));
 }
 
+namespace {
+Random* g_installed = nullptr;
+}  // namespace
+
 Random& GlobalRandom() {
+    if (g_installed) return *g_installed;
     static Random instance;
     return instance;
 }
+
+Random* SetGlobalRandom(Random* random) { return std::exchange(g_installed, random); }
 
 }  // namespace fw::platform

@@ -12,7 +12,7 @@ namespace fw::platform {
 
 class Random {
   public:
-    /// The seed the process-wide instance starts with, so that runs are repeatable by default.
+    /// The seed every generator starts with, so that runs are repeatable by default.
     static constexpr std::uint32_t kDefaultSeed = 5489;
 
     explicit Random(std::uint32_t seed = kDefaultSeed) : engine_(seed) {}
@@ -47,7 +47,11 @@ class Random {
     std::mt19937 engine_;
 };
 
-/// The process-wide generator the game draws from (main thread only); tests reseed it.
+/// The generator the game draws from (main thread only): the running engine's, else one of the
+/// process's own for code that runs without an engine.
 Random& GlobalRandom();
+/// Makes `random` the one GlobalRandom returns (null: the process's own) and returns the one it
+/// replaces. The engine installs its own while it runs.
+Random* SetGlobalRandom(Random* random);
 
 }  // namespace fw::platform

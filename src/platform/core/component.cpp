@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/core/game_object.h"
+#include "platform/core/task_internal.h"
 #include "platform/core/world.h"
 
 namespace fw::platform {

@@ -7,8 +7,8 @@
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/base/log.h"
-#include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/core/task_internal.h"
 
 namespace fw::platform {
 namespace {
@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions options)
       app_(std::make_unique<Application>()) {
     previous_ = g_current;
     g_current = this;
+    previousRandom_ = SetGlobalRandom(&random_);
     SetCurrentScheduler(&tasks_);
     app_->headless = options_.headless;
     app_->pauseHandler = [this](bool paused) { scene_->BroadcastApplicationPause(paused); };
@@ -50,10 +51,29 @@ Engine::~Engine() {
     systems_.clear();
     addedDuringStep_.clear();
     scene_.reset();
-    Resources::ClearCaches();
+    ClearStates();
     templates_.reset();
+    ClearStates();  // anything the templates' teardown asked for again
+    assert(g_current == this && "engines end in the reverse order they were made");
     g_current = previous_;
+    SetGlobalRandom(previousRandom_);
     SetCurrentScheduler(previous_ ? &previous_->tasks_ : nullptr);
+}
+
+void* Engine::FindState(const std::type_info& type) const {
+    const std::type_index key(type);
+    for (const auto& [t, state] : states_)
+        if (t == key) return state.get();
+    return nullptr;
+}
+
+void Engine::ClearStates() {
+    // The last made first: a state made later may hold on to an earlier one.
+    while (!states_.empty()) {
+        auto last = std::move(states_.back().second);
+        states_.pop_back();
+        last.reset();
+    }
 }
 
 Engine& Engine::Current() {
@@ -63,6 +83,7 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    assert(system && "a system to add");
     if (inStep_) {
         addedDuringStep_.push_back(std::move(system));
         return;
@@ -91,9 +112,7 @@ void Engine::Step(float realSeconds) {
     t.timeSinceLevelLoad += t.deltaTime;
     t.realtimeSinceStartup += realSeconds;
     ++t.frameCount;
-    tasks_.gameTime = t.time;
-    tasks_.realTime = t.realtimeSinceStartup;
-    tasks_.frame = t.frameCount;
+    TaskInternals::SetClocks(tasks_, t.time, t.realtimeSinceStartup, t.frameCount);
 
     for (auto& s : systems_) Guarded("input", [&] { s->BeforeInput(*this); });
     input_->BeginFrame();

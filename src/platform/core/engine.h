@@ -5,11 +5,17 @@
 //   → Start → Update → timed tasks → LateUpdate → systems' late frame (render) → scene load
 //   → deferred frees.
 // Game code reaches the running engine through the free functions of scene.h and Time.
+// Whatever a facility or kit keeps per engine lives in the engine's state store, so a new engine
+// starts fresh and nothing outlives it.
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "platform/base/random.h"
 #include "platform/core/task.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -79,11 +85,32 @@ public:
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
-    // Frame phases, for the scene manager.
-    void NotifySceneUnloading();
-    void NotifySceneLoaded();
+    /// This engine's one T (default-made on first use); it goes when the engine does, after the
+    /// scene and the systems, the last made first.
+    template <typename T>
+    T& State() {
+        if (void* found = FindState(typeid(T))) return *static_cast<T*>(found);
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        states_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    /// This engine's T, or null when none was made.
+    template <typename T>
+    T* FindState() const {
+        return static_cast<T*>(FindState(typeid(T)));
+    }
+    /// The random numbers the game draws from while this engine runs (GlobalRandom); they start
+    /// from Random::kDefaultSeed.
+    Random& random() { return random_; }
 
 private:
+    friend class EngineInternals;
+    void NotifySceneUnloading();
+    void NotifySceneLoaded();
+    void* FindState(const std::type_info& type) const;
+    void ClearStates();
+
     EngineOptions options_;
     TimeState time_;
     TaskScheduler tasks_;
@@ -94,6 +121,9 @@ private:
     std::unique_ptr<Application> app_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<EngineSystem>> addedDuringStep_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> states_;
+    Random random_;
+    Random* previousRandom_ = nullptr;
     double fixedAccumulator_ = 0;
     bool shutDown_ = false;
     bool inStep_ = false;

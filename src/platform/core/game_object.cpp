@@ -47,7 +47,8 @@ bool GameObject::SendMessage(std::string_view method, std::string_view argument)
         Component& c = *components_[i];
         if (c.IsDestroyed()) continue;
         bool handled = false;
-        world_.Guard(c, callback::OnMessage, "OnMessage", [&] { handled = c.OnMessage(method, argument); });
+        world_.Guard(c, Callback::OnMessage, "OnMessage",
+                     [&] { handled = c.OnMessage(method, argument); });
         if (handled) return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "platform/core/resources.h"
 
+#include <cassert>
 #include <fstream>
 #include <sstream>
 
@@ -13,45 +14,51 @@
 
 namespace fw::platform {
 namespace {
-struct Library {
+
+// The running engine's library: kept in the engine's state store.
+struct ResourceLibrary {
+    using Key = std::pair<std::type_index, std::string>;
     std::map<std::string, Resources::TemplateBuilder, std::less<>> builders;
     std::map<std::string, Ref<GameObject>, std::less<>> built;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, std::less<>> cache;
+    std::map<Key, std::function<std::shared_ptr<void>()>, std::less<>> factories;
+    std::map<Key, std::shared_ptr<void>, std::less<>> cache;
     std::map<std::string, std::string, std::less<>> texts;
     std::filesystem::path assets;
 };
-Library& Lib() {
-    static Library lib;
-    return lib;
-}
+
+ResourceLibrary& Lib() { return Engine::Current().State<ResourceLibrary>(); }
 }  // namespace
 
 std::map<Resources::Key, std::function<std::shared_ptr<void>()>, std::less<>>& Resources::Factories() {
-    static std::map<Key, std::function<std::shared_ptr<void>()>, std::less<>> factories;
-    return factories;
+    return Lib().factories;
 }
 
 void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
-    Lib().built.erase(path);
-    Lib().builders[std::move(path)] = std::move(builder);
+    assert(builder && "a template needs a builder");
+    ResourceLibrary& lib = Lib();
+    lib.built.erase(path);
+    lib.builders[std::move(path)] = std::move(builder);
 }
 
 bool Resources::HasTemplate(std::string_view path) { return Lib().builders.count(path) > 0; }
 
 GameObject* Resources::Load(std::string_view path) {
-    Library& lib = Lib();
+    ResourceLibrary& lib = Lib();
     if (auto it = lib.built.find(path); it != lib.built.end())
         if (GameObject* root = it->second.get()) return root;
     auto b = lib.builders.find(path);
     if (b == lib.builders.end()) return nullptr;
     const auto slash = path.rfind('/');
     const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    GameObject& root = Engine::Current().templates().Create(name);
+    World& templates = Engine::Current().templates();
+    GameObject& root = templates.Create(name);
+    // A copy: the builder may register templates, this one too.
+    const TemplateBuilder build = b->second;
     try {
-        b->second(root);
+        build(root);
     } catch (const std::exception& e) {
         LogError("building template \"{}\" failed: {}", path, e.what());
-        Engine::Current().templates().Destroy(root);
+        templates.Destroy(root);
         return nullptr;
     }
     lib.built[std::string(path)] = Ref<GameObject>(&root);
@@ -59,11 +66,11 @@ GameObject* Resources::Load(std::string_view path) {
 }
 
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view path) {
-    Library& lib = Lib();
+    ResourceLibrary& lib = Lib();
     const auto key = std::make_pair(type, std::string(path));
     if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
-    auto f = Factories().find(key);
-    if (f == Factories().end()) return nullptr;
+    auto f = lib.factories.find(key);
+    if (f == lib.factories.end()) return nullptr;
     auto asset = f->second();
     if (asset) lib.cache[key] = asset;
     return asset;
@@ -74,7 +81,7 @@ void Resources::RegisterText(std::string path, std::string text) { Lib().texts[s
 void Resources::SetAssetsDirectory(std::filesystem::path dir) { Lib().assets = std::move(dir); }
 
 const std::filesystem::path& Resources::AssetsDirectory() {
-    Library& lib = Lib();
+    ResourceLibrary& lib = Lib();
     if (lib.assets.empty()) {
         if (const char* env = std::getenv("FIFTHWHEEL_ASSETS"); env && *env)
             lib.assets = env;
@@ -85,7 +92,8 @@ const std::filesystem::path& Resources::AssetsDirectory() {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-    if (auto it = Lib().texts.find(path); it != Lib().texts.end()) return it->second;
+    ResourceLibrary& lib = Lib();
+    if (auto it = lib.texts.find(path); it != lib.texts.end()) return it->second;
     const auto file = AssetsDirectory() / (std::string(path) + ".txt");
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -101,8 +109,9 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::ClearCaches() {
-    Lib().cache.clear();
-    Lib().built.clear();
+    ResourceLibrary& lib = Lib();
+    lib.cache.clear();
+    lib.built.clear();
 }
 
 }  // namespace fw::platform

@@ -3,6 +3,8 @@
 // builder the first time it is asked for and kept asleep in the template library; Instantiate
 // copies it into the scene. Assets (textures, sprites, clips …) are shared objects made by a
 // factory and cached. Text resources come from the assets folder ("lang/zh" → assets/lang/zh.txt).
+// Every call works on the running engine's library: registrations, caches and settings are the
+// engine's and go with it.
 
 #include <any>
 #include <filesystem>
@@ -51,11 +53,12 @@ public:
 
     /// Releases cached assets nothing else holds.
     static void UnloadUnusedAssets();
-    /// Forgets every cached asset and built template (new engine, new library).
+    /// Forgets every cached asset and built template; registrations stay.
     static void ClearCaches();
 
 private:
     using Key = std::pair<std::type_index, std::string>;
+    /// The running engine's asset factories.
     static std::map<Key, std::function<std::shared_ptr<void>()>, std::less<>>& Factories();
     static std::shared_ptr<void> LoadAny(std::type_index type, std::string_view path);
 };

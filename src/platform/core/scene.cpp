@@ -1,38 +1,34 @@
 #include "platform/core/scene.h"
 
-#include <map>
+#include <cassert>
 
 #include "platform/core/application.h"
+#include "platform/core/engine_internal.h"
 #include "platform/core/input.h"
 #include "platform/base/log.h"
 #include "platform/core/resources.h"
 
 namespace fw::platform {
-namespace {
-struct Definition {
-    SceneManager::Builder build;
-    std::vector<std::string> templates;
-};
-std::map<std::string, Definition, std::less<>>& Registry() {
-    static std::map<std::string, Definition, std::less<>> scenes;
-    return scenes;
-}
-}  // namespace
 
 void SceneManager::Register(std::string name, Builder build, std::vector<std::string> templates) {
-    Registry()[std::move(name)] = {std::move(build), std::move(templates)};
+    Engine::Current().scenes().Add(std::move(name), std::move(build), std::move(templates));
 }
 
-bool SceneManager::Exists(std::string_view name) { return Registry().count(name) > 0; }
+bool SceneManager::Exists(std::string_view name) { return Engine::Current().scenes().Has(name); }
 
 std::vector<std::string> SceneManager::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, def] : Registry()) names.push_back(name);
+    for (const auto& [name, def] : Engine::Current().scenes().scenes_) names.push_back(name);
     return names;
 }
 
+void SceneManager::Add(std::string name, Builder build, std::vector<std::string> templates) {
+    assert(build && "a scene needs a builder");
+    scenes_[std::move(name)] = {std::move(build), std::move(templates)};
+}
+
 void SceneManager::LoadScene(const std::string& name) {
-    if (!Exists(name)) {
+    if (!Has(name)) {
         LogError("there is no scene \"{}\"", name);
         return;
     }
@@ -40,7 +36,7 @@ void SceneManager::LoadScene(const std::string& name) {
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-    if (!Exists(name)) {
+    if (!Has(name)) {
         LogError("there is no scene \"{}\"", name);
         return false;
     }
@@ -51,7 +47,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     auto load = std::make_shared<AsyncLoad>();
     load->scene = name;
-    if (!Exists(name)) {
+    if (!Has(name)) {
         LogError("there is no scene \"{}\"", name);
         load->isDone = true;
         return load;
@@ -80,7 +76,8 @@ void SceneManager::ProcessPending() {
     // One stage a frame: build the templates the scene uses, one after another, then switch.
     // The last stage holds at 0.9 for a frame, so whoever polls the load sees it ready.
     AsyncLoad& load = *async_;
-    const auto& templates = Registry().find(load.scene)->second.templates;
+    // A copy: building a template may register scenes.
+    const std::vector<std::string> templates = scenes_.find(load.scene)->second.templates;
     const int count = static_cast<int>(templates.size());
     if (load.stage <= count) {
         if (load.stage < count) Resources::Load(templates[static_cast<std::size_t>(load.stage)]);
@@ -98,9 +95,10 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Switch(const std::string& name) {
-    const Definition& def = Registry().find(name)->second;
+    // A copy: the builder may register scenes, this one too.
+    const Definition def = scenes_.find(name)->second;
     World& world = engine_.scene();
-    engine_.NotifySceneUnloading();
+    EngineInternals::NotifySceneUnloading(engine_);
     world.DestroyNonPersistent();
     engine_.time().timeSinceLevelLoad = 0;
     active_ = name;
@@ -111,7 +109,7 @@ void SceneManager::Switch(const std::string& name) {
         LogError("building scene \"{}\" failed: {}", name, e.what());
     }
     world.EndLoad();
-    engine_.NotifySceneLoaded();
+    EngineInternals::NotifySceneLoaded(engine_);
     for (auto& l : listeners_) l(name);
 }
 

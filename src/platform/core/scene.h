@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,10 +32,15 @@ public:
     using Builder = std::function<void()>;
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
-    /// Adds a scene to the game. `templates` are built ahead during an asynchronous load.
+    /// Adds a scene to the running engine's game (again: replaces it). `templates` are built
+    /// ahead during an asynchronous load.
     static void Register(std::string name, Builder build, std::vector<std::string> templates = {});
     static bool Exists(std::string_view name);
     static std::vector<std::string> Names();
+
+    /// The same, on this engine's scenes.
+    void Add(std::string name, Builder build, std::vector<std::string> templates = {});
+    bool Has(std::string_view name) const { return scenes_.count(name) > 0; }
 
     /// Replaces the scene at the end of this frame. Unknown names are logged and ignored.
     void LoadScene(const std::string& name);
@@ -52,8 +58,13 @@ public:
     bool loadedAtFrameEnd() const;
 
 private:
+    struct Definition {
+        Builder build;
+        std::vector<std::string> templates;
+    };
     void Switch(const std::string& name);
     Engine& engine_;
+    std::map<std::string, Definition, std::less<>> scenes_;
     std::string active_;
     std::string pending_;
     std::shared_ptr<AsyncLoad> async_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
@@ -439,10 +440,12 @@ bool BakeControlPointOrientation(Transform& controlPoint) {
     Transform* parent = controlPoint.parent();
     Spline* spline = parent ? parent->gameObject().GetComponent<Spline>() : nullptr;
     if (!spline) {
-        static bool warned = false;
-        if (!warned)
+        // Warned once per engine.
+        struct Warned {};
+        Engine* engine = Engine::CurrentOrNull();
+        if (!engine || !engine->FindState<Warned>())
             LogWarning("'{}' is not a control point of a spline", controlPoint.gameObject().name());
-        warned = true;
+        if (engine) engine->State<Warned>();
         return false;
     }
     spline->BakeOrientation(static_cast<std::size_t>(controlPoint.GetSiblingIndex()));

@@ -1,4 +1,5 @@
 #include "platform/core/task.h"
+#include "platform/core/task_internal.h"
 
 #include <algorithm>
 #include <cassert>
@@ -17,7 +18,7 @@ void Suspend(Task::Handle h, TaskState::Wait wait) {
     assert(s && "a wait must be awaited inside a started task");
     s->wait = wait;
     s->leaf = h;
-    s->wakeFrame = CurrentScheduler().frame + 1;
+    s->wakeFrame = TaskInternals::Frame(CurrentScheduler()) + 1;
 }
 
 std::string OwnerName(const Component* owner) {
@@ -68,11 +69,13 @@ std::coroutine_handle<> Task::Awaiter::await_suspend(Handle parent) noexcept {
 
 void WaitForSeconds::await_suspend(Task::Handle h) const noexcept {
     Suspend(h, TaskState::Wait::GameTime);
-    h.promise().state->wakeAt = CurrentScheduler().gameTime + (seconds > 0 ? seconds : 0);  // NaN: next frame
+    const double now = TaskInternals::GameTime(CurrentScheduler());
+    h.promise().state->wakeAt = now + (seconds > 0 ? seconds : 0);  // NaN: next frame
 }
 void WaitForRealSeconds::await_suspend(Task::Handle h) const noexcept {
     Suspend(h, TaskState::Wait::RealTime);
-    h.promise().state->wakeAt = CurrentScheduler().realTime + (seconds > 0 ? seconds : 0);
+    const double now = TaskInternals::RealTime(CurrentScheduler());
+    h.promise().state->wakeAt = now + (seconds > 0 ? seconds : 0);
 }
 void NextFrame::await_suspend(Task::Handle h) const noexcept { Suspend(h, TaskState::Wait::NextFrame); }
 void WaitUntil::await_suspend(Task::Handle h) noexcept {
@@ -156,19 +159,17 @@ std::size_t TaskScheduler::Count() const {
 }
 
 void TaskScheduler::ResumeDue(double game, double real, std::uint64_t frameNo) {
-    gameTime = game;
-    realTime = real;
-    frame = frameNo;
+    TaskInternals::SetClocks(*this, game, real, frameNo);
     // Tasks started while resuming wait for the next pass.
     const std::size_t n = tasks_.size();
     for (std::size_t i = 0; i < n; ++i) {
         TaskState& s = *tasks_[i];
         if (s.done || s.stopped || s.running || !s.root) continue;
-        if (frame < s.wakeFrame) continue;
+        if (frame_ < s.wakeFrame) continue;
         bool due = false;
         switch (s.wait) {
-            case TaskState::Wait::GameTime: due = gameTime + 1e-9 >= s.wakeAt; break;
-            case TaskState::Wait::RealTime: due = realTime + 1e-9 >= s.wakeAt; break;
+            case TaskState::Wait::GameTime: due = gameTime_ + 1e-9 >= s.wakeAt; break;
+            case TaskState::Wait::RealTime: due = realTime_ + 1e-9 >= s.wakeAt; break;
             case TaskState::Wait::NextFrame: due = true; break;
             case TaskState::Wait::Until:
                 try {

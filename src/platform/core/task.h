@@ -114,23 +114,6 @@ struct TaskHandle {
     friend bool operator==(TaskHandle, TaskHandle) = default;
 };
 
-/// What the scheduler keeps per started task.
-struct TaskState {
-    enum class Wait { None, GameTime, RealTime, NextFrame, Until };
-    std::uint64_t id = 0;
-    Component* owner = nullptr;
-    std::string name;
-    Task::Handle root;  // owned
-    Task::Handle leaf;  // the innermost frame, which is suspended
-    Wait wait = Wait::None;
-    double wakeAt = 0;
-    std::uint64_t wakeFrame = 0;
-    std::function<bool()> condition;
-    bool done = false;
-    bool stopped = false;
-    bool running = false;
-};
-
 /// Runs every started task; one per engine.
 class TaskScheduler {
 public:
@@ -151,20 +134,16 @@ public:
     /// Frees stopped and finished frames that are suspended.
     void Sweep();
 
-    // Read by the wait types while a task suspends.
-    double gameTime = 0;
-    double realTime = 0;
-    std::uint64_t frame = 0;
-
 private:
+    friend struct TaskInternals;
     void Resume(TaskState& s);
     std::vector<std::unique_ptr<TaskState>> tasks_;
     std::uint64_t nextId_ = 1;
     bool resuming_ = false;
+    // The frame's clocks, read by the waits while a task suspends.
+    double gameTime_ = 0;
+    double realTime_ = 0;
+    std::uint64_t frame_ = 0;
 };
-
-/// The scheduler of the running engine (set by the engine).
-TaskScheduler& CurrentScheduler();
-void SetCurrentScheduler(TaskScheduler* scheduler);
 
 }  // namespace fw::platform

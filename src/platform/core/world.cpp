@@ -11,11 +11,6 @@ namespace fw::platform {
 bool ConsumeBaseCallbackFlag();
 
 namespace {
-constexpr int kAwake = callback::Awake, kOnEnable = callback::OnEnable, kStart = callback::Start,
-              kUpdate = callback::Update, kLateUpdate = callback::LateUpdate,
-              kFixedUpdate = callback::FixedUpdate, kOnDisable = callback::OnDisable,
-              kOnDestroy = callback::OnDestroy;
-
 bool ComesFirst(const Component* a, const Component* b) {
     const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
     return oa != ob ? oa < ob : false;
@@ -44,17 +39,20 @@ World::~World() {
     objects_.clear();
 }
 
-void World::Guard(Component& c, int callback, const char* what, const std::function<void()>& call) {
+void World::Guard(Component& c, Callback callback, const char* what,
+                  const std::function<void()>& call) {
+    static_assert(static_cast<int>(Callback::Other) < 16, "one bit of Component::failed_ each");
+    const auto bit = static_cast<std::uint16_t>(1u << static_cast<unsigned>(callback));
     try {
         call();
     } catch (const std::exception& e) {
-        if (!(c.failed_ & (1u << callback))) {
-            c.failed_ |= static_cast<std::uint16_t>(1u << callback);
+        if (!(c.failed_ & bit)) {
+            c.failed_ |= bit;
             LogError("{}.{} on '{}' failed: {}", c.TypeName(), what, c.gameObject().Path(), e.what());
         }
     } catch (...) {
-        if (!(c.failed_ & (1u << callback))) {
-            c.failed_ |= static_cast<std::uint16_t>(1u << callback);
+        if (!(c.failed_ & bit)) {
+            c.failed_ |= bit;
             LogError("{}.{} on '{}' failed", c.TypeName(), what, c.gameObject().Path());
         }
     }
@@ -151,7 +149,7 @@ void World::Awaken(const std::vector<Component*>& components) {
     for (Component* c : order) {
         if (c->IsDestroyed() || c->awoken_ || !c->owner_->activeInHierarchy_) continue;
         c->awoken_ = true;
-        Guard(*c, kAwake, "Awake", [c] { c->Awake(); });
+        Guard(*c, Callback::Awake, "Awake", [c] { c->Awake(); });
     }
     for (Component* c : order)
         if (c->awoken_ && !c->IsDestroyed() && c->enabled_ && c->owner_->activeInHierarchy_) Enable(*c);
@@ -162,14 +160,14 @@ void World::Enable(Component& c) {
     c.enableCalled_ = true;
     AddToLists(c);
     if (!c.started_) startPending_.push_back(&c);
-    Guard(c, kOnEnable, "OnEnable", [&c] { c.OnEnable(); });
+    Guard(c, Callback::OnEnable, "OnEnable", [&c] { c.OnEnable(); });
 }
 
 void World::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
     RemoveFromLists(c);
-    Guard(c, kOnDisable, "OnDisable", [&c] { c.OnDisable(); });
+    Guard(c, Callback::OnDisable, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void World::AddToLists(Component& c) {
@@ -241,7 +239,7 @@ void World::Compact() {
 }
 
 template <typename Fn>
-void World::RunList(int which, int callback, const char* what, Fn fn) {
+void World::RunList(int which, Callback callback, const char* what, Fn fn) {
     Compact();
     ++iterating_;
     std::vector<Component*>& list = lists_[which];
@@ -271,19 +269,21 @@ void World::RunStarts() {
         for (Component* c : pending) {
             if (c->IsDestroyed() || c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            Guard(*c, kStart, "Start", [c] { c->Start(); });
+            Guard(*c, Callback::Start, "Start", [c] { c->Start(); });
         }
     }
 }
 
 void World::RunFixedUpdate() {
-    RunList(kFixedUpdateList, kFixedUpdate, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    RunList(kFixedUpdateList, Callback::FixedUpdate, "FixedUpdate",
+            [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate() {
-    RunList(kUpdateList, kUpdate, "Update", [](Component& c) { c.Update(); });
+    RunList(kUpdateList, Callback::Update, "Update", [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate() {
-    RunList(kLateUpdateList, kLateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    RunList(kLateUpdateList, Callback::LateUpdate, "LateUpdate",
+            [](Component& c) { c.LateUpdate(); });
 }
 
 void World::OnEnabledChanged(Component& c) {
@@ -387,7 +387,7 @@ void World::Destroy(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.IsDestroyed()) continue;
             Disable(c);
-            if (c.awoken_) Guard(c, kOnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
+            if (c.awoken_) Guard(c, Callback::OnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
             c.MarkDestroyed();
             if (kind_ == Kind::Scene) c.StopAllTasks();  // after OnDestroy: its tasks end too
         }
@@ -407,7 +407,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& c) {
     if (c.IsDestroyed()) return;
     Disable(c);
-    if (c.awoken_) Guard(c, kOnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
+    if (c.awoken_) Guard(c, Callback::OnDestroy, "OnDestroy", [&c] { c.OnDestroy(); });
     c.MarkDestroyed();
     if (kind_ == Kind::Scene) c.StopAllTasks();
     componentOwners_.push_back(c.owner_);
@@ -607,12 +607,15 @@ std::vector<Component*> World::AwakeEnabledComponents() const {
 void World::BroadcastApplicationPause(bool paused) {
     for (Component* c : AwakeEnabledComponents())
         if (!c->IsDestroyed())
-            Guard(*c, callback::OnApplicationPause, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            Guard(*c, Callback::OnApplicationPause, "OnApplicationPause",
+                  [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
     for (Component* c : AwakeEnabledComponents())
-        if (!c->IsDestroyed()) Guard(*c, callback::OnApplicationQuit, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        if (!c->IsDestroyed())
+            Guard(*c, Callback::OnApplicationQuit, "OnApplicationQuit",
+                  [c] { c->OnApplicationQuit(); });
 }
 
 }  // namespace fw::platform

@@ -22,11 +22,22 @@
 namespace fw::platform {
 
 /// Which callback failed, for World::Guard's log-once bookkeeping (one slot each).
-namespace callback {
-inline constexpr int Awake = 0, OnEnable = 1, Start = 2, Update = 3, LateUpdate = 4, FixedUpdate = 5,
-                     OnDisable = 6, OnDestroy = 7, Contact = 8, Pointer = 9, OnApplicationPause = 10,
-                     OnApplicationQuit = 11, OnMessage = 12, Other = 13;
-}  // namespace callback
+enum class Callback : std::uint8_t {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    LateUpdate,
+    FixedUpdate,
+    OnDisable,
+    OnDestroy,
+    Contact,  ///< trigger and collision callbacks
+    Pointer,  ///< the UI's pointer handlers
+    OnApplicationPause,
+    OnApplicationQuit,
+    OnMessage,
+    Other,
+};
 
 class World {
 public:
@@ -102,7 +113,8 @@ public:
     /// Frees what Destroy detached.
     void FreeDestroyed();
     /// Runs `call` on `c`, logging (once per component and `callback` slot) anything it throws.
-    void Guard(Component& c, int callback, const char* what, const std::function<void()>& call);
+    void Guard(Component& c, Callback callback, const char* what,
+               const std::function<void()>& call);
 
 private:
     friend class GameObject;
@@ -127,7 +139,7 @@ private:
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     template <typename Fn>
-    void RunList(int which, int callback, const char* what, Fn fn);
+    void RunList(int which, Callback callback, const char* what, Fn fn);
     void Compact();
     void MergeAdds(int which, const std::vector<Component*>& adds);
 

@@ -32,7 +32,8 @@ using physics_detail::WheelRecord;
 namespace {
 
 constexpr float kExplosionSpeed = 1000.f;  // m/s (and rad/s): nothing in the game moves like that
-constexpr int kOtherCallback = 8;          // the world's log-once slot for contact callbacks
+// The world's log-once slot for contact callbacks.
+constexpr auto kOtherCallback = Callback::Contact;
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

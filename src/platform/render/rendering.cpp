@@ -384,8 +384,15 @@ const Shader* Shader::Find(std::string_view name) {
     };
     for (const Shader& s : kShaders)
         if (s.name() == name) return &s;
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(name)).second) LogWarning("there is no shader \"{}\"", name);
+    // Reported once per engine (once per process without one).
+    struct Reported {
+        std::set<std::string, std::less<>> names;
+    };
+    static Reported withoutEngine;
+    Engine* engine = Engine::CurrentOrNull();
+    Reported& reported = engine ? engine->State<Reported>() : withoutEngine;
+    if (reported.names.insert(std::string(name)).second)
+        LogWarning("there is no shader \"{}\"", name);
     return nullptr;
 }
 
@@ -642,21 +649,9 @@ struct GraphicsState {
     PostEffects post;
 };
 
-// The settings live in the engine's asset cache, which every engine clears when it shuts down:
-// a new engine (a new test) starts from the defaults, and no scene code can unload them while
-// this module holds them.
-GraphicsState& State() {
-    static constexpr const char* kKey = "engine/graphics-settings";
-    static std::shared_ptr<GraphicsState> held;
-    static const bool registered = [] {
-        Resources::RegisterAsset<GraphicsState>(kKey, [] { return std::make_shared<GraphicsState>(); });
-        return true;
-    }();
-    (void)registered;
-    auto current = Resources::LoadAsset<GraphicsState>(kKey);
-    if (current != held) held = std::move(current);
-    return *held;
-}
+// One set per engine, in its state store: a new engine (a new test) starts from the defaults and
+// nothing a scene unloads takes them away.
+GraphicsState& State() { return Engine::Current().State<GraphicsState>(); }
 
 const std::array<QualityLevel, QualitySettings::kLevelCount> kLevels = {{
     // name       shadow  dist  soft  draw  lights perPixel rain  post  msaa

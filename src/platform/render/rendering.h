@@ -379,6 +379,7 @@ struct RenderSettings {
     /// The reflection cube map; a sky-coloured one when null.
     std::shared_ptr<RenderTexture> reflection;
 
+    /// The running engine's settings (defaults until changed).
     static RenderSettings& Current();
 };
 
@@ -410,6 +411,7 @@ struct QualitySettings {
     float renderScale = 1;
     int vSyncCount = 0;
 
+    /// The running engine's quality (defaults until changed).
     static QualitySettings& Current();
 };
 
@@ -424,6 +426,7 @@ struct PostEffects {
     float contrast = 1.08f;
     Color colorFilter{1, 1, 1, 1};
 
+    /// The running engine's stack (defaults until changed).
     static PostEffects& Current();
 };
 

@@ -15,7 +15,7 @@ namespace fw::platform {
 namespace {
 
 // Bit of Component's once-only failure log used for every pointer callback.
-constexpr int kPointerCallback = 9;
+constexpr auto kPointerCallback = Callback::Pointer;
 
 Mat3 Scale(float s) {
     Mat3 m(1.f);

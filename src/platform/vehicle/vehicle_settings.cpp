@@ -1,10 +1,11 @@
 #include "platform/vehicle/vehicle_settings.h"
 
+#include "platform/core/engine.h"
+
 namespace fw::platform {
 
 VehicleSettings& VehicleSettings::Get() {
-    static VehicleSettings settings;
-    return settings;
+    return Engine::Current().State<VehicleSettings>();
 }
 
 void VehicleSettings::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
-// Settings shared by every vehicle controller of the game (one set per process).
+// Settings shared by every vehicle controller of the game: one set per engine, made with the
+// defaults when first asked for.
 
 #include "platform/core/layers.h"
 
@@ -30,9 +31,9 @@ struct VehicleSettings {
     /// The layer of every vehicle part (culled by the cabin camera).
     int vehicleLayer = layer::Vehicle;
 
-    /// The settings of the game.
+    /// The settings of the running engine.
     static VehicleSettings& Get();
-    /// Back to the defaults (tests).
+    /// The running engine's settings back to the defaults.
     static void Reset();
 };
 
