@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/input/input_script.h"

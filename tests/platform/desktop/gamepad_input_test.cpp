@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/input.h"
 
 namespace fw::platform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/layers.h"
 #include "platform/core/resources.h"
 

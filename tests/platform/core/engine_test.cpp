@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/resources.h"
 

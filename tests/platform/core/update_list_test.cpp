@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 
 namespace fw::platform {
 namespace {

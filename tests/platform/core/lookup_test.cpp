@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 

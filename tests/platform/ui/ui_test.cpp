@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/ui/ui.h"

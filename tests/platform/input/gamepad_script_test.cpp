@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine_fixture.h"
+#include "platform/engine_fixture.h"
 #include "platform/core/input.h"
 #include "platform/input/input_script.h"
 
