@@ -1,4 +1,7 @@
 #pragma once
+// The game's fixed data (catalogue), rank 0: cities, trucks, trailers, item placements, the market
+// and the scene's named paths; plain tables every game folder may read.
+//
 // The game's fixed tables: the nine cities, and where each bolt-on item sits on each truck.
 
 #include <optional>

@@ -1,4 +1,7 @@
 #pragma once
+// The front end (frontend), rank 2: the launch splash, the pause panel and its settings, the
+// company page and the quality tiers.
+//
 // The pause panel "UI/SettingsPanel". Each time it opens it pauses the game, puts the pause
 // button's menu mode on, shows the stored settings on its options and sliders without applying
 // them again, brings the job board and the garage up to date and fills in the player's profile.

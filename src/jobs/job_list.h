@@ -1,4 +1,7 @@
 #pragma once
+// Jobs (jobs), rank 2: city tracking, the job board, map pieces and the route's camera; what they
+// need of the scene's controller is handed in.
+//
 // The job board, the "Navigation" page of the pause panel ("UI/SettingsPanel/Navigation"): it
 // makes the freight jobs that start in the truck's city from the city's destination table and the
 // trailer catalogue, lets the player pick one on the menu map and accept it (or unlock a refused

@@ -1,4 +1,6 @@
 #pragma once
+// The profile (profile), rank 0 of the game: the player's stored values and the languages.
+//
 // The profile: everything the game keeps between runs, as static properties over the plain and
 // the obscured store. There is no cache: every read asks the store and every write goes to it at
 // once. Values are stored as given, with no validation or clamping.

@@ -1,4 +1,6 @@
 #pragma once
+// The main scene (scene), rank 3: its controller Init and the parts it owns.
+//
 // The main scene's controller, on the main camera. At creation it builds the drive from the
 // profile: the current truck with its paint and bolt-on items where it was left, the accepted
 // job's trailer, the dashboard bindings. On its first frame it applies the settings, hides the map

@@ -1,4 +1,7 @@
 #pragma once
+// The services (services), rank 1: the game's side of the host bridge, ads, rewarded videos and
+// music, on the profile.
+//
 // The bridge to the host activity: every call from the game to the host goes through
 // `Constant::instance()`, which also keeps the one pending rewarded-video action.
 //

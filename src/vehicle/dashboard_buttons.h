@@ -1,4 +1,7 @@
 #pragma once
+// Driving (vehicle), rank 2: the touch, key and pad controls, the dashboard and the cameras; what
+// they need of the scene's controller is handed in.
+//
 // The driving screen's buttons that are not pedals or steering, on "UI/DashBoard": camera,
 // headlights, turn signals and hazard lights, wipers, the fold-out group, engine start and stop,
 // the gear lever and manual gears, trailer coupling, cruise control, the roadside fuel and repair

@@ -1,4 +1,7 @@
 #pragma once
+// The animation facility (platform/animation): keyframed clips over transforms, UI rects and
+// materials, on the core and the UI.
+//
 // Keyframed animation of scene objects: clips that move, turn and scale an object and its children
 // (and lay out UI rects), with events that call the object's components at given times.
 //

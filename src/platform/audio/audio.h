@@ -1,4 +1,7 @@
 #pragma once
+// The audio facility (platform/audio): sources, the listener, clips and the synthesiser that makes
+// clips from registered recipes, as data a backend plays.
+//
 // Sound: clips, sources on scene objects, the listener, and the system that hands them to a
 // sound device each frame.
 //

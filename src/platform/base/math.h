@@ -1,4 +1,7 @@
 #pragma once
+// The engine's base (platform/base): maths, strings, number formats, dates, random numbers and
+// the log, with no engine objects; every other folder builds on it.
+//
 // Vectors, rotations and colours. +x right, +y up, +z forward (left-handed), metres.
 // Euler angles are degrees applied roll (z), then pitch (x), then yaw (y): q = yaw * pitch * roll.
 

@@ -1,4 +1,7 @@
 #pragma once
+// The engine's core (platform/core): objects and weak handles, the scene graph, components, tasks,
+// time, the frame's input state, scenes, resources, splines, lookups and the frame loop.
+//
 // The engine: owns the scene, the template library, the clock, the task scheduler and the
 // systems (physics, renderer, audio …) and runs the frame:
 //   input → Start → fixed steps (FixedUpdate, then each system's fixed step with its contacts)

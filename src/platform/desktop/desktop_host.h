@@ -1,4 +1,7 @@
 #pragma once
+// The desktop backends (platform/desktop): SDL2, GL, EGL and OpenAL live only here; only the
+// executable, the tests and the benchmarks include this folder.
+//
 // The desktop host: an SDL2 window with a GLES 3.0 context (or, with --headless, an offscreen
 // EGL context and no window), the renderer and UI drawing, screenshots, and the SDL event pump
 // feeding the engine's Input (keyboard, mouse, touch, game controller, accelerometer).

@@ -1,4 +1,7 @@
 #pragma once
+// The host facility (platform/host): the bridge to the activity an app runs in; it knows method
+// names and messages, not what a game asks of them.
+//
 // The host bridge: on Android the app runs inside an activity the app's packager supplies. Its
 // methods are called by name (no argument or one int or text; the answer is a text, an int, a bool
 // or nothing) and the host sends messages back to a named scene object. What the methods are and

@@ -1,4 +1,7 @@
 #pragma once
+// The input facility (platform/input): scripted input played through the UI and the frame's input
+// state, as a player's hands would.
+//
 // Input scripts: timed presses, holds, drags, keys, tilt and app pause/resume, played into the
 // engine as if a player did them (`fifthwheel --script FILE`, the tests, the demos).
 //

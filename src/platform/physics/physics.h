@@ -1,4 +1,7 @@
 #pragma once
+// The physics facility (platform/physics): bodies, colliders, joints, wheels and queries on the
+// core's objects; Bullet stays inside this folder.
+//
 // The physics of the running scene: rigid bodies, colliders, joints and wheels simulated at the
 // engine's fixed step, with trigger and collision events and queries.
 //

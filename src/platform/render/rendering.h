@@ -1,4 +1,7 @@
 #pragma once
+// The rendering facility (platform/render): what is drawn, as plain data the backends read, and the
+// device's speed measure.
+//
 // What the renderer draws, as plain data: meshes, materials and shaders, the renderer, camera,
 // light and projector components, and the scene-wide render, quality and post-effect settings.
 // Nothing here touches a GPU: tests read and assert on these, the desktop backend draws them.

@@ -1,4 +1,6 @@
 #pragma once
+// The sky kit (platform/sky), above the engine: the clock, sun, moon, sky, ambient and fog.
+//
 // The time of day and the sky: the game's clock, the sun and moon, the sky, ambient and fog
 // colours, and the weather's hold on them.
 //

@@ -1,4 +1,7 @@
 #pragma once
+// The store facility (platform/store): the durable preference stores, on SQLite and libsodium,
+// which need nothing of the engine but the base.
+//
 // The profile's two preference stores, kept together in one SQLite file in the data directory.
 // The plain store holds settings and flags as typed values. The obscured store seals each value
 // with the install's key so that editing the file by hand cannot change money or ownership.

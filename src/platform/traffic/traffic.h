@@ -1,4 +1,7 @@
 #pragma once
+// The traffic kit (platform/traffic), above the engine: cars and trucks on the road splines; it
+// knows roads, not the game.
+//
 // Road traffic: cars and trucks that drive the roads around the player.
 //
 // Roads are Splines marked with a TrafficRoad (lanes each way, lane width, speed limit). Traffic

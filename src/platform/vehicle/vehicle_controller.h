@@ -1,4 +1,7 @@
 #pragma once
+// The vehicle kit (platform/vehicle), above the engine: vehicle and trailer controllers, their
+// settings and the follow behaviours; it knows vehicles, not the game.
+//
 // The driving model of a truck (or any wheeled vehicle): engine with a torque curve, a 7-step
 // gearbox plus reverse, brakes, engine braking, rolling and air resistance, speed-sensitive
 // steering and anti-roll, on the physics system's ray-cast wheels.
