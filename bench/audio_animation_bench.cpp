@@ -10,9 +10,9 @@
 #include "content/game_sounds.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/sound_synth.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/audio/sound_synth.h"
 
 namespace fw::platform {
 namespace {

@@ -27,7 +27,12 @@ void BM_SimulationFrameTruckTrailerTraffic(benchmark::State& state) {
     }
     state.counters["vehicles"] = static_cast<double>(TrafficSystem::Get().DrivingVehicles().size());
 }
-BENCHMARK(BM_SimulationFrameTruckTrailerTraffic)->Arg(0)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationFrameTruckTrailerTraffic)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fw::platform::test

@@ -17,15 +17,15 @@
 #include "content/game.h"
 #include "content/main_scene.h"
 #include "offscreen_frames.h"
-#include "platform/desktop/desktop_host.h"
-#include "platform/desktop/openal_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input_script.h"
-#include "platform/store/prefs_store.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/openal_audio.h"
+#include "platform/input/input_script.h"
+#include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
+#include "platform/store/prefs_store.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include "content/game.h"
 #include "content/main_scene.h"
-#include "platform/desktop/openal_audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/desktop/openal_audio.h"
 #include "platform/input/input_script.h"
 #include "platform/store/prefs_store.h"
-#include "platform/core/scene.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/desktop/desktop_host.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/desktop_host.h"
 
 namespace fw::bench {
 

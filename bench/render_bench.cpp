@@ -12,10 +12,10 @@
 
 #include "content/demo_scene.h"
 #include "offscreen_frames.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/core/engine.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 
 namespace {
@@ -35,9 +35,14 @@ void DemoFrame(benchmark::State& state) {
             fp::FindComponent<fp::SkyController>()->SetHour(22.5f);
             fp::FindComponent<fp::RainEffect>()->intensity = 0.8f;
             break;
-        case kQuality0: fp::QualitySettings::Current().SetQualityLevel(0); break;
-        case kQuality6: fp::QualitySettings::Current().SetQualityLevel(6); break;
-        default: break;
+        case kQuality0:
+            fp::QualitySettings::Current().SetQualityLevel(0);
+            break;
+        case kQuality6:
+            fp::QualitySettings::Current().SetQualityLevel(6);
+            break;
+        default:
+            break;
     }
     // Shaders compiled, batches built, caches warm.
     for (int i = 0; i < 30; ++i) fw::bench::DrawFrame(*host, engine);

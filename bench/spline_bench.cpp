@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/random.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/spline.h"
 

@@ -10,8 +10,8 @@
 
 #include "catalogue/vehicle_catalogue.h"
 #include "content/templates/vehicle_templates.h"
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/test_trucks.h"
 
@@ -48,10 +48,14 @@ void BuildFromCold(benchmark::State& state, const char* prefix, const Names& nam
     state.SetLabel(path);
 }
 
-void BM_BuildTruck(benchmark::State& state) { BuildFromCold(state, "Truck/", kTruckNames); }
+void BM_BuildTruck(benchmark::State& state) {
+    BuildFromCold(state, "Truck/", kTruckNames);
+}
 BENCHMARK(BM_BuildTruck)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
-void BM_BuildTrailer(benchmark::State& state) { BuildFromCold(state, "Trailer/", kTrailerNames); }
+void BM_BuildTrailer(benchmark::State& state) {
+    BuildFromCold(state, "Trailer/", kTrailerNames);
+}
 BENCHMARK(BM_BuildTrailer)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTruck(benchmark::State& state) {

@@ -13,11 +13,11 @@
 #include "content/world/world_physics.h"
 #include "content/world/world_preview.h"
 #include "offscreen_frames.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "$what" = test ]; then
-    packages+=(xvfb xauth)
+    packages+=(xvfb xauth clang-format)
 fi
 missing=()
 for p in "${packages[@]}"; do

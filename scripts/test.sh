@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test, then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Checks the format, builds and runs every test, then the same tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
 # FW_FAST=1 skips the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+scripts/format.sh --check
 jobs=$(nproc)
 # The window test needs a display: use a virtual one when there is none.
 run() { if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then xvfb-run -a "$@"; else "$@"; fi; }

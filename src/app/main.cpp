@@ -18,16 +18,16 @@
 
 #include "content/game.h"
 #include "content/health_scene.h"
-#include "platform/desktop/desktop_host.h"
-#include "platform/desktop/openal_audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_host.h"
-#include "platform/input/input_script.h"
-#include "platform/base/log.h"
-#include "platform/store/prefs_store.h"
-#include "platform/base/random.h"
 #include "platform/core/scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/openal_audio.h"
+#include "platform/input/input_script.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/scene_dump.h"
 #include "profile/profile_dump.h"
 
@@ -70,7 +70,8 @@ struct Options {
 };
 
 fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "fifthwheel";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "fifthwheel";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "fifthwheel";
     return fs::current_path() / "fifthwheel-data";
@@ -134,7 +135,9 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             char* end = nullptr;
             const double s = std::strtod(v->c_str(), &end);
             if (!end || *end != '\0' || !(s >= 0) || s > 1e7) {
-                std::fprintf(stderr, "fifthwheel: --seconds wants a number of seconds, not \"%s\"\n", v->c_str());
+                std::fprintf(stderr,
+                             "fifthwheel: --seconds wants a number of seconds, not \"%s\"\n",
+                             v->c_str());
                 return 2;
             }
             o.seconds = s;
@@ -150,7 +153,9 @@ struct Series {
         if (values.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}};
         std::vector<double> v = values;
         std::sort(v.begin(), v.end());
-        auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
+        auto at = [&](double q) {
+            return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
+        };
         return {{"median", at(0.5)}, {"p99", at(0.99)}, {"max", v.back()}};
     }
 };
@@ -176,10 +181,13 @@ double MsSince(Clock::time_point start) {
 }
 
 int DumpProfile(const Options& o) {
-    auto db = fw::platform::ProfileDatabase::Open(o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment());
+    auto db = fw::platform::ProfileDatabase::Open(
+        o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment());
     if (db->File().empty()) {
-        // The game holds the profile while it runs; a dump now would show defaults, not the profile.
-        std::fprintf(stderr, "fifthwheel: the profile in %s cannot be opened (is the game running?)\n",
+        // The game holds the profile while it runs; a dump now would show defaults, not the
+        // profile.
+        std::fprintf(stderr,
+                     "fifthwheel: the profile in %s cannot be opened (is the game running?)\n",
                      o.dataDir.string().c_str());
         return 1;
     }
@@ -203,7 +211,8 @@ int Run(const Options& o) {
     if (!fp::SceneManager::Exists(o.scene)) {
         std::string names;
         for (const auto& n : fp::SceneManager::Names()) names += " " + n;
-        std::fprintf(stderr, "fifthwheel: there is no scene \"%s\" (scenes:%s)\n", o.scene.c_str(), names.c_str());
+        std::fprintf(stderr, "fifthwheel: there is no scene \"%s\" (scenes:%s)\n", o.scene.c_str(),
+                     names.c_str());
         return 2;
     }
 
@@ -215,7 +224,8 @@ int Run(const Options& o) {
         hostOptions.headless = o.headless;
         hostOptions.render = true;
         hostOptions.audio = !o.headless;
-        if (const char* font = std::getenv("FIFTHWHEEL_FONT"); font && *font) hostOptions.fontPath = font;
+        if (const char* font = std::getenv("FIFTHWHEEL_FONT"); font && *font)
+            hostOptions.fontPath = font;
         host = fp::desktop::CreateDesktopHost(hostOptions);
         if (!host && !o.headless) {
             std::fprintf(stderr, "fifthwheel: no window could be opened (try --headless)\n");
@@ -226,7 +236,8 @@ int Run(const Options& o) {
     fp::desktop::InstallAudio(engine, !o.headless);
     if (!o.script.empty()) {
         auto parsed = fp::LoadScriptFile(o.script);
-        for (const auto& error : parsed.errors) std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
+        for (const auto& error : parsed.errors)
+            std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
         if (!parsed.ok()) return 2;
         engine.AddSystem(fp::MakeScriptPlayer(std::move(parsed.script)));
     }
@@ -260,7 +271,8 @@ int Run(const Options& o) {
         if (o.seconds && time.time + 1e-9 >= *o.seconds) break;
         // A run paused forever (time scale 0) still ends, in real time.
         if (o.seconds && time.realtimeSinceStartup > *o.seconds + 600) {
-            LogInfo("game time stood still; stopping after {:.0f} s of real time", time.realtimeSinceStartup);
+            LogInfo("game time stood still; stopping after {:.0f} s of real time",
+                    time.realtimeSinceStartup);
             break;
         }
     }
@@ -278,7 +290,8 @@ int Run(const Options& o) {
             {"startup_ms", startupMs},
             {"sim_ms", sim.Summary()},
             {"render_ms", render.Summary()},
-            {"draw_calls", {{"median", draws.Summary()["median"]}, {"max", draws.Summary()["max"]}}},
+            {"draw_calls",
+             {{"median", draws.Summary()["median"]}, {"max", draws.Summary()["max"]}}},
             {"peak_rss_mb", PeakRssMb()},
         };
         WriteFile(o.stats, stats.dump(2) + "\n");

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mathf.h"
+#include "platform/base/random.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/layers.h"
-#include "platform/base/mathf.h"
-#include "platform/render/post_processing.h"
-#include "platform/base/random.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/ui/ui.h"
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "catalogue/sounds.h"
-#include "platform/core/engine.h"
 #include "platform/audio/biquad.h"
 #include "platform/audio/sine_table.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/synth_random.h"
 #include "platform/audio/wavetable.h"
+#include "platform/core/engine.h"
 
 namespace fw {
 namespace {

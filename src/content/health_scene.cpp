@@ -5,11 +5,11 @@
 
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
-#include "platform/host/host_activity.h"
+#include "frontend/health.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
+#include "platform/host/host_activity.h"
 #include "platform/ui/ui.h"
-#include "frontend/health.h"
 #include "profile/localization_text.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"

@@ -12,13 +12,13 @@
 #include "content/ui/main_ui.h"
 #include "content/world/world.h"
 #include "platform/audio/audio.h"
-#include "platform/vehicle/follow.h"
-#include "platform/core/layers.h"
 #include "platform/base/log.h"
-#include "platform/render/rendering.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
+#include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/traffic/traffic.h"
+#include "platform/vehicle/follow.h"
 #include "services/banner_ad.h"
 #include "services/interstitial_ad_manager.h"
 #include "services/rewarded_ads_manager.h"
@@ -39,9 +39,13 @@ using platform::Transform;
 using platform::Vec3;
 
 // The running engine's: the game installs its hooks into each engine it runs in.
-MainSceneHookSet& TheHooks() { return platform::Engine::Current().State<MainSceneHookSet>(); }
+MainSceneHookSet& TheHooks() {
+    return platform::Engine::Current().State<MainSceneHookSet>();
+}
 
-BuiltWorld& TheWorld() { return platform::Engine::Current().State<BuiltWorld>(); }
+BuiltWorld& TheWorld() {
+    return platform::Engine::Current().State<BuiltWorld>();
+}
 
 // The catalogue's trucks: the one driven is loaded when the scene is made, so an asynchronous
 // load builds them all ahead, with the templates the drive uses at its start.

@@ -10,11 +10,11 @@
 
 #include "content/ui/mesh_image.h"
 #include "content/world/world_layout.h"
-#include "platform/core/layers.h"
 #include "platform/base/mathf.h"
-#include "platform/render/rendering.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/core/spline.h"
+#include "platform/render/rendering.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace fw {

@@ -12,9 +12,9 @@
 
 #include "catalogue/market_catalogue.h"
 #include "catalogue/vehicle_catalogue.h"
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/render/texture.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/store/prefs_store.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
 #include "profile/localization_manager.h"
 #include "profile/prefs.h"
 #include "services/constant.h"

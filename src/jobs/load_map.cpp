@@ -1,14 +1,14 @@
 #include "jobs/load_map.h"
 
-#include "platform/physics/collider.h"
+#include "catalogue/custom.h"
+#include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
+#include "platform/base/strings.h"
 #include "platform/core/lookup.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
-#include "platform/base/strings.h"
+#include "platform/physics/collider.h"
 #include "profile/prefs.h"
-#include "catalogue/custom.h"
-#include "catalogue/scene_paths.h"
 #include "services/interstitial_ad_manager.h"
 
 namespace fw {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/render/rendering.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/rendering.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace fw {
@@ -19,7 +19,8 @@ void NavigationCamera::Start() {
         return;
     }
     if (navShader) cam->SetReplacementShader(navShader, "RenderType");
-    if (auto* truck = platform::FindComponent<platform::VehicleController>()) target = &truck->gameObject();
+    if (auto* truck = platform::FindComponent<platform::VehicleController>())
+        target = &truck->gameObject();
     currentRotationAngle = transform().eulerAngles().y;
     StartTask(RenderLoop(), "RenderLoop");
 }

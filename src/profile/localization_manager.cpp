@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/base/log.h"
-#include "platform/core/engine.h"
-#include "platform/store/prefs_store.h"
-#include "platform/core/resources.h"
 #include "platform/base/strings.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
 
 namespace fw {
@@ -16,7 +16,9 @@ struct Localization {
     std::unique_ptr<LocalizationManager> manager;
     std::function<std::string()> channelQuery;
 };
-Localization& Current() { return platform::Engine::Current().State<Localization>(); }
+Localization& Current() {
+    return platform::Engine::Current().State<Localization>();
+}
 
 LocalizationManager::Dictionary Load(std::string_view resource) {
     const auto text = platform::Resources::LoadText(resource);

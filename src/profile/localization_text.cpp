@@ -1,7 +1,7 @@
 #include "profile/localization_text.h"
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/localization_manager.h"
 

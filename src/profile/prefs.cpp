@@ -457,7 +457,9 @@ void Prefs::SetTruckTopItem(int item) {
     Set(kTruckTopItem, item);
 }
 
-int Prefs::XpToLevelUp() { return TsTools::XpToLevelUp(Level()); }
+int Prefs::XpToLevelUp() {
+    return TsTools::XpToLevelUp(Level());
+}
 
 void Prefs::SetTruckBought(std::string_view name) {
     ObscuredPrefs::SetBool(OwnershipKeyOf(kTruckBought, name, std::nullopt), true);

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "platform/sky/sky_controller.h"
-#include "platform/ui/ui.h"
-#include "profile/prefs.h"
 #include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
 #include "platform/core/lookup.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/ui/ui.h"
+#include "profile/prefs.h"
 #include "scene/route_progress.h"
 
 namespace fw {

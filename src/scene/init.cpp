@@ -5,31 +5,31 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/application.h"
+#include "catalogue/scene_paths.h"
 #include "platform/base/date_time.h"
-#include "platform/store/prefs_store.h"
+#include "platform/base/log.h"
+#include "platform/base/strings.h"
+#include "platform/core/application.h"
+#include "platform/core/lookup.h"
 #include "platform/core/resources.h"
 #include "platform/sky/sky_controller.h"
-#include "platform/base/strings.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/drive_save.h"
-#include "catalogue/scene_paths.h"
-#include "platform/base/log.h"
-#include "platform/core/lookup.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using platform::FindOptionalComponent;
-using platform::FindOptional;
-using platform::ChildComponent;
 using platform::Child;
-using platform::SetActive;
+using platform::ChildComponent;
+using platform::FindOptional;
+using platform::FindOptionalComponent;
 using platform::GameObject;
+using platform::SetActive;
 using platform::Vec3;
 
 namespace {
@@ -215,9 +215,18 @@ void Init::BindDashboard() {
     if (auto* buttons = platform::FindComponent<DashboardButtons>()) {
         const platform::Ref<Init> self(this);
         buttons->SetSceneActions({
-            .startEngine = [self] { if (Init* i = self.get()) i->StartEngine(); },
-            .showRoute = [self] { if (Init* i = self.get()) i->SetNavigation(false, true); },
-            .saveDrive = [self] { if (Init* i = self.get()) i->SaveGame(); },
+            .startEngine =
+                [self] {
+                    if (Init* i = self.get()) i->StartEngine();
+                },
+            .showRoute =
+                [self] {
+                    if (Init* i = self.get()) i->SetNavigation(false, true);
+                },
+            .saveDrive =
+                [self] {
+                    if (Init* i = self.get()) i->SaveGame();
+                },
         });
     }
 }
@@ -233,14 +242,14 @@ void Init::DropJob(const char* why) {
         if (auto* text = line->GetComponent<platform::Text>()) text->text.clear();
     const std::string city = Prefs::CurrentCity();
     if (Custom::CityFromName(city))
-        SetActive(Child(platform::Find(paths::kMap), paths::CityJobsBelowMap(city)),
-                  true);
+        SetActive(Child(platform::Find(paths::kMap), paths::CityJobsBelowMap(city)), true);
 }
 
 void Init::Start() {
     platform::Application& app = platform::App();
     if (platform::PlainPrefs::GetFloat(Prefs::kSteerX) == 0) {
-        if (GameObject* w = Child(FindOptional(paths::kControls), "SteeeringWheel/Steering Wheel")) {
+        if (GameObject* w =
+                Child(FindOptional(paths::kControls), "SteeeringWheel/Steering Wheel")) {
             const platform::Vec2 at = platform::ScreenCenterOf(*w);
             platform::PlainPrefs::SetFloat(Prefs::kSteerX, at.x);
             platform::PlainPrefs::SetFloat(Prefs::kSteerY, at.y);

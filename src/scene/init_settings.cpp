@@ -4,29 +4,29 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/scene_paths.h"
 #include "frontend/setting_menu_buttons.h"
 #include "platform/audio/audio.h"
-#include "platform/core/application.h"
+#include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/store/prefs_store.h"
+#include "platform/core/application.h"
+#include "platform/core/lookup.h"
 #include "platform/sky/sky_controller.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
-#include "catalogue/scene_paths.h"
-#include "platform/base/log.h"
-#include "platform/core/lookup.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using platform::FindOptional;
-using platform::ChildComponent;
 using platform::Child;
-using platform::SetActive;
+using platform::ChildComponent;
+using platform::FindOptional;
 using platform::GameObject;
+using platform::SetActive;
 
 void Init::LoadSettings() {
     const std::string quality = Prefs::Quality();

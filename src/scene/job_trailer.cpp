@@ -5,29 +5,29 @@
 #include <string>
 
 #include "catalogue/custom.h"
-#include "platform/vehicle/follow.h"
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/base/strings.h"
 #include "platform/core/layers.h"
+#include "platform/core/lookup.h"
+#include "platform/core/resources.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
-#include "platform/core/resources.h"
-#include "platform/base/strings.h"
-#include "platform/vehicle/trailer_controller.h"
 #include "platform/ui/ui_widgets.h"
+#include "platform/vehicle/follow.h"
+#include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
-#include "catalogue/scene_paths.h"
-#include "platform/base/log.h"
-#include "platform/core/lookup.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using platform::FindOptionalComponent;
-using platform::FindOptional;
 using platform::Child;
-using platform::SetActive;
+using platform::FindOptional;
+using platform::FindOptionalComponent;
 using platform::GameObject;
+using platform::SetActive;
 using platform::Vec3;
 
 namespace {

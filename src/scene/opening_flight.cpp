@@ -2,26 +2,26 @@
 
 #include <array>
 
+#include "catalogue/scene_paths.h"
 #include "platform/animation/animation.h"
+#include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/store/prefs_store.h"
 #include "platform/base/random.h"
 #include "platform/core/component.h"
-#include "platform/render/rendering.h"
+#include "platform/core/lookup.h"
 #include "platform/core/time.h"
+#include "platform/render/rendering.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
-#include "catalogue/scene_paths.h"
-#include "platform/base/log.h"
-#include "platform/core/lookup.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
 
-using platform::FindOptional;
 using platform::Child;
-using platform::SetActive;
+using platform::FindOptional;
 using platform::GameObject;
+using platform::SetActive;
 using platform::Vec3;
 
 namespace {

@@ -5,27 +5,27 @@
 #include <utility>
 
 #include "catalogue/custom.h"
+#include "catalogue/scene_paths.h"
 #include "jobs/navigation_path.h"
+#include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/base/number_format.h"
+#include "platform/base/strings.h"
 #include "platform/core/component.h"
+#include "platform/core/lookup.h"
 #include "platform/core/resources.h"
 #include "platform/core/spline.h"
-#include "platform/base/strings.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
-#include "catalogue/scene_paths.h"
-#include "platform/base/log.h"
-#include "platform/core/lookup.h"
 
 namespace fw {
 
-using platform::FindOptionalComponent;
-using platform::FindOptional;
-using platform::ChildComponent;
 using platform::Child;
-using platform::SetActive;
+using platform::ChildComponent;
+using platform::FindOptional;
+using platform::FindOptionalComponent;
 using platform::GameObject;
+using platform::SetActive;
 using platform::Vec3;
 
 namespace {
@@ -105,9 +105,8 @@ std::string RouteProgress::SaveText() const {
     return restorePending_ ? savedPercentage_ : NavPercentageText(navperc_);
 }
 
-void RouteProgress::SetNavigation(platform::Component& host,
-                                  const platform::Ref<GameObject>& truck, bool instantiate,
-                                  bool setActive) {
+void RouteProgress::SetNavigation(platform::Component& host, const platform::Ref<GameObject>& truck,
+                                  bool instantiate, bool setActive) {
     navperc_.clear();
     if (!instantiate) {
         if (!setActive) return;

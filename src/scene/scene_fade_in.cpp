@@ -1,10 +1,10 @@
 #include "scene/scene_fade_in.h"
 
+#include "catalogue/scene_paths.h"
 #include "platform/base/mathf.h"
+#include "platform/core/lookup.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
-#include "catalogue/scene_paths.h"
-#include "platform/core/lookup.h"
 
 namespace fw {
 

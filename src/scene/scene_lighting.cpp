@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/layers.h"
-#include "platform/base/mathf.h"
-#include "platform/render/post_processing.h"
-#include "platform/store/prefs_store.h"
-#include "platform/render/rendering.h"
-#include "platform/core/resources.h"
-#include "platform/sky/sky_controller.h"
-#include "profile/prefs.h"
 #include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
+#include "platform/base/mathf.h"
+#include "platform/core/layers.h"
 #include "platform/core/lookup.h"
+#include "platform/core/resources.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/rendering.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/store/prefs_store.h"
+#include "profile/prefs.h"
 
 namespace fw {
 

@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/resources.h"
-#include "platform/render/rendering.h"
-#include "profile/prefs.h"
 #include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
 #include "platform/core/lookup.h"
+#include "platform/core/resources.h"
+#include "platform/render/rendering.h"
+#include "profile/prefs.h"
 
 namespace fw {
 
-using platform::ChildComponent;
 using platform::Child;
+using platform::ChildComponent;
 using platform::GameObject;
 
 namespace {
@@ -76,8 +76,7 @@ void TruckOutfit::Apply(GameObject& truck) {
             Custom::MiddleItemsPos());
     FitItem(truck, paths::kBottomSlot, "Bottom", Prefs::TruckBottomItem(),
             Custom::BottomItemsPos());
-    FitItem(truck, paths::kTopSlot, "Top", Prefs::TruckTopItem(),
-            Custom::TopItemsPos());
+    FitItem(truck, paths::kTopSlot, "Top", Prefs::TruckTopItem(), Custom::TopItemsPos());
 }
 
 void TruckOutfit::FitItem(GameObject& truck, const char* slotPath, const char* slotName, int item,

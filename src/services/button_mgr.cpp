@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
+#include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/localization_manager.h"

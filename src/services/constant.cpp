@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
-#include "platform/core/application.h"
-#include "platform/host/host_activity.h"
 #include "platform/base/log.h"
+#include "platform/core/application.h"
 #include "platform/core/scene.h"
+#include "platform/host/host_activity.h"
 #include "services/bridge_settings.h"
 #include "services/reward_node.h"
 

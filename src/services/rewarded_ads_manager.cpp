@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/store/prefs_store.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"

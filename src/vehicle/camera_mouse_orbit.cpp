@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "catalogue/scene_paths.h"
+#include "platform/base/mathf.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/core/lookup.h"
-#include "platform/base/mathf.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/vehicle/trailer_controller.h"
 #include "platform/ui/ui_controls.h"
+#include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 

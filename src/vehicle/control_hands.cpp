@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "catalogue/scene_paths.h"
-#include "platform/core/input.h"
 #include "platform/base/mathf.h"
+#include "platform/core/input.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"

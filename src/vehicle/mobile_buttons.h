@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue/scene_paths.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 class AudioClip;

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "vehicle/camera_mouse_orbit.h"
 
 namespace fw {

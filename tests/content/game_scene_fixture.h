@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "content/game.h"
-#include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/store/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
 

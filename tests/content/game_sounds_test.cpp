@@ -11,9 +11,9 @@
 
 #include "catalogue/sounds.h"
 #include "content/game_sounds.h"
-#include "platform/core/engine.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/sound_shape.h"
 

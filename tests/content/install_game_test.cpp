@@ -23,9 +23,7 @@ class InstallGameTest : public ::testing::Test {
     InstallGameTest() : profile_(fp::ProfileDatabase::OpenInMemory()) {
         fp::ProfileDatabase::SetCurrent(profile_.get());
     }
-    ~InstallGameTest() override {
-        fp::ProfileDatabase::SetCurrent(nullptr);
-    }
+    ~InstallGameTest() override { fp::ProfileDatabase::SetCurrent(nullptr); }
     /// The controls' components of "Main" as the running engine builds it.
     static std::size_t ControlsOnMain(fp::Engine& engine) {
         EXPECT_TRUE(engine.scenes().LoadSceneNow(kMainScene));

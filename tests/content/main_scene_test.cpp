@@ -24,16 +24,16 @@
 #include "content/world/world_layout.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
-#include "platform/vehicle/follow.h"
-#include "platform/core/input.h"
 #include "platform/base/log.h"
-#include "platform/store/prefs_store.h"
-#include "platform/render/rendering.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
-#include "platform/sky/sky_controller.h"
 #include "platform/core/spline.h"
+#include "platform/render/rendering.h"
+#include "platform/sky/sky_controller.h"
+#include "platform/store/prefs_store.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/ui.h"
+#include "platform/vehicle/follow.h"
 #include "profile/localization_manager.h"
 #include "profile/localization_text.h"
 #include "services/banner_ad.h"
@@ -46,7 +46,6 @@ namespace {
 using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
-
 
 // Writes down every message it is sent.
 class Recorder : public platform::ComponentOf<Recorder> {

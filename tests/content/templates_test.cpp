@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "catalogue/scene_paths.h"
-#include "content/templates/tutorial_pages.h"
 #include "catalogue/vehicle_catalogue.h"
+#include "content/templates/tutorial_pages.h"
 #include "content/templates/vehicle_templates.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
-#include "platform/engine_fixture.h"
-#include "platform/store/prefs_store.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
-#include "platform/test_trucks.h"
+#include "platform/engine_fixture.h"
+#include "platform/render/rendering.h"
 #include "platform/render/texture.h"
+#include "platform/store/prefs_store.h"
+#include "platform/test_trucks.h"
 #include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
 #include "profile/prefs.h"
@@ -354,8 +354,8 @@ TEST_P(TruckTemplateTest, StandsOnTheRoadAndDrivesOffWithATrailer) {
     const Transform& head = At(truck, paths::kChassisHead)->transform();
     EXPECT_LT(glm::length(head.localPosition() - kCabRestPosition), 0.03f);
     const float off = glm::degrees(
-        2.f * std::acos(std::min(
-                  1.f, std::abs(glm::dot(head.localRotation(), Euler(truckType().cabPitch, 0, 0))))));
+        2.f * std::acos(std::min(1.f, std::abs(glm::dot(head.localRotation(),
+                                                        Euler(truckType().cabPitch, 0, 0))))));
     EXPECT_LT(off, 4.5f);
     EXPECT_TRUE(logged.empty()) << logged.front();
 }

@@ -20,16 +20,16 @@
 #include "content/world/world_layout.h"
 #include "content/world/world_meshes.h"
 #include "jobs/navigation_path.h"
+#include "platform/base/log.h"
+#include "platform/base/strings.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
-#include "platform/base/log.h"
-#include "platform/physics/physics.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
-#include "platform/ui/scene_dump.h"
 #include "platform/core/spline.h"
-#include "platform/base/strings.h"
+#include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/scene_dump.h"
 
 namespace fw {
 namespace {

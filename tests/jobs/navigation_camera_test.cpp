@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include "content/game_scene_fixture.h"
 #include "content/main_scene.h"
 #include "jobs/navigation_camera.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/render/rendering.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace fw::platform::test {

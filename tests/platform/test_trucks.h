@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/base/mathf.h"
-#include "platform/physics/physics.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"

@@ -8,14 +8,14 @@
 #include <ostream>
 
 #include "catalogue/scene_paths.h"
-#include "platform/core/application.h"
 #include "platform/audio/audio.h"
 #include "platform/base/date_time.h"
+#include "platform/core/application.h"
 #include "platform/core/layers.h"
 #include "platform/render/post_processing.h"
-#include "platform/store/prefs_store.h"
 #include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "catalogue/scene_paths.h"
-#include "platform/vehicle/follow.h"
 #include "platform/physics/physics.h"
-#include "platform/vehicle/trailer_controller.h"
 #include "platform/ui/ui_widgets.h"
+#include "platform/vehicle/follow.h"
+#include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"

@@ -9,9 +9,9 @@
 
 #include "catalogue/scene_paths.h"
 #include "platform/base/mathf.h"
-#include "platform/store/prefs_store.h"
 #include "platform/base/random.h"
 #include "platform/render/rendering.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"

@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
+#include "catalogue/custom.h"
 #include "catalogue/scene_paths.h"
 #include "frontend/setting_menu_buttons.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
+#include "platform/render/rendering.h"
 #include "profile/prefs.h"
-#include "catalogue/custom.h"
 #include "scene/init.h"
 #include "scene/main_scene_fixture.h"
 

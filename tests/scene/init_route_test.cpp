@@ -7,8 +7,8 @@
 
 #include "platform/base/log.h"
 #include "platform/base/number_format.h"
-#include "platform/physics/physics.h"
 #include "platform/core/spline.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "profile/prefs.h"
 #include "scene/init.h"

@@ -6,12 +6,12 @@
 #include "jobs/navigation_path.h"
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
-#include "platform/vehicle/follow.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
-#include "platform/sky/sky_controller.h"
 #include "platform/core/spline.h"
+#include "platform/render/rendering.h"
+#include "platform/sky/sky_controller.h"
 #include "platform/ui/ui.h"
+#include "platform/vehicle/follow.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
@@ -123,13 +123,13 @@ void RegisterTemplates() {
     } slots[] = {{"Top", 2}, {"Middle", 3}, {"Bottom", 3}};
     for (const auto& s : slots)
         for (int i = 1; i <= s.items; ++i)
-            Resources::RegisterTemplate(
-                fmt::format("Truck/Upgrade/{}/{}", s.slot, i), [i](GameObject& root) {
-                    root.transform().SetLocalPosition(
-                        {0.5f * static_cast<float>(i), 0.25f, -0.75f});
-                    root.transform().SetLocalEulerAngles({0, 90, 0});
-                    root.transform().SetLocalScale({2, 2, 2});
-                });
+            Resources::RegisterTemplate(fmt::format("Truck/Upgrade/{}/{}", s.slot, i),
+                                        [i](GameObject& root) {
+                                            root.transform().SetLocalPosition(
+                                                {0.5f * static_cast<float>(i), 0.25f, -0.75f});
+                                            root.transform().SetLocalEulerAngles({0, 90, 0});
+                                            root.transform().SetLocalScale({2, 2, 2});
+                                        });
     Resources::RegisterTemplate("Navigation", BuildNavigation);
     Resources::RegisterTemplate("ParkSpot", [](GameObject&) {});
     for (const char* colour : {"Red", "Yellow", "Blue"})

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
-#include "platform/store/prefs_store.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
 
 namespace fw {
 class Init;

@@ -2,8 +2,8 @@
 
 #include "catalogue/scene_paths.h"
 #include "jobs/load_map.h"
-#include "platform/physics/physics.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/host/host_activity.h"
 #include "platform/input/input_script.h"
-#include "platform/base/log.h"
 #include "platform/store/prefs_store.h"
-#include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "profile/localization_manager.h"
 #include "services/bridge_settings.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/store/prefs_store.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
 
 namespace fw::platform {
 class VehicleController;

@@ -4,8 +4,8 @@
 
 #include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
-#include "platform/core/input.h"
 #include "platform/base/mathf.h"
+#include "platform/core/input.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"

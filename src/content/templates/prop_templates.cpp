@@ -5,10 +5,10 @@
 #include "content/templates/tutorial_pages.h"
 #include "content/templates/vehicle_models.h"
 #include "platform/core/layers.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_settings.h"
-#include "platform/core/world.h"
 
 namespace fw::templates {
 

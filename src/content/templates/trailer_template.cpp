@@ -3,10 +3,10 @@
 
 #include "content/templates/template_builders.h"
 #include "content/templates/vehicle_models.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/trailer_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
-#include "platform/core/world.h"
 
 namespace fw::templates {
 

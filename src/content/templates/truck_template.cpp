@@ -7,11 +7,11 @@
 #include "content/templates/vehicle_models.h"
 #include "platform/audio/audio.h"
 #include "platform/core/layers.h"
-#include "platform/physics/physics.h"
 #include "platform/core/resources.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
-#include "platform/core/world.h"
 
 namespace fw::templates {
 

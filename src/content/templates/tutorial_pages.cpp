@@ -5,8 +5,8 @@
 #include <string>
 
 #include "catalogue/scene_paths.h"
-#include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "profile/localization_manager.h"

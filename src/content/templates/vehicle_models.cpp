@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
+#include "platform/base/mathf.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
-#include "platform/base/mathf.h"
-#include "platform/render/rendering.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
+#include "platform/render/rendering.h"
 
 namespace fw::models {
 
@@ -27,13 +27,12 @@ namespace {
 
 namespace fp = platform;
 using fp::Color;
+using fp::kPi;
 using fp::Mat4;
 using fp::Material;
 using fp::Mesh;
 using fp::Vec2;
 using fp::Vec3;
-using fp::kPi;
-
 
 // Vertex colours of the shared trim material.
 constexpr Color kGlass{0.08f, 0.11f, 0.15f};
@@ -1012,10 +1011,8 @@ void BuildCurtain(GameObject& body, const TrailerType& t) {
     const float h = t.height, hw = kBoxHalfWidth;
     Shape s;
     s.Box({0, h * 0.5f + 0.02f, 0}, {hw * 2, h, kTrailerLength}, t.color);
-    s.Box({0, h * 0.5f + 0.02f, half - 0.02f}, {hw * 2 + 0.02f, h, 0.06f},
-          {0.85f, 0.86f, 0.87f});
-    s.Box({0, h * 0.5f + 0.02f, -half + 0.03f}, {hw * 2 + 0.02f, h, 0.08f},
-          {0.8f, 0.81f, 0.82f});
+    s.Box({0, h * 0.5f + 0.02f, half - 0.02f}, {hw * 2 + 0.02f, h, 0.06f}, {0.85f, 0.86f, 0.87f});
+    s.Box({0, h * 0.5f + 0.02f, -half + 0.03f}, {hw * 2 + 0.02f, h, 0.08f}, {0.8f, 0.81f, 0.82f});
     for (float x : {-0.35f, 0.35f})
         s.Box({x, h * 0.5f, -half - 0.02f}, {0.05f, h - 0.2f, 0.04f}, kSteel);
     for (float side : {-1.f, 1.f}) {
@@ -1023,8 +1020,7 @@ void BuildCurtain(GameObject& body, const TrailerType& t) {
         s.Box({side * (hw + 0.01f), 0.08f, 0}, {0.06f, 0.16f, kTrailerLength}, kAlloy);
     }
     SideStrips(s, hw, 0.16f, h - 0.05f, -half, half, 0.62f, 0.045f, Scale(t.color, 0.55f));
-    s.Box({0, h + 0.04f, 0}, {hw * 2 - 0.04f, 0.04f, kTrailerLength - 0.1f},
-          {0.78f, 0.8f, 0.82f});
+    s.Box({0, h + 0.04f, 0}, {hw * 2 - 0.04f, 0.04f, kTrailerLength - 0.1f}, {0.78f, 0.8f, 0.82f});
     Part(body, "Box", t, s, 0.15f);
 }
 
@@ -1033,14 +1029,13 @@ void BuildContainer(GameObject& body, const TrailerType& t) {
     Shape s;
     const float len = 12.19f, ch = 2.59f, z = -0.35f;
     s.Box({0, 0.12f + ch * 0.5f, z}, {2.44f, ch, len}, t.color);
-    SideStrips(s, 1.22f, 0.2f, 0.12f + ch - 0.08f, z - len * 0.5f, z + len * 0.5f, 0.3f,
-               0.1f, Scale(t.color, 0.78f));
+    SideStrips(s, 1.22f, 0.2f, 0.12f + ch - 0.08f, z - len * 0.5f, z + len * 0.5f, 0.3f, 0.1f,
+               Scale(t.color, 0.78f));
     for (float x : {-1.17f, 1.17f})
         for (float zz : {z - len * 0.5f + 0.05f, z + len * 0.5f - 0.05f})
             s.Box({x, 0.12f + ch * 0.5f, zz}, {0.12f, ch, 0.12f}, Scale(t.color, 0.6f));
     for (float x : {-0.9f, -0.3f, 0.3f, 0.9f})
-        s.Box({x, 0.12f + ch * 0.5f, z - len * 0.5f - 0.03f}, {0.04f, ch - 0.2f, 0.04f},
-              kSteel);
+        s.Box({x, 0.12f + ch * 0.5f, z - len * 0.5f - 0.03f}, {0.04f, ch - 0.2f, 0.04f}, kSteel);
     Part(body, "Container", t, s, 0.25f);
 }
 
@@ -1049,15 +1044,12 @@ void BuildFoodTank(GameObject& body, const TrailerType& t) {
     Shape s;
     const float rr = 1.15f, len = 11.6f, y = 0.25f + rr;
     s.Rod({0, y, -0.3f}, 2, rr, len, 16, t.color);
-    s.Cylinder({0, y, -0.3f + len * 0.5f + 0.15f}, {90, 0, 0}, rr, 0.3f, 16, t.color,
-               rr * 0.6f);
-    s.Cylinder({0, y, -0.3f - len * 0.5f - 0.15f}, {-90, 0, 0}, rr, 0.3f, 16, t.color,
-               rr * 0.6f);
+    s.Cylinder({0, y, -0.3f + len * 0.5f + 0.15f}, {90, 0, 0}, rr, 0.3f, 16, t.color, rr * 0.6f);
+    s.Cylinder({0, y, -0.3f - len * 0.5f - 0.15f}, {-90, 0, 0}, rr, 0.3f, 16, t.color, rr * 0.6f);
     s.Box({0, y + rr + 0.03f, -0.3f}, {0.5f, 0.04f, len - 1.0f}, kSteel);
     for (float z : {-3.5f, 0.f, 3.5f})
         s.Cylinder({0, y + rr + 0.08f, z}, Vec3(0), 0.25f, 0.12f, 10, kChrome);
-    for (float z : {-4.5f, -1.5f, 1.5f, 4.5f})
-        s.Box({0, 0.12f, z}, {1.8f, 0.24f, 0.25f}, kFrame);
+    for (float z : {-4.5f, -1.5f, 1.5f, 4.5f}) s.Box({0, 0.12f, z}, {1.8f, 0.24f, 0.25f}, kFrame);
     for (float x : {-0.25f, 0.25f})
         s.Box({x, y, -0.3f - len * 0.5f - 0.35f}, {0.04f, rr * 2, 0.04f}, kSteel);
     Part(body, "Tank", t, s, 0.85f);
@@ -1069,10 +1061,8 @@ void BuildCementSilo(GameObject& body, const TrailerType& t) {
     Shape s;
     const float rr = 1.25f, len = 10.2f, y = h - rr;
     s.Rod({0, y, -0.4f}, 2, rr, len, 14, t.color);
-    s.Cylinder({0, y, -0.4f + len * 0.5f + 0.35f}, {90, 0, 0}, rr, 0.7f, 14, t.color,
-               0.35f);
-    s.Cylinder({0, y, -0.4f - len * 0.5f - 0.35f}, {-90, 0, 0}, rr, 0.7f, 14, t.color,
-               0.35f);
+    s.Cylinder({0, y, -0.4f + len * 0.5f + 0.35f}, {90, 0, 0}, rr, 0.7f, 14, t.color, 0.35f);
+    s.Cylinder({0, y, -0.4f - len * 0.5f - 0.35f}, {-90, 0, 0}, rr, 0.7f, 14, t.color, 0.35f);
     for (float z : {3.2f, 0.6f}) {
         s.Cylinder({0, y - rr * 0.55f - 0.55f, z}, {180, 0, 0}, 1.05f, 1.5f, 10,
                    Scale(t.color, 0.85f), 0.22f);
@@ -1095,14 +1085,13 @@ void BuildReefer(GameObject& body, const TrailerType& t) {
         for (float y : {0.08f, h})
             s.Box({side * (hw + 0.02f), y, 0}, {0.05f, 0.08f, kTrailerLength}, kAlloy);
     s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {1, 0, 0}, {0.12f, 0.4f, 0.75f});
-    s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {-1, 0, 0},
-            {0.12f, 0.4f, 0.75f});
+    s.Panel({0, 0.55f, 0}, {kTrailerLength - 0.4f, 0.18f}, {-1, 0, 0}, {0.12f, 0.4f, 0.75f});
     Part(body, "Box", t, s, 0.35f);
     Shape unit;
     unit.Box({0, h - 0.85f, half + 0.23f}, {2.0f, 1.5f, 0.45f}, {0.3f, 0.31f, 0.33f});
     for (int i = 0; i < 6; ++i)
-        unit.Box({0, h - 1.4f + 0.2f * static_cast<float>(i), half + 0.46f},
-                 {1.7f, 0.05f, 0.02f}, kDark);
+        unit.Box({0, h - 1.4f + 0.2f * static_cast<float>(i), half + 0.46f}, {1.7f, 0.05f, 0.02f},
+                 kDark);
     Part(body, "Unit", t, unit, 0.3f);
 }
 
@@ -1154,16 +1143,13 @@ void BuildCarDecks(GameObject& body, const TrailerType& t) {
     const float half = kTrailerLength * 0.5f;
     Shape s;
     for (float z = -half + 0.4f; z <= half - 0.3f; z += 2.2f)
-        for (float side : {-1.f, 1.f})
-            s.Box({side * 1.2f, 1.2f, z}, {0.1f, 2.3f, 0.12f}, t.color);
+        for (float side : {-1.f, 1.f}) s.Box({side * 1.2f, 1.2f, z}, {0.1f, 2.3f, 0.12f}, t.color);
     for (float side : {-1.f, 1.f}) {
-        s.Box({side * 0.95f, 1.48f, 0}, {0.5f, 0.06f, kTrailerLength},
-              Scale(t.color, 1.3f));
+        s.Box({side * 0.95f, 1.48f, 0}, {0.5f, 0.06f, kTrailerLength}, Scale(t.color, 1.3f));
         s.Box({side * 1.2f, 2.38f, 0}, {0.1f, 0.1f, kTrailerLength}, t.color);
     }
-    const Color paints[6] = {{0.75f, 0.1f, 0.1f},  {0.9f, 0.9f, 0.92f},
-                             {0.1f, 0.2f, 0.5f},   {0.15f, 0.15f, 0.16f},
-                             {0.6f, 0.62f, 0.64f}, {0.1f, 0.45f, 0.3f}};
+    const Color paints[6] = {{0.75f, 0.1f, 0.1f},   {0.9f, 0.9f, 0.92f},  {0.1f, 0.2f, 0.5f},
+                             {0.15f, 0.15f, 0.16f}, {0.6f, 0.62f, 0.64f}, {0.1f, 0.45f, 0.3f}};
     for (int i = 0; i < 3; ++i) {
         const float z = 4.4f - 4.4f * static_cast<float>(i);
         Car(s, {0, 0.12f, z}, paints[i], 0);
@@ -1189,8 +1175,8 @@ void BuildOpenBox(GameObject& body, const TrailerType& t) {
         s.Box({0, 0.12f + wall * 0.5f, z}, {hw * 2, wall, 0.08f}, t.color);
     s.Box({0, 0.12f + 0.55f, 0}, {hw * 2 - 0.2f, 1.1f, kTrailerLength - 0.2f},
           {0.76f, 0.66f, 0.45f});
-    s.Extrude({{-hw + 0.1f, 1.22f}, {hw - 0.1f, 1.22f}, {0.4f, 1.6f}, {-0.4f, 1.6f}},
-              -half + 0.6f, half - 0.6f, {0.8f, 0.7f, 0.48f});
+    s.Extrude({{-hw + 0.1f, 1.22f}, {hw - 0.1f, 1.22f}, {0.4f, 1.6f}, {-0.4f, 1.6f}}, -half + 0.6f,
+              half - 0.6f, {0.8f, 0.7f, 0.48f});
     Part(body, "Box", t, s, 0.1f);
 }
 
@@ -1223,17 +1209,14 @@ void BuildHeavyLoad(GameObject& body, const TrailerType& t) {
     s.Box({0, top + 1.0f, -1.6f}, {2.4f, 2.0f, 4.6f}, t.color);
     for (float z = -3.6f; z <= 0.4f; z += 0.5f)
         for (float side : {-1.f, 1.f})
-            s.Box({side * 1.25f, top + 0.95f, z}, {0.12f, 1.7f, 0.06f},
-                  Scale(t.color, 0.75f));
+            s.Box({side * 1.25f, top + 0.95f, z}, {0.12f, 1.7f, 0.06f}, Scale(t.color, 0.75f));
     for (float x : {-0.7f, 0.f, 0.7f})
-        s.Cylinder({x, top + 2.35f, -1.6f}, Vec3(0), 0.12f, 0.7f, 8, {0.85f, 0.82f, 0.75f},
-                   0.07f);
+        s.Cylinder({x, top + 2.35f, -1.6f}, Vec3(0), 0.12f, 0.7f, 8, {0.85f, 0.82f, 0.75f}, 0.07f);
     for (float z : {-half + 0.05f, half - 0.05f})
         for (int i = 0; i < 5; ++i)
-            s.Panel(
-                {-1.0f + 0.5f * static_cast<float>(i), 0.1f, z + (z > 0 ? 0.01f : -0.01f)},
-                {0.25f, 0.3f}, {0, 0, z > 0 ? 1.f : -1.f},
-                i % 2 ? kDark : Color{0.95f, 0.8f, 0.1f});
+            s.Panel({-1.0f + 0.5f * static_cast<float>(i), 0.1f, z + (z > 0 ? 0.01f : -0.01f)},
+                    {0.25f, 0.3f}, {0, 0, z > 0 ? 1.f : -1.f},
+                    i % 2 ? kDark : Color{0.95f, 0.8f, 0.1f});
     s.Box({0, top + 0.1f, 2.5f}, {2.4f, 0.2f, 2.2f}, {0.4f, 0.3f, 0.2f});
     Part(body, "Load", t, s, 0.3f);
 }
@@ -1242,18 +1225,42 @@ void BuildHeavyLoad(GameObject& body, const TrailerType& t) {
 void TrailerBody(GameObject& body, const TrailerType& t) {
     TrailerFrame(body, t);
     switch (t.body) {
-        case TrailerBody::Curtain: BuildCurtain(body, t); break;
-        case TrailerBody::Container: BuildContainer(body, t); break;
-        case TrailerBody::FoodTank: BuildFoodTank(body, t); break;
-        case TrailerBody::CementSilo: BuildCementSilo(body, t); break;
-        case TrailerBody::Reefer: BuildReefer(body, t); break;
-        case TrailerBody::Logs: BuildLogs(body, t); break;
-        case TrailerBody::Deck: BuildDeck(body, t); break;
-        case TrailerBody::LowLoader: BuildLowLoader(body, t); break;
-        case TrailerBody::CarDecks: BuildCarDecks(body, t); break;
-        case TrailerBody::OpenBox: BuildOpenBox(body, t); break;
-        case TrailerBody::TipperBody: BuildTipper(body, t); break;
-        case TrailerBody::HeavyLoad: BuildHeavyLoad(body, t); break;
+        case TrailerBody::Curtain:
+            BuildCurtain(body, t);
+            break;
+        case TrailerBody::Container:
+            BuildContainer(body, t);
+            break;
+        case TrailerBody::FoodTank:
+            BuildFoodTank(body, t);
+            break;
+        case TrailerBody::CementSilo:
+            BuildCementSilo(body, t);
+            break;
+        case TrailerBody::Reefer:
+            BuildReefer(body, t);
+            break;
+        case TrailerBody::Logs:
+            BuildLogs(body, t);
+            break;
+        case TrailerBody::Deck:
+            BuildDeck(body, t);
+            break;
+        case TrailerBody::LowLoader:
+            BuildLowLoader(body, t);
+            break;
+        case TrailerBody::CarDecks:
+            BuildCarDecks(body, t);
+            break;
+        case TrailerBody::OpenBox:
+            BuildOpenBox(body, t);
+            break;
+        case TrailerBody::TipperBody:
+            BuildTipper(body, t);
+            break;
+        case TrailerBody::HeavyLoad:
+            BuildHeavyLoad(body, t);
+            break;
     }
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/templates/template_builders.h"
 #include "catalogue/vehicle_catalogue.h"
+#include "content/templates/template_builders.h"
 #include "content/templates/vehicle_models.h"
 #include "platform/core/resources.h"
 #include "platform/render/texture.h"

@@ -9,8 +9,8 @@
 // reaches higher than 450 above the bottom edge: the opening parks the controls 450 lower, out of
 // sight (the coupling prompt excepted, which is hidden then).
 
-#include "content/ui/main_ui.h"
 #include "catalogue/scene_paths.h"
+#include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {

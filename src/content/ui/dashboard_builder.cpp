@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "content/ui/main_ui.h"
 #include "catalogue/scene_paths.h"
+#include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {
@@ -111,7 +111,8 @@ void BuildGauge(Transform& dash, const char* name, float x, Icon icon, Color fil
     radial.fillClockwise = true;
     Picture(gauge.transform(), "Icon", At(0, 0, 62, 62), sprites::IconSprite(icon), kText);
     // The caption sits low, over the road: a glass pill keeps it readable on bright markings.
-    Image& captionBack = Panel(gauge.transform(), "CaptionBack", At(0, -92, 136, 26), kGlass, sprites::Rounded(13));
+    Image& captionBack =
+        Panel(gauge.transform(), "CaptionBack", At(0, -92, 136, 26), kGlass, sprites::Rounded(13));
     captionBack.raycastTarget = false;
     KeyLabel(gauge.transform(), "Caption", captionKey, At(0, -92, 230, 28), 22,
              TextAnchor::MiddleCenter, kDim);

@@ -2,8 +2,8 @@
 // navigation minimap, the touch area the cameras orbit with, and the dialogs that open over the
 // drive. Dialog texts that depend on the situation are written by the game; they start empty.
 
-#include "content/ui/main_ui.h"
 #include "catalogue/scene_paths.h"
+#include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
 #include "platform/animation/animation.h"
 

@@ -2,8 +2,8 @@
 // An Image shown by a mesh in the 3D world (the menu map's city pins): the renderer's own material
 // takes the Image's colour, so code that colours the pin's Image colours the pin.
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw {
 

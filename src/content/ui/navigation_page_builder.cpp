@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "content/ui/main_ui.h"
 #include "catalogue/scene_paths.h"
+#include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {

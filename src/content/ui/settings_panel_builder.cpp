@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "content/ui/main_ui.h"
 #include "catalogue/scene_paths.h"
+#include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
 
 namespace fw::ui {

@@ -242,7 +242,8 @@ platform::RectTransform& LevelRing(platform::Transform& parent, const Place& pla
                                    float pictureSize) {
     platform::RectTransform& logo = Node(parent, "Logo", place);
     const Place whole = At(0, 0, place.size.x, place.size.y);
-    platform::Image& ring = Picture(logo.transform(), "Ring", whole, sprites::Ring(ringWidth), kAccent);
+    platform::Image& ring =
+        Picture(logo.transform(), "Ring", whole, sprites::Ring(ringWidth), kAccent);
     ring.type = platform::ImageType::Filled;
     ring.fillMethod = platform::FillMethod::Radial360;
     ring.fillOrigin = platform::fill_origin::Radial360Top;

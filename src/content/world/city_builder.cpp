@@ -12,8 +12,8 @@
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
 #include "content/world/yard_layout.h"
-#include "platform/core/layers.h"
 #include "platform/base/random.h"
+#include "platform/core/layers.h"
 
 namespace fw {
 

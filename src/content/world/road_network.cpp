@@ -10,9 +10,9 @@
 
 namespace fw {
 
+using platform::kPi;
 using platform::Vec2;
 using platform::Vec3;
-using platform::kPi;
 
 namespace {
 

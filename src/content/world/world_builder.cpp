@@ -14,9 +14,9 @@
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
 #include "content/world/yard_layout.h"
-#include "platform/core/layers.h"
 #include "platform/base/mathf.h"
 #include "platform/base/random.h"
+#include "platform/core/layers.h"
 #include "platform/core/spline.h"
 #include "platform/traffic/traffic.h"
 

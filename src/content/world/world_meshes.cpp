@@ -15,11 +15,11 @@
 namespace fw {
 
 using platform::Color;
+using platform::kPi;
 using platform::Mesh;
 using platform::Quat;
 using platform::Vec2;
 using platform::Vec3;
-using platform::kPi;
 
 namespace {
 

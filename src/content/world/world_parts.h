@@ -9,8 +9,8 @@
 #include "content/world/road_network.h"
 #include "content/world/terrain.h"
 #include "platform/core/game_object.h"
-#include "platform/render/rendering.h"
 #include "platform/core/world.h"
+#include "platform/render/rendering.h"
 
 namespace fw {
 

@@ -5,8 +5,8 @@
 
 #include "catalogue/scene_paths.h"
 #include "content/world/world_layout.h"
-#include "platform/physics/collider.h"
 #include "platform/base/strings.h"
+#include "platform/physics/collider.h"
 
 namespace fw {
 

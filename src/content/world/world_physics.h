@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/game_object.h"
 #include "platform/base/math.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
 namespace fw {

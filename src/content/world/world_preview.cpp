@@ -8,10 +8,10 @@
 #include "content/world/world_layout.h"
 #include "content/world/world_physics.h"
 #include "platform/core/engine.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
-#include "platform/sky/sky_controller.h"
 #include "platform/core/time.h"
+#include "platform/render/rendering.h"
+#include "platform/sky/sky_controller.h"
 
 namespace fw {
 

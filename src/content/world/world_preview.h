@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw {
 

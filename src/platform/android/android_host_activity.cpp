@@ -22,8 +22,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/host/host_activity.h"
 #include "platform/base/log.h"
+#include "platform/host/host_activity.h"
 
 namespace fw::platform {
 namespace {

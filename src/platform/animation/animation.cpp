@@ -4,12 +4,12 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 #include "platform/core/resources.h"
-#include "platform/ui/ui_layout.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_layout.h"
 
 namespace fw::platform {
 namespace {

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
-#include "platform/base/math.h"
 #include "platform/core/object.h"
 
 namespace fw::platform {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/application.h"
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"

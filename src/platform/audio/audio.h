@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
-#include "platform/base/math.h"
 
 namespace fw::platform {
 

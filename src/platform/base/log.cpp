@@ -9,10 +9,14 @@ LogLevel g_min = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -24,10 +28,15 @@ void LogLine(LogLevel level, std::string_view text) {
         g_sink(level, text);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
+                 text.data());
 }
 
-void SetLogSink(std::function<void(LogLevel, std::string_view)> sink) { g_sink = std::move(sink); }
-void SetMinLogLevel(LogLevel level) { g_min = level; }
+void SetLogSink(std::function<void(LogLevel, std::string_view)> sink) {
+    g_sink = std::move(sink);
+}
+void SetMinLogLevel(LogLevel level) {
+    g_min = level;
+}
 
 }  // namespace fw::platform

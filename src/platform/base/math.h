@@ -37,13 +37,17 @@ inline constexpr float kTwoPi = 2 * kPi;
 
 /// Rotation from Euler degrees (pitch x, yaw y, roll z).
 Quat Euler(float x, float y, float z);
-inline Quat Euler(const Vec3& e) { return Euler(e.x, e.y, e.z); }
+inline Quat Euler(const Vec3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 /// Euler degrees of a rotation, each in [0, 360).
 Vec3 EulerAngles(const Quat& q);
 /// Rotation that turns +z towards `forward` with +y towards `up`.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 /// The exact identity test: all four components equal (0, 0, 0, 1).
-inline bool IsIdentity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+inline bool IsIdentity(const Quat& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
 
 /// An axis-aligned box.
 struct Bounds {
@@ -51,7 +55,9 @@ struct Bounds {
     Vec3 extents{0, 0, 0};  ///< half the size
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
-    static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
     /// The box around this one after `m` (a world box of a local one).
     Bounds Transformed(const Mat4& m) const;
     void Encapsulate(const Bounds& other);

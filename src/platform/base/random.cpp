@@ -47,6 +47,8 @@ Random& GlobalRandom() {
     return instance;
 }
 
-Random* SetGlobalRandom(Random* random) { return std::exchange(g_installed, random); }
+Random* SetGlobalRandom(Random* random) {
+    return std::exchange(g_installed, random);
+}
 
 }  // namespace fw::platform

@@ -9,7 +9,7 @@ namespace fw::platform {
 enum class PlatformKind { Desktop, Android, IOS };
 
 class Application {
-public:
+  public:
     PlatformKind platform = PlatformKind::Desktop;
     bool isAndroid() const { return platform == PlatformKind::Android; }
     /// The editor flag: keyboard controls and mouse input instead of touch, no opening flight.
@@ -43,7 +43,7 @@ public:
     std::function<void(int, int, bool)> resolutionHandler;
     std::function<void(bool)> pauseHandler;  ///< set by the engine
 
-private:
+  private:
     bool paused_ = false;
     bool quitRequested_ = false;
 };

@@ -16,13 +16,17 @@ namespace {
 bool g_baseCallbackRan = false;
 }  // namespace
 
-bool ConsumeBaseCallbackFlag() { return std::exchange(g_baseCallbackRan, false); }
+bool ConsumeBaseCallbackFlag() {
+    return std::exchange(g_baseCallbackRan, false);
+}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -34,18 +38,32 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && awoken_ && owner_ && !IsDestroyed() && owner_->activeInHierarchy();
 }
 
-void Component::Update() { g_baseCallbackRan = true; }
-void Component::LateUpdate() { g_baseCallbackRan = true; }
-void Component::FixedUpdate() { g_baseCallbackRan = true; }
+void Component::Update() {
+    g_baseCallbackRan = true;
+}
+void Component::LateUpdate() {
+    g_baseCallbackRan = true;
+}
+void Component::FixedUpdate() {
+    g_baseCallbackRan = true;
+}
 
 TaskHandle Component::StartTask(Task task, std::string name) {
     if (IsDestroyed()) return {};
     return CurrentScheduler().Start(this, std::move(task), std::move(name));
 }
-void Component::StopTask(TaskHandle handle) { CurrentScheduler().Stop(handle); }
-void Component::StopTask(std::string_view name) { CurrentScheduler().StopByName(this, name); }
-void Component::StopAllTasks() { CurrentScheduler().StopAll(this); }
-bool Component::IsTaskRunning(TaskHandle handle) const { return CurrentScheduler().IsRunning(handle); }
+void Component::StopTask(TaskHandle handle) {
+    CurrentScheduler().Stop(handle);
+}
+void Component::StopTask(std::string_view name) {
+    CurrentScheduler().StopByName(this, name);
+}
+void Component::StopAllTasks() {
+    CurrentScheduler().StopAll(this);
+}
+bool Component::IsTaskRunning(TaskHandle handle) const {
+    return CurrentScheduler().IsRunning(handle);
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();

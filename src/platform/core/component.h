@@ -21,7 +21,7 @@ struct Collision;
 class CloneMap;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);  // copies settings, not runtime state
     Component& operator=(const Component&) = delete;
@@ -53,7 +53,9 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     /// A message by method name (the host activity's messages); true when handled.
-    virtual bool OnMessage(std::string_view /*method*/, std::string_view /*argument*/) { return false; }
+    virtual bool OnMessage(std::string_view /*method*/, std::string_view /*argument*/) {
+        return false;
+    }
 
     /// Starts a timed task owned by this component; it runs at once up to its first wait.
     TaskHandle StartTask(Task task, std::string name = {});
@@ -70,7 +72,7 @@ public:
     /// Readable type name for the log.
     std::string TypeName() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -92,7 +94,7 @@ private:
 /// Gives a component its Clone: `class Horn : public ComponentOf<Horn> { ... };`
 template <typename Derived, typename Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -101,7 +103,7 @@ public:
 
 /// Source → copy, for every object and component of a copied tree.
 class CloneMap {
-public:
+  public:
     void Add(const void* source, void* copy) { map_[source] = copy; }
     /// The copy of `target` when it lies in the copied tree; `target` itself otherwise.
     template <typename T>
@@ -109,7 +111,8 @@ public:
         T* t = target.get();
         if (!t) return target;
         auto it = map_.find(static_cast<const Object*>(t));
-        return it == map_.end() ? target : Ref<T>(static_cast<T*>(static_cast<Object*>(it->second)));
+        return it == map_.end() ? target
+                                : Ref<T>(static_cast<T*>(static_cast<Object*>(it->second)));
     }
     template <typename T>
     T* Remap(T* target) const {
@@ -122,7 +125,7 @@ public:
         }
     }
 
-private:
+  private:
     std::unordered_map<const void*, void*> map_;
 };
 

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
-#include "platform/base/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/task_internal.h"
 
@@ -80,7 +80,9 @@ Engine& Engine::Current() {
     assert(g_current && "no engine is running");
     return *g_current;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     assert(system && "a system to add");
@@ -133,7 +135,8 @@ void Engine::Step(float realSeconds) {
             t.inFixedStep = false;
             ++steps;
         }
-        if (steps == t.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+        if (steps == t.maxFixedStepsPerFrame)
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
         fixedAccumulator_ = std::max(0.0, fixedAccumulator_);
     } else {
         fixedAccumulator_ = 0;
@@ -172,15 +175,35 @@ void Engine::Quit() {
 }
 
 // --- Time ---
-float Time::deltaTime() { return Engine::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float s) { Engine::Current().time().fixedDeltaTime = s; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Current().time().timeScale = s; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::realtimeSinceStartup() { return Engine::Current().time().realtimeSinceStartup; }
-double Time::timeSinceLevelLoad() { return Engine::Current().time().timeSinceLevelLoad; }
-std::uint64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+float Time::deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float s) {
+    Engine::Current().time().fixedDeltaTime = s;
+}
+float Time::timeScale() {
+    return Engine::Current().time().timeScale;
+}
+void Time::SetTimeScale(float s) {
+    Engine::Current().time().timeScale = s;
+}
+double Time::time() {
+    return Engine::Current().time().time;
+}
+double Time::realtimeSinceStartup() {
+    return Engine::Current().time().realtimeSinceStartup;
+}
+double Time::timeSinceLevelLoad() {
+    return Engine::Current().time().timeSinceLevelLoad;
+}
+std::uint64_t Time::frameCount() {
+    return Engine::Current().time().frameCount;
+}
 
 }  // namespace fw::platform

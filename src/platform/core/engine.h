@@ -32,7 +32,7 @@ class Application;
 
 /// A subsystem driven by the frame loop. Lower `Order` runs first.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual int Order() const { return 0; }
     /// Before the frame's input is read: feed input events here to have them seen this frame.
@@ -51,7 +51,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -107,7 +107,7 @@ public:
     /// from Random::kDefaultSeed.
     Random& random() { return random_; }
 
-private:
+  private:
     friend class EngineInternals;
     void NotifySceneUnloading();
     void NotifySceneLoaded();

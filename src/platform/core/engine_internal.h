@@ -6,7 +6,7 @@
 namespace fw::platform {
 
 class EngineInternals {
-public:
+  public:
     /// Tells every system the scene is about to go (before its objects are destroyed).
     static void NotifySceneUnloading(Engine& engine) { engine.NotifySceneUnloading(); }
     /// Tells every system a new scene has been built and woken.

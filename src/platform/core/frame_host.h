@@ -17,17 +17,17 @@ struct FrameStats {
 };
 
 struct HostOptions {
-    bool headless = true;       ///< no window; with `render` an offscreen context
-    bool render = false;        ///< draw frames (needed for screenshots)
+    bool headless = true;  ///< no window; with `render` an offscreen context
+    bool render = false;   ///< draw frames (needed for screenshots)
     int width = 1280;
     int height = 720;
     bool fullScreen = false;
-    bool audio = true;          ///< open a sound device (never when headless)
-    std::string fontPath;       ///< empty: found through fontconfig
+    bool audio = true;     ///< open a sound device (never when headless)
+    std::string fontPath;  ///< empty: found through fontconfig
 };
 
 class FrameHost {
-public:
+  public:
     virtual ~FrameHost() = default;
     /// Pumps device events into the engine's input; false when the app should stop.
     virtual bool BeginFrame(Engine& engine) = 0;
@@ -40,7 +40,7 @@ public:
 
 /// A host that draws nothing and reads no device: plain headless runs and tests.
 class NullHost final : public FrameHost {
-public:
+  public:
     bool BeginFrame(Engine&) override { return true; }
     void EndFrame(Engine&) override {}
     bool SaveScreenshot(const std::string& path) override;

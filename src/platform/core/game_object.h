@@ -14,7 +14,7 @@ namespace fw::platform {
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -99,7 +99,7 @@ public:
     /// The object's path from its root, "A/B/C".
     std::string Path() const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     template <typename T>

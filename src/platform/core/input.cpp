@@ -8,11 +8,12 @@
 namespace fw::platform {
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "LeftShift", "E", "R", "H", "L",
-    "F", "P", "C", "V", "T", "Q", "[", "]", "Escape", "F11", "Return", "Delete"};
-constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)>
-    kPadButtonNames = {"a", "b", "x", "y", "leftshoulder", "rightshoulder", "back", "start",
-                       "dpadup", "dpaddown", "dpadleft", "dpadright", "leftstick", "rightstick"};
+    "W",         "A", "S", "D", "Up",     "Down", "Left",   "Right", "Space",
+    "LeftShift", "E", "R", "H", "L",      "F",    "P",      "C",     "V",
+    "T",         "Q", "[", "]", "Escape", "F11",  "Return", "Delete"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)> kPadButtonNames =
+    {"a",     "b",      "x",        "y",        "leftshoulder", "rightshoulder", "back",
+     "start", "dpadup", "dpaddown", "dpadleft", "dpadright",    "leftstick",     "rightstick"};
 constexpr std::array<std::string_view, static_cast<std::size_t>(PadAxis::Count)> kPadAxisNames = {
     "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
@@ -74,16 +75,20 @@ std::string_view KeyName(Key key) {
     return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
 }
 
-bool Input::AnyKeyHeld() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
+bool Input::AnyKeyHeld() const {
+    return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });
+}
 
 float Input::GetAxis(std::string_view name) const {
     if (name == "Mouse X") return mouseDelta_.x;
     if (name == "Mouse Y") return mouseDelta_.y;
     if (name == "Mouse ScrollWheel") return scrollFrame_;
     if (name == "Horizontal")
-        return (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) - (GetKey(Key::A) || GetKey(Key::Left) ? 1.f : 0.f);
+        return (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) -
+               (GetKey(Key::A) || GetKey(Key::Left) ? 1.f : 0.f);
     if (name == "Vertical")
-        return (GetKey(Key::W) || GetKey(Key::Up) ? 1.f : 0.f) - (GetKey(Key::S) || GetKey(Key::Down) ? 1.f : 0.f);
+        return (GetKey(Key::W) || GetKey(Key::Up) ? 1.f : 0.f) -
+               (GetKey(Key::S) || GetKey(Key::Down) ? 1.f : 0.f);
     return 0.f;
 }
 
@@ -119,7 +124,9 @@ void Input::SetPadButton(PadButton button, bool down) {
     if (down) padLatched_[Index(button)] = true;
 }
 
-void Input::SetMousePosition(Vec2 position) { pendingMouse_ = position; }
+void Input::SetMousePosition(Vec2 position) {
+    pendingMouse_ = position;
+}
 void Input::SetMouseButton(int button, bool down) {
     if (Valid(button)) pendingButtons_[static_cast<std::size_t>(button)] = down;
 }
@@ -183,7 +190,7 @@ void Input::BeginFrame() {
             t.phase = TouchPhase::Began;
         } else {
             t.deltaPosition = raw.position - prev->position;
-            t.phase = !raw.down ? TouchPhase::Ended
+            t.phase = !raw.down                         ? TouchPhase::Ended
                       : (t.deltaPosition != Vec2(0, 0)) ? TouchPhase::Moved
                                                         : TouchPhase::Stationary;
         }
@@ -194,7 +201,8 @@ void Input::BeginFrame() {
                               [&](const RawTouch& r) {
                                   if (r.down) return false;
                                   for (const Touch& t : touches_)
-                                      if (t.fingerId == r.fingerId) return t.phase == TouchPhase::Ended;
+                                      if (t.fingerId == r.fingerId)
+                                          return t.phase == TouchPhase::Ended;
                                   return true;
                               }),
                raw_.end());

@@ -12,16 +12,54 @@
 namespace fw::platform {
 
 enum class Key {
-    W, A, S, D, Up, Down, Left, Right, Space, LeftShift, E, R, H, L, F, P, C, V, T, Q,
-    LeftBracket, RightBracket, Escape, F11, Return, Delete, Count
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    LeftShift,
+    E,
+    R,
+    H,
+    L,
+    F,
+    P,
+    C,
+    V,
+    T,
+    Q,
+    LeftBracket,
+    RightBracket,
+    Escape,
+    F11,
+    Return,
+    Delete,
+    Count
 };
 /// Key by its script name ("W", "Space", "LeftShift", "[", "Escape" …); Key::Count when unknown.
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
 enum class PadButton {
-    A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight,
-    LeftStick, RightStick, Count
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    Back,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftStick,
+    RightStick,
+    Count
 };
 /// Sticks: x right, y up. Triggers rest at 0.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -43,7 +81,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     bool GetKey(Key key) const { return held_[Index(key)]; }
     bool GetKeyDown(Key key) const { return held_[Index(key)] && !prevHeld_[Index(key)]; }
     bool GetKeyUp(Key key) const { return !held_[Index(key)] && prevHeld_[Index(key)]; }
@@ -51,8 +89,12 @@ public:
 
     Vec2 mousePosition() const { return mouse_; }
     bool GetMouseButton(int button) const { return Valid(button) && buttons_[button]; }
-    bool GetMouseButtonDown(int button) const { return Valid(button) && buttons_[button] && !prevButtons_[button]; }
-    bool GetMouseButtonUp(int button) const { return Valid(button) && !buttons_[button] && prevButtons_[button]; }
+    bool GetMouseButtonDown(int button) const {
+        return Valid(button) && buttons_[button] && !prevButtons_[button];
+    }
+    bool GetMouseButtonUp(int button) const {
+        return Valid(button) && !buttons_[button] && prevButtons_[button];
+    }
     float scrollDelta() const { return scrollFrame_; }
     /// Named axes: "Mouse X", "Mouse Y" (movement this frame), "Mouse ScrollWheel",
     /// "Horizontal", "Vertical" (keys). An empty or unknown name gives 0.
@@ -100,7 +142,7 @@ public:
     /// Called by the engine at the start of each frame.
     void BeginFrame();
 
-private:
+  private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     static std::size_t Index(PadButton b) { return static_cast<std::size_t>(b); }
     static bool Valid(int b) { return b >= 0 && b < 3; }
@@ -112,7 +154,8 @@ private:
         Vec2 position;
         bool down;
     };
-    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, prevHeld_{}, pending_{}, latched_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, prevHeld_{}, pending_{},
+        latched_{};
     std::array<bool, 3> buttons_{}, prevButtons_{}, pendingButtons_{};
     Vec2 mouse_{0, 0}, pendingMouse_{0, 0}, mouseDelta_{0, 0};
     float scrollPending_ = 0, scrollFrame_ = 0;

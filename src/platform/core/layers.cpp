@@ -4,11 +4,38 @@
 
 namespace fw::platform {
 namespace {
-constexpr std::array<std::string_view, 32> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Road", "PlayerBlock", "Ground", "World", "Props", "Buildings", "Tree", "FarPlane",
-    "Upgrade", "Vehicle", "Traffic", "Trigger", "", "", "", "",
-    "", "", "", "", "", "", "", ""};
+constexpr std::array<std::string_view, 32> kNames = {"Default",
+                                                     "TransparentFX",
+                                                     "Ignore Raycast",
+                                                     "",
+                                                     "Water",
+                                                     "UI",
+                                                     "",
+                                                     "",
+                                                     "Road",
+                                                     "PlayerBlock",
+                                                     "Ground",
+                                                     "World",
+                                                     "Props",
+                                                     "Buildings",
+                                                     "Tree",
+                                                     "FarPlane",
+                                                     "Upgrade",
+                                                     "Vehicle",
+                                                     "Traffic",
+                                                     "Trigger",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     ""};
 }  // namespace
 
 int NameToLayer(std::string_view name) {

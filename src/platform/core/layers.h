@@ -33,7 +33,9 @@ int NameToLayer(std::string_view name);
 std::string_view LayerToName(int layer);
 /// Bit mask of the named layers (unknown names are ignored).
 std::uint32_t LayerMask(std::initializer_list<std::string_view> names);
-inline constexpr std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+inline constexpr std::uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
 }  // namespace fw::platform

@@ -37,9 +37,13 @@ struct ObjectRegistry {
     }
 };
 
-Object::Object() { ObjectRegistry::Get().Add(*this); }
+Object::Object() {
+    ObjectRegistry::Get().Add(*this);
+}
 Object::Object(const Object&) : Object() {}
-Object::~Object() { ObjectRegistry::Get().Remove(*this); }
+Object::~Object() {
+    ObjectRegistry::Get().Remove(*this);
+}
 
 Object* ResolveSlot(std::uint32_t slot, std::uint32_t generation) {
     const auto& entries = ObjectRegistry::Get().entries;

@@ -15,13 +15,13 @@ namespace fw::platform {
 
 /// Thrown when code asks for an object the scene must have and it is not there (or is gone).
 class MissingObject : public std::runtime_error {
-public:
+  public:
     explicit MissingObject(const std::string& what) : std::runtime_error(what) {}
 };
 
 /// Base of everything a `Ref` can point at.
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with its own slot
     Object& operator=(const Object&) { return *this; }
@@ -32,10 +32,10 @@ public:
     /// True from the moment Destroy is called on this object (or its game object).
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     void MarkDestroyed() { destroyed_ = true; }
 
-private:
+  private:
     template <typename T>
     friend class Ref;
     friend struct ObjectRegistry;
@@ -49,7 +49,7 @@ Object* ResolveSlot(std::uint32_t slot, std::uint32_t generation);
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit, like a pointer
@@ -59,8 +59,7 @@ public:
         }
     }
     template <typename U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The target, or null when it was never set or has been destroyed.
     T* get() const {
@@ -82,7 +81,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     template <typename U>
     friend class Ref;
     std::uint32_t slot_ = 0;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/world.h"
 
 #ifndef FW_DEFAULT_ASSETS_DIR
@@ -26,10 +26,13 @@ struct ResourceLibrary {
     std::filesystem::path assets;
 };
 
-ResourceLibrary& Lib() { return Engine::Current().State<ResourceLibrary>(); }
+ResourceLibrary& Lib() {
+    return Engine::Current().State<ResourceLibrary>();
+}
 }  // namespace
 
-std::map<Resources::Key, std::function<std::shared_ptr<void>()>, std::less<>>& Resources::Factories() {
+std::map<Resources::Key, std::function<std::shared_ptr<void>()>, std::less<>>&
+Resources::Factories() {
     return Lib().factories;
 }
 
@@ -40,7 +43,9 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     lib.builders[std::move(path)] = std::move(builder);
 }
 
-bool Resources::HasTemplate(std::string_view path) { return Lib().builders.count(path) > 0; }
+bool Resources::HasTemplate(std::string_view path) {
+    return Lib().builders.count(path) > 0;
+}
 
 GameObject* Resources::Load(std::string_view path) {
     ResourceLibrary& lib = Lib();
@@ -76,9 +81,13 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view 
     return asset;
 }
 
-void Resources::RegisterText(std::string path, std::string text) { Lib().texts[std::move(path)] = std::move(text); }
+void Resources::RegisterText(std::string path, std::string text) {
+    Lib().texts[std::move(path)] = std::move(text);
+}
 
-void Resources::SetAssetsDirectory(std::filesystem::path dir) { Lib().assets = std::move(dir); }
+void Resources::SetAssetsDirectory(std::filesystem::path dir) {
+    Lib().assets = std::move(dir);
+}
 
 const std::filesystem::path& Resources::AssetsDirectory() {
     ResourceLibrary& lib = Lib();

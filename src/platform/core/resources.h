@@ -23,7 +23,7 @@ namespace fw::platform {
 class World;
 
 class Resources {
-public:
+  public:
     using TemplateBuilder = std::function<void(GameObject& root)>;
 
     /// Makes `path` name a template; the builder fills a root already named after the path's last
@@ -56,7 +56,7 @@ public:
     /// Forgets every cached asset and built template; registrations stay.
     static void ClearCaches();
 
-private:
+  private:
     using Key = std::pair<std::type_index, std::string>;
     /// The running engine's asset factories.
     static std::map<Key, std::function<std::shared_ptr<void>()>, std::less<>>& Factories();

@@ -2,10 +2,10 @@
 
 #include <cassert>
 
+#include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/engine_internal.h"
 #include "platform/core/input.h"
-#include "platform/base/log.h"
 #include "platform/core/resources.h"
 
 namespace fw::platform {
@@ -14,7 +14,9 @@ void SceneManager::Register(std::string name, Builder build, std::vector<std::st
     Engine::Current().scenes().Add(std::move(name), std::move(build), std::move(templates));
 }
 
-bool SceneManager::Exists(std::string_view name) { return Engine::Current().scenes().Has(name); }
+bool SceneManager::Exists(std::string_view name) {
+    return Engine::Current().scenes().Has(name);
+}
 
 std::vector<std::string> SceneManager::Names() {
     std::vector<std::string> names;
@@ -113,9 +115,15 @@ void SceneManager::Switch(const std::string& name) {
     for (auto& l : listeners_) l(name);
 }
 
-GameObject* Find(std::string_view path) { return Engine::Current().scene().Find(path); }
-GameObject& Require(std::string_view path) { return Engine::Current().scene().Require(path); }
-GameObject* FindWithTag(std::string_view tag) { return Engine::Current().scene().FindWithTag(tag); }
+GameObject* Find(std::string_view path) {
+    return Engine::Current().scene().Find(path);
+}
+GameObject& Require(std::string_view path) {
+    return Engine::Current().scene().Require(path);
+}
+GameObject* FindWithTag(std::string_view tag) {
+    return Engine::Current().scene().FindWithTag(tag);
+}
 std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
     return Engine::Current().scene().FindAllWithTag(tag);
 }
@@ -135,9 +143,17 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
     if (component) component->gameObject().world().Destroy(*component);
 }
-void DontDestroyOnLoad(GameObject& object) { object.world().MarkPersistent(object); }
-SceneManager& Scenes() { return Engine::Current().scenes(); }
-Input& GetInput() { return Engine::Current().input(); }
-Application& App() { return Engine::Current().app(); }
+void DontDestroyOnLoad(GameObject& object) {
+    object.world().MarkPersistent(object);
+}
+SceneManager& Scenes() {
+    return Engine::Current().scenes();
+}
+Input& GetInput() {
+    return Engine::Current().input();
+}
+Application& App() {
+    return Engine::Current().app();
+}
 
 }  // namespace fw::platform

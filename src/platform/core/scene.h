@@ -28,7 +28,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -57,7 +57,7 @@ public:
     /// not run its first frame yet, so there is nothing of it worth drawing.
     bool loadedAtFrameEnd() const;
 
-private:
+  private:
     struct Definition {
         Builder build;
         std::vector<std::string> templates;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
 namespace fw::platform {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 

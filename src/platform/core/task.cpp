@@ -5,9 +5,9 @@
 #include <cassert>
 #include <exception>
 
+#include "platform/base/log.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/base/log.h"
 
 namespace fw::platform {
 namespace {
@@ -31,7 +31,9 @@ TaskScheduler& CurrentScheduler() {
     assert(g_scheduler && "no engine is running");
     return *g_scheduler;
 }
-void SetCurrentScheduler(TaskScheduler* scheduler) { g_scheduler = scheduler; }
+void SetCurrentScheduler(TaskScheduler* scheduler) {
+    g_scheduler = scheduler;
+}
 
 std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -77,7 +79,9 @@ void WaitForRealSeconds::await_suspend(Task::Handle h) const noexcept {
     const double now = TaskInternals::RealTime(CurrentScheduler());
     h.promise().state->wakeAt = now + (seconds > 0 ? seconds : 0);
 }
-void NextFrame::await_suspend(Task::Handle h) const noexcept { Suspend(h, TaskState::Wait::NextFrame); }
+void NextFrame::await_suspend(Task::Handle h) const noexcept {
+    Suspend(h, TaskState::Wait::NextFrame);
+}
 void WaitUntil::await_suspend(Task::Handle h) noexcept {
     Suspend(h, TaskState::Wait::Until);
     h.promise().state->condition = std::move(condition);
@@ -154,8 +158,8 @@ bool TaskScheduler::IsRunning(TaskHandle handle) const {
 }
 
 std::size_t TaskScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                                  [](const auto& s) { return !s->done && !s->stopped; }));
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& s) { return !s->done && !s->stopped; }));
 }
 
 void TaskScheduler::ResumeDue(double game, double real, std::uint64_t frameNo) {
@@ -168,9 +172,15 @@ void TaskScheduler::ResumeDue(double game, double real, std::uint64_t frameNo) {
         if (frame_ < s.wakeFrame) continue;
         bool due = false;
         switch (s.wait) {
-            case TaskState::Wait::GameTime: due = gameTime_ + 1e-9 >= s.wakeAt; break;
-            case TaskState::Wait::RealTime: due = realTime_ + 1e-9 >= s.wakeAt; break;
-            case TaskState::Wait::NextFrame: due = true; break;
+            case TaskState::Wait::GameTime:
+                due = gameTime_ + 1e-9 >= s.wakeAt;
+                break;
+            case TaskState::Wait::RealTime:
+                due = realTime_ + 1e-9 >= s.wakeAt;
+                break;
+            case TaskState::Wait::NextFrame:
+                due = true;
+                break;
             case TaskState::Wait::Until:
                 try {
                     due = s.condition && s.condition();
@@ -179,7 +189,8 @@ void TaskScheduler::ResumeDue(double game, double real, std::uint64_t frameNo) {
                     StopState(s);
                 }
                 break;
-            case TaskState::Wait::None: break;
+            case TaskState::Wait::None:
+                break;
         }
         if (due) Resume(s);
     }

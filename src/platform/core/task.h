@@ -13,8 +13,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,11 +25,13 @@ class Component;
 struct TaskState;
 
 class Task {
-public:
+  public:
     struct promise_type {
         TaskState* state = nullptr;
         std::coroutine_handle<promise_type> continuation;  // the task awaiting this one
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -68,7 +70,7 @@ public:
     /// Gives the frame away (the scheduler then owns it).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -116,7 +118,7 @@ struct TaskHandle {
 
 /// Runs every started task; one per engine.
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -134,7 +136,7 @@ public:
     /// Frees stopped and finished frames that are suspended.
     void Sweep();
 
-private:
+  private:
     friend struct TaskInternals;
     void Resume(TaskState& s);
     std::vector<std::unique_ptr<TaskState>> tasks_;

@@ -7,14 +7,14 @@
 namespace fw::platform {
 
 struct TimeState {
-    float deltaTime = 0;            ///< this frame, scaled by timeScale
-    float unscaledDeltaTime = 0;    ///< this frame, real seconds
-    float fixedDeltaTime = 0.02f;   ///< physics step; 0 means no fixed steps at all
-    float timeScale = 1;            ///< 0 pauses game time
+    float deltaTime = 0;                 ///< this frame, scaled by timeScale
+    float unscaledDeltaTime = 0;         ///< this frame, real seconds
+    float fixedDeltaTime = 0.02f;        ///< physics step; 0 means no fixed steps at all
+    float timeScale = 1;                 ///< 0 pauses game time
     float maximumDeltaTime = 1.f / 3.f;  ///< a long frame counts as at most this much
-    int maxFixedStepsPerFrame = 8;  ///< catch-up cap, so a slow frame cannot snowball
-    double time = 0;                ///< scaled seconds since start
-    double fixedTime = 0;           ///< scaled seconds simulated by fixed steps
+    int maxFixedStepsPerFrame = 8;       ///< catch-up cap, so a slow frame cannot snowball
+    double time = 0;                     ///< scaled seconds since start
+    double fixedTime = 0;                ///< scaled seconds simulated by fixed steps
     double realtimeSinceStartup = 0;
     double timeSinceLevelLoad = 0;  ///< scaled seconds since the active scene loaded
     std::uint64_t frameCount = 0;

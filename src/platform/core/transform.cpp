@@ -49,7 +49,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     UpdateWorld();
@@ -61,7 +63,8 @@ Quat Transform::rotation() const {
 }
 Vec3 Transform::lossyScale() const {
     UpdateWorld();
-    return {glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])), glm::length(Vec3(world_[2]))};
+    return {glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])),
+            glm::length(Vec3(world_[2]))};
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -152,7 +155,8 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
     siblings.erase(it);
-    const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+    const auto at =
+        static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 

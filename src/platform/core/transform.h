@@ -12,7 +12,7 @@ namespace fw::platform {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -63,7 +63,9 @@ public:
     /// is kept; otherwise the local pose is kept and the world pose follows the new parent.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }
-    Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    Transform* GetChild(std::size_t i) const {
+        return i < children_.size() ? children_[i] : nullptr;
+    }
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -73,7 +75,7 @@ public:
     /// Child by relative path "A/B", inactive children included; null when absent.
     Transform* Find(std::string_view relativePath) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

@@ -19,7 +19,8 @@ bool ComesFirst(const Component* a, const Component* b) {
 // Root-to-node sibling indices: comparing two of these gives hierarchy order.
 std::vector<int> HierarchyKey(const GameObject& o) {
     std::vector<int> key;
-    for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        key.push_back(t->GetSiblingIndex());
     std::reverse(key.begin(), key.end());
     return key;
 }
@@ -48,7 +49,8 @@ void World::Guard(Component& c, Callback callback, const char* what,
     } catch (const std::exception& e) {
         if (!(c.failed_ & bit)) {
             c.failed_ |= bit;
-            LogError("{}.{} on '{}' failed: {}", c.TypeName(), what, c.gameObject().Path(), e.what());
+            LogError("{}.{} on '{}' failed: {}", c.TypeName(), what, c.gameObject().Path(),
+                     e.what());
         }
     } catch (...) {
         if (!(c.failed_ & bit)) {
@@ -152,7 +154,8 @@ void World::Awaken(const std::vector<Component*>& components) {
         Guard(*c, Callback::Awake, "Awake", [c] { c->Awake(); });
     }
     for (Component* c : order)
-        if (c->awoken_ && !c->IsDestroyed() && c->enabled_ && c->owner_->activeInHierarchy_) Enable(*c);
+        if (c->awoken_ && !c->IsDestroyed() && c->enabled_ && c->owner_->activeInHierarchy_)
+            Enable(*c);
 }
 
 void World::Enable(Component& c) {
@@ -324,7 +327,8 @@ void World::OnActiveChanged(GameObject& object) {
             if (!asleep.empty()) {
                 if (loading_) {
                     for (Component* c : asleep)
-                        if (std::find(loadPending_.begin(), loadPending_.end(), c) == loadPending_.end())
+                        if (std::find(loadPending_.begin(), loadPending_.end(), c) ==
+                            loadPending_.end())
                             loadPending_.push_back(c);
                 } else {
                     Awaken(asleep);
@@ -415,8 +419,10 @@ void World::Destroy(Component& c) {
 
 void World::FreeDestroyed() {
     auto gone = [](Component* c) { return c->IsDestroyed(); };
-    startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), gone), startPending_.end());
-    loadPending_.erase(std::remove_if(loadPending_.begin(), loadPending_.end(), gone), loadPending_.end());
+    startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), gone),
+                        startPending_.end());
+    loadPending_.erase(std::remove_if(loadPending_.begin(), loadPending_.end(), gone),
+                       loadPending_.end());
     for (GameObject* o : componentOwners_) {
         if (o->IsDestroyed()) continue;  // freed with its object below
         auto& list = o->components_;
@@ -444,7 +450,8 @@ struct SourceNode {
 };
 SourceNode Snapshot(const GameObject& o) {
     SourceNode node{&o, {}};
-    for (const Transform* c : o.transform().children()) node.children.push_back(Snapshot(c->gameObject()));
+    for (const Transform* c : o.transform().children())
+        node.children.push_back(Snapshot(c->gameObject()));
     return node;
 }
 }  // namespace
@@ -453,14 +460,16 @@ GameObject& World::CloneTree(const GameObject& root, Transform* parent, CloneMap
                              std::vector<Component*>& made) {
     const SourceNode tree = Snapshot(root);
     GameObject* top = nullptr;
-    std::function<void(const SourceNode&, Transform*)> copyNode = [&](const SourceNode& node, Transform* under) {
+    std::function<void(const SourceNode&, Transform*)> copyNode = [&](const SourceNode& node,
+                                                                      Transform* under) {
         const GameObject& source = *node.object;
         GameObject& copy = Create(source.name_, under);
         if (!top) top = &copy;
         copy.SetTag(source.tag_);
         copy.layer_ = source.layer_;
         copy.activeSelf_ = source.activeSelf_;
-        copy.activeInHierarchy_ = copy.activeSelf_ && (!under || under->gameObject().activeInHierarchy_);
+        copy.activeInHierarchy_ =
+            copy.activeSelf_ && (!under || under->gameObject().activeInHierarchy_);
         copy.transform_.localPosition_ = source.transform_.localPosition_;
         copy.transform_.localRotation_ = source.transform_.localRotation_;
         copy.transform_.localScale_ = source.transform_.localScale_;
@@ -490,8 +499,8 @@ GameObject& World::Instantiate(const GameObject& source, const Vec3& position, c
     return InstantiateImpl(source, parent, &position, &rotation);
 }
 
-GameObject& World::InstantiateImpl(const GameObject& source, Transform* parent, const Vec3* position,
-                                   const Quat* rotation) {
+GameObject& World::InstantiateImpl(const GameObject& source, Transform* parent,
+                                   const Vec3* position, const Quat* rotation) {
     CloneMap map;
     std::vector<Component*> made;
     GameObject& copy = CloneTree(source, parent, map, made);
@@ -508,7 +517,9 @@ GameObject& World::InstantiateImpl(const GameObject& source, Transform* parent, 
     return copy;
 }
 
-bool World::Before(const GameObject& a, const GameObject& b) { return HierarchyKey(a) < HierarchyKey(b); }
+bool World::Before(const GameObject& a, const GameObject& b) {
+    return HierarchyKey(a) < HierarchyKey(b);
+}
 
 GameObject* World::Find(std::string_view path) const {
     const bool anchored = !path.empty() && path.front() == '/';
@@ -560,7 +571,8 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     if (it == byTag_.end()) return out;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_) out.push_back(o);
-    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
+    std::sort(out.begin(), out.end(),
+              [](const GameObject* a, const GameObject* b) { return Before(*a, *b); });
     return out;
 }
 
@@ -585,7 +597,9 @@ void World::VisitAll(const std::function<bool(GameObject&)>& visit) const {
         if (!Visit(roots_[i]->gameObject(), false, visit)) return;
 }
 
-void World::BeginLoad() { loading_ = true; }
+void World::BeginLoad() {
+    loading_ = true;
+}
 
 void World::EndLoad() {
     loading_ = false;

@@ -40,7 +40,7 @@ enum class Callback : std::uint8_t {
 };
 
 class World {
-public:
+  public:
     enum class Kind {
         Scene,     ///< live objects: components wake, update and are found by lookups
         Templates  ///< the resource library: components stay asleep until copied into a scene
@@ -116,7 +116,7 @@ public:
     void Guard(Component& c, Callback callback, const char* what,
                const std::function<void()>& call);
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
@@ -150,9 +150,12 @@ private:
     std::vector<Transform*> roots_;
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
-    using Index = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    using Index =
+        std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
     Index byName_;
     Index byTag_;
     std::vector<GameObject*> componentOwners_;

@@ -9,19 +9,19 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
 #include "platform/desktop/gl_context.h"
 #include "platform/desktop/gl_resources.h"
 #include "platform/desktop/png_file.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_renderer.h"
-#include "platform/core/engine.h"
-#include "platform/ui/event_system.h"
-#include "platform/core/input.h"
-#include "platform/base/log.h"
-#include "platform/base/mathf.h"
 #include "platform/render/rendering.h"
-#include "platform/core/scene.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_controls.h"
 
 namespace fw::platform::desktop {
@@ -29,66 +29,115 @@ namespace {
 
 Key KeyOf(SDL_Scancode s) {
     switch (s) {
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_E: return Key::E;
-        case SDL_SCANCODE_R: return Key::R;
-        case SDL_SCANCODE_H: return Key::H;
-        case SDL_SCANCODE_L: return Key::L;
-        case SDL_SCANCODE_F: return Key::F;
-        case SDL_SCANCODE_P: return Key::P;
-        case SDL_SCANCODE_C: return Key::C;
-        case SDL_SCANCODE_V: return Key::V;
-        case SDL_SCANCODE_T: return Key::T;
-        case SDL_SCANCODE_Q: return Key::Q;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        case SDL_SCANCODE_H:
+            return Key::H;
+        case SDL_SCANCODE_L:
+            return Key::L;
+        case SDL_SCANCODE_F:
+            return Key::F;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        case SDL_SCANCODE_C:
+            return Key::C;
+        case SDL_SCANCODE_V:
+            return Key::V;
+        case SDL_SCANCODE_T:
+            return Key::T;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Return;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        default: return Key::Count;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        default:
+            return Key::Count;
     }
 }
 
 PadButton PadButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-        default: return PadButton::Count;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        default:
+            return PadButton::Count;
     }
 }
 
 PadAxis PadAxisOf(Uint8 axis) {
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
-        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
-        default: return PadAxis::Count;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return PadAxis::RightTrigger;
+        default:
+            return PadAxis::Count;
     }
 }
 
@@ -105,10 +154,11 @@ SDL_JoystickID PadId(SDL_GameController* pad) {
 constexpr SDL_JoystickID kNoPad = -1;
 
 class Host final : public DesktopHost {
-public:
+  public:
     Host(const HostOptions& options) : options_(options) {}
     ~Host() override {
-        if (engine_ && Engine::CurrentOrNull() == engine_) engine_->app().resolutionHandler = nullptr;
+        if (engine_ && Engine::CurrentOrNull() == engine_)
+            engine_->app().resolutionHandler = nullptr;
         ui_.reset();
         scene_.reset();
         if (gpu_) ReleaseTarget(final_);
@@ -118,7 +168,8 @@ public:
         if (sensor_) SDL_SensorClose(sensor_);
         if (window_) SDL_DestroyWindow(window_);
         // SDL itself stays initialised until the process ends: shutting it down and starting it
-        // again per window gains nothing, and its desktop bus and GL driver keep some memory each time.
+        // again per window gains nothing, and its desktop bus and GL driver keep some memory each
+        // time.
     }
 
     bool Open() {
@@ -153,15 +204,19 @@ public:
         const Application& app = engine.app();
         // The game's resolution choice draws the 3D view smaller and scales it up; the UI is drawn
         // at the full window size with the layout the game's screen size gives.
-        const float uiScale = app.screenWidth > 0 ? static_cast<float>(width_) / static_cast<float>(app.screenWidth) : 1.f;
-        const float renderScale = Clamp(QualitySettings::Current().renderScale / std::max(uiScale, 1e-3f), 0.1f, 1.f);
+        const float uiScale = app.screenWidth > 0
+                                  ? static_cast<float>(width_) / static_cast<float>(app.screenWidth)
+                                  : 1.f;
+        const float renderScale =
+            Clamp(QualitySettings::Current().renderScale / std::max(uiScale, 1e-3f), 0.1f, 1.f);
         // A scene loaded at the end of this frame has not had its first frame (its pieces of map
         // are all still shown, its fade not begun): the last picture stays up one frame longer.
         if (!drawn_ || !engine.scenes().loadedAtFrameEnd()) {
             // A dim the UI lays over everything goes on in the scene's last full-screen pass.
             const Vec4 cover = ui_->Prepare(engine, width_, height_, uiScale);
-            const bool covered = scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale,
-                                                     static_cast<float>(engine.time().time), cover);
+            const bool covered =
+                scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale,
+                                    static_cast<float>(engine.time().time), cover);
             glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
             const int uiDraws = ui_->Render(width_, height_, covered);
             const RenderStats& rs = scene_->stats();
@@ -173,13 +228,16 @@ public:
         if (window_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             context_->Swap();
         } else {
             glFinish();
         }
         drawn_ = true;
-        stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stats_.renderMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         if (window_) Pace(app.targetFrameRate);
     }
 
@@ -211,7 +269,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool OpenWindow() {
         // With no display SDL quietly picks its "offscreen" driver, which has no GL worth having.
         if (!std::getenv("SDL_VIDEODRIVER")) {
@@ -226,7 +284,8 @@ private:
         }
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0 &&
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER |
+                     SDL_INIT_SENSOR) != 0 &&
             SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             LogError("SDL does not start: {}", SDL_GetError());
             return false;
@@ -242,7 +301,8 @@ private:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Fifth Wheel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+        window_ = SDL_CreateWindow("Fifth Wheel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width_, height_, flags);
         if (!window_) {
             LogError("the window does not open: {}", SDL_GetError());
             return false;
@@ -271,7 +331,8 @@ private:
         // A phone changes its back buffer; here the 3D view is drawn at the asked fraction of the
         // window and the window itself stays as the player made it (F11 toggles full screen).
         app.resolutionHandler = [this](int w, int h, bool) {
-            if (width_ > 0 && w > 0 && h > 0) logicalScale_ = static_cast<float>(w) / static_cast<float>(width_);
+            if (width_ > 0 && w > 0 && h > 0)
+                logicalScale_ = static_cast<float>(w) / static_cast<float>(width_);
         };
     }
 
@@ -288,10 +349,13 @@ private:
     void OpenPad(int index) {
         if (!SDL_IsGameController(index)) return;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-        if (std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) { return PadId(p) == id; })) return;
+        if (std::any_of(pads_.begin(), pads_.end(),
+                        [&](SDL_GameController* p) { return PadId(p) == id; }))
+            return;
         if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
             pads_.push_back(pad);
-            LogInfo("gamepad \"{}\" plugged in", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+            LogInfo("gamepad \"{}\" plugged in",
+                    SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
         }
     }
 
@@ -317,11 +381,13 @@ private:
         if (!pad) return;
         in.SetPadConnected(true);
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-            in.SetPadButton(PadButtonOf(static_cast<Uint8>(b)),
-                            SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0);
+            in.SetPadButton(
+                PadButtonOf(static_cast<Uint8>(b)),
+                SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0);
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
             const PadAxis axis = PadAxisOf(static_cast<Uint8>(a));
-            in.SetPadAxis(axis, PadValue(axis, SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a))));
+            in.SetPadAxis(axis, PadValue(axis, SDL_GameControllerGetAxis(
+                                                   pad, static_cast<SDL_GameControllerAxis>(a))));
         }
     }
 
@@ -330,8 +396,9 @@ private:
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         const Application& app = engine.app();
-        return {x / static_cast<float>(std::max(1, ww)) * static_cast<float>(app.screenWidth),
-                (1.f - y / static_cast<float>(std::max(1, wh))) * static_cast<float>(app.screenHeight)};
+        return {
+            x / static_cast<float>(std::max(1, ww)) * static_cast<float>(app.screenWidth),
+            (1.f - y / static_cast<float>(std::max(1, wh))) * static_cast<float>(app.screenHeight)};
     }
 
     void ToggleFullScreen(Engine& engine) {
@@ -346,9 +413,15 @@ private:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: quit_ = true; break;
-                case SDL_APP_WILLENTERBACKGROUND: engine.app().SetPaused(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: engine.app().SetPaused(false); break;
+                case SDL_QUIT:
+                    quit_ = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    engine.app().SetPaused(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.app().SetPaused(false);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(engine);
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.app().SetPaused(true);
@@ -366,22 +439,29 @@ private:
                     break;
                 }
                 case SDL_TEXTINPUT:
-                    if (UiSystem* ui = UiSystem::Current(); ui && ui->focusedInputField()) ui->TypeText(e.text.text);
+                    if (UiSystem* ui = UiSystem::Current(); ui && ui->focusedInputField())
+                        ui->TypeText(e.text.text);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        in.SetMousePosition(ToScreen(engine, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                        in.SetMousePosition(ToScreen(engine, static_cast<float>(e.motion.x),
+                                                     static_cast<float>(e.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
-                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-                    in.SetMousePosition(ToScreen(engine, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                         : -1;
+                    in.SetMousePosition(ToScreen(engine, static_cast<float>(e.button.x),
+                                                 static_cast<float>(e.button.y)));
                     if (b >= 0) in.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
-                case SDL_MOUSEWHEEL: in.AddScroll(e.wheel.preciseY); break;
+                case SDL_MOUSEWHEEL:
+                    in.AddScroll(e.wheel.preciseY);
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
@@ -399,12 +479,17 @@ private:
                     }
                     break;
                 }
-                case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
-                case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    OpenPad(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    ClosePad(e.cdevice.which);
+                    break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
                     if (padFed_ && e.cbutton.which == playerPad_)
-                        in.SetPadButton(PadButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                        in.SetPadButton(PadButtonOf(e.cbutton.button),
+                                        e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 case SDL_CONTROLLERAXISMOTION:
                     if (padFed_ && e.caxis.which == playerPad_) {
@@ -416,10 +501,12 @@ private:
                     if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
                         // The sensor gives m/s² of the reaction force; the game reads g of motion.
                         constexpr float g = 9.80665f;
-                        in.SetAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+                        in.SetAcceleration(
+                            {-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         FeedPlayerPad(in);
@@ -432,7 +519,8 @@ private:
         if (lastPresent_.time_since_epoch().count() != 0) {
             const auto elapsed = now - lastPresent_;
             if (elapsed < budget)
-                std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(budget - elapsed));
+                std::this_thread::sleep_for(
+                    std::chrono::duration_cast<std::chrono::microseconds>(budget - elapsed));
         }
         lastPresent_ = std::chrono::steady_clock::now();
     }

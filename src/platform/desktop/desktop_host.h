@@ -21,7 +21,7 @@ namespace fw::platform::desktop {
 
 /// What the last frame cost the GPU side.
 struct DrawStats {
-    int drawCalls = 0;    ///< 3D, post effects and UI together
+    int drawCalls = 0;  ///< 3D, post effects and UI together
     int uiDrawCalls = 0;
     int triangles = 0;
     int instances = 0;
@@ -29,7 +29,7 @@ struct DrawStats {
 };
 
 class DesktopHost : public FrameHost {
-public:
+  public:
     /// The last drawn frame (UI included) as RGBA8, bottom row first; false when none was drawn.
     virtual bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual DrawStats LastDrawStats() const = 0;

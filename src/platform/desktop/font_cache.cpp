@@ -12,10 +12,15 @@
 
 namespace fw::platform::desktop {
 namespace {
-FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
-FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
+FT_Library Lib(void* p) {
+    return static_cast<FT_Library>(p);
+}
+FT_Face Face(void* p) {
+    return static_cast<FT_Face>(p);
+}
 std::uint64_t Key(char32_t c, int size, bool bold) {
-    return (static_cast<std::uint64_t>(c) << 16) | (static_cast<std::uint64_t>(size & 0x7fff) << 1) | (bold ? 1u : 0u);
+    return (static_cast<std::uint64_t>(c) << 16) |
+           (static_cast<std::uint64_t>(size & 0x7fff) << 1) | (bold ? 1u : 0u);
 }
 }  // namespace
 
@@ -35,13 +40,15 @@ std::string FindCjkFont(int& faceIndex) {
     if (match) {
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            path = reinterpret_cast<const char*>(file);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) faceIndex = index;
         // Noto's CJK collections put the Japanese face first; the Simplified Chinese one is 2.
         if (path.find("NotoSansCJK") != std::string::npos && faceIndex == 0) faceIndex = 2;
         // A face that cannot draw Chinese is no use to us.
         FcCharSet* set = nullptr;
-        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch && set && !FcCharSetHasChar(set, 0x71C3))
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch && set &&
+            !FcCharSetHasChar(set, 0x71C3))
             path.clear();
         FcPatternDestroy(match);
     }
@@ -57,7 +64,9 @@ FontCache::FontCache(const std::string& path, int faceIndex) {
     if (path_.empty()) {
         path_ = FindCjkFont(index);
         if (path_.empty()) {
-            LogError("no font for Chinese and English text was found (install fonts-wqy-microhei): text is not drawn");
+            LogError(
+                "no font for Chinese and English text was found (install fonts-wqy-microhei): text "
+                "is not drawn");
             return;
         }
     }
@@ -69,7 +78,8 @@ FontCache::FontCache(const std::string& path, int faceIndex) {
     }
     library_ = lib;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path_.c_str(), index, &face) != 0 && FT_New_Face(lib, path_.c_str(), 0, &face) != 0) {
+    if (FT_New_Face(lib, path_.c_str(), index, &face) != 0 &&
+        FT_New_Face(lib, path_.c_str(), 0, &face) != 0) {
         LogError("font {} does not open: text is not drawn", path_);
         return;
     }
@@ -91,7 +101,8 @@ bool FontCache::SetSize(int pixelSize) {
 }
 
 FontMetrics FontCache::Metrics(int pixelSize) {
-    if (!face_ || !SetSize(pixelSize)) return {static_cast<float>(pixelSize) * 0.8f, static_cast<float>(pixelSize) * 1.2f};
+    if (!face_ || !SetSize(pixelSize))
+        return {static_cast<float>(pixelSize) * 0.8f, static_cast<float>(pixelSize) * 1.2f};
     const FT_Size_Metrics& m = Face(face_)->size->metrics;
     return {static_cast<float>(m.ascender) / 64.f, static_cast<float>(m.height) / 64.f};
 }
@@ -100,7 +111,8 @@ float FontCache::Kerning(char32_t left, char32_t right, int pixelSize) {
     FT_Face face = Face(face_);
     if (!face || !FT_HAS_KERNING(face) || !SetSize(pixelSize)) return 0;
     FT_Vector k{};
-    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &k);
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                   FT_KERNING_DEFAULT, &k);
     return static_cast<float>(k.x) / 64.f;
 }
 
@@ -134,7 +146,8 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
     if (!SetSize(pixelSize)) return nullptr;
     FT_Face face = Face(face_);
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
-    if (index == 0 && codepoint != U'?') index = FT_Get_Char_Index(face, U'\u25A1');  // a box for the unknown
+    if (index == 0 && codepoint != U'?')
+        index = FT_Get_Char_Index(face, U'\u25A1');  // a box for the unknown
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
     if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Embolden(&face->glyph->outline, std::max<FT_Pos>(32, pixelSize * 3));
@@ -162,8 +175,8 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
         for (int r = 0; r < g.height; ++r) {
             const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
             const int dy = g.height - 1 - r;
-            std::memcpy(&p.rows[static_cast<std::size_t>(dy) * static_cast<std::size_t>(g.width)], src,
-                        static_cast<std::size_t>(g.width));
+            std::memcpy(&p.rows[static_cast<std::size_t>(dy) * static_cast<std::size_t>(g.width)],
+                        src, static_cast<std::size_t>(g.width));
         }
         const float s = 1.f / kAtlasSize;
         g.u0 = static_cast<float>(x) * s;
@@ -178,7 +191,8 @@ GLuint FontCache::Texture() {
     if (!texture_) {
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -193,11 +207,13 @@ GLuint FontCache::Texture() {
         constexpr int kStrip = 64;
         const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kStrip, 0);
         for (int y = 0; y < kAtlasSize; y += kStrip)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, kStrip, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, kStrip, GL_RED, GL_UNSIGNED_BYTE,
+                            zeros.data());
         blank_ = false;
     }
     for (const Pending& p : pending_)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE, p.rows.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE,
+                        p.rows.data());
     pending_.clear();
     pending_.shrink_to_fit();
     return texture_;

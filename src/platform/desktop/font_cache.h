@@ -14,9 +14,9 @@ namespace fw::platform::desktop {
 
 struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< atlas uv (v0 bottom)
-    int width = 0, height = 0;              ///< bitmap pixels
-    int left = 0, top = 0;                  ///< bitmap offset from the pen (top: above the baseline)
-    float advance = 0;                      ///< pen movement, pixels
+    int width = 0, height = 0;             ///< bitmap pixels
+    int left = 0, top = 0;                 ///< bitmap offset from the pen (top: above the baseline)
+    float advance = 0;                     ///< pen movement, pixels
 };
 
 struct FontMetrics {
@@ -25,7 +25,7 @@ struct FontMetrics {
 };
 
 class FontCache {
-public:
+  public:
     /// Opens `path` (a font file; ".ttc" takes `faceIndex`), or when empty the face fontconfig
     /// picks for Chinese sans-serif text. Logs and draws no text when none opens.
     explicit FontCache(const std::string& path, int faceIndex = -1);
@@ -47,7 +47,7 @@ public:
     /// Sends new glyph pixels to the GPU; binds nothing.
     GLuint Texture();
 
-private:
+  private:
     bool SetSize(int pixelSize);
     bool Place(int w, int h, int& x, int& y);
     void Clear();

@@ -19,19 +19,19 @@ std::string GlContext::Describe() const {
 namespace {
 
 class SdlContext final : public GlContext {
-public:
+  public:
     SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
     ~SdlContext() override { SDL_GL_DeleteContext(context_); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
     bool offscreen() const override { return false; }
 
-private:
+  private:
     SDL_Window* window_;
     SDL_GLContext context_;
 };
 
 class EglContext final : public GlContext {
-public:
+  public:
     EglContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
     // The display stays initialised for the life of the process (see SurfacelessDisplay).
     ~EglContext() override {
@@ -41,7 +41,7 @@ public:
     void Swap() override {}
     bool offscreen() const override { return true; }
 
-private:
+  private:
     EGLDisplay display_;
     EGLContext context_;
 };
@@ -73,13 +73,14 @@ namespace {
 // and Mesa keeps a little memory from each round.
 EGLDisplay SurfacelessDisplay() {
     static EGLDisplay display = [] {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) {
             LogError("EGL cannot open a surfaceless display (no eglGetPlatformDisplayEXT)");
             return EGL_NO_DISPLAY;
         }
-        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay d =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
             LogError("EGL has no surfaceless device (error 0x{:x})", eglGetError());
@@ -98,9 +99,21 @@ std::unique_ptr<GlContext> CreateSurfacelessContext() {
         LogError("EGL cannot bind OpenGL ES");
         return nullptr;
     }
-    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                             EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_SURFACE_TYPE,
-                             EGL_PBUFFER_BIT, EGL_NONE};
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_ES3_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_ALPHA_SIZE,
+                             8,
+                             EGL_DEPTH_SIZE,
+                             24,
+                             EGL_SURFACE_TYPE,
+                             EGL_PBUFFER_BIT,
+                             EGL_NONE};
     EGLint count = 0;
     eglChooseConfig(display, wanted, nullptr, 0, &count);
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count > 0 ? count : 0));
@@ -122,9 +135,11 @@ std::unique_ptr<GlContext> CreateSurfacelessContext() {
         LogError("EGL offers no RGBA8 configuration");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                 EGL_NONE};
     EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    if (context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         LogError("EGL cannot make a surfaceless GLES 3 context (error 0x{:x})", eglGetError());
         if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
         return nullptr;

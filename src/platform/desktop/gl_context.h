@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace fw::platform::desktop {
 
 class GlContext {
-public:
+  public:
     virtual ~GlContext() = default;
     /// Presents the window's back buffer (nothing offscreen).
     virtual void Swap() = 0;

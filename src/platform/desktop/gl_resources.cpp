@@ -20,7 +20,8 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& label)
     if (!ok) {
         char log[4096] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        LogError("shader {} ({}) does not compile: {}", label, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        LogError("shader {} ({}) does not compile: {}", label,
+                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
         glDeleteShader(shader);
         return 0;
     }
@@ -41,7 +42,8 @@ Program::Program(const std::string& label, const std::string& vertex, const std:
                  const std::string& defines) {
     const std::string head = "#version 300 es\n" + defines + "\n";
     const GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, label);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, head + "precision highp float;\n" + fragment, label);
+    const GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, head + "precision highp float;\n" + fragment, label);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -89,8 +91,8 @@ GpuResources::GpuResources() {
     glGenTextures(1, &defaultCube_);
     glBindTexture(GL_TEXTURE_CUBE_MAP, defaultCube_);
     for (int face = 0; face < 6; ++face)
-        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, sky);
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, 1, 1,
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, sky);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -110,7 +112,8 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
         const Vec3& p = mesh.positions[i];
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
-        const platform::VertexColor c = i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
+        const platform::VertexColor c =
+            i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
         v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
     }
     // Indices past the vertex list would read out of bounds on some drivers: drop those triangles.
@@ -126,7 +129,9 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
         }
         indices.insert(indices.end(), {a, b, c});
     }
-    if (dropped) LogWarning("mesh \"{}\" has indices past its vertices: those triangles are not drawn", mesh.name);
+    if (dropped)
+        LogWarning("mesh \"{}\" has indices past its vertices: those triangles are not drawn",
+                   mesh.name);
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
@@ -134,20 +139,25 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
     for (GLuint a = 4; a < 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -195,7 +205,8 @@ GLuint GpuResources::Texture(const std::shared_ptr<platform::Texture>& texture) 
         return t.cube ? white_ : t.color;
     }
     if (texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
+        texture->pixels.size() < static_cast<std::size_t>(texture->width) *
+                                     static_cast<std::size_t>(texture->height) * 4)
         return white_;
     auto& e = textures_[texture.get()];
     if (e.source.lock() != texture) {
@@ -206,8 +217,8 @@ GLuint GpuResources::Texture(const std::shared_ptr<platform::Texture>& texture) 
     if (e.version != texture->revision) {
         glBindTexture(GL_TEXTURE_2D, e.gpu);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -235,8 +246,8 @@ GpuTarget& GpuResources::Target(const std::shared_ptr<RenderTexture>& texture) {
             glGenTextures(1, &t.color);
             glBindTexture(GL_TEXTURE_CUBE_MAP, t.color);
             for (int face = 0; face < 6; ++face)
-                glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, w, w, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, nullptr);
+                glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0,
+                             GL_RGBA8, w, w, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -246,7 +257,8 @@ GpuTarget& GpuResources::Target(const std::shared_ptr<RenderTexture>& texture) {
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, w);
             glGenFramebuffers(1, &t.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      t.depth);
         }
     } else if (t.cube || t.width != w || t.height != h || !t.fbo) {
         ReleaseTarget(t);
@@ -284,10 +296,13 @@ void GpuResources::Sweep() {
     }
 }
 
-void EnsureTarget(GpuTarget& t, int width, int height, bool depth, GLenum colorFormat, int samples) {
+void EnsureTarget(GpuTarget& t, int width, int height, bool depth, GLenum colorFormat,
+                  int samples) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (t.fbo && t.width == width && t.height == height && (t.depth != 0) == depth && t.samples == samples) return;
+    if (t.fbo && t.width == width && t.height == height && (t.depth != 0) == depth &&
+        t.samples == samples)
+        return;
     ReleaseTarget(t);
     t.width = width;
     t.height = height;
@@ -313,7 +328,8 @@ void EnsureTarget(GpuTarget& t, int width, int height, bool depth, GLenum colorF
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                             height);
         else
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);

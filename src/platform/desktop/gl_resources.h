@@ -18,7 +18,7 @@ namespace fw::platform::desktop {
 
 /// A linked program with its uniform locations looked up once.
 class Program {
-public:
+  public:
     /// Compiles `vertex` and `fragment` (GLSL ES 3.00 bodies; "#version 300 es" and `defines`
     /// are put in front). An invalid program (id 0) is logged once and draws nothing.
     Program(const std::string& label, const std::string& vertex, const std::string& fragment,
@@ -37,7 +37,9 @@ public:
     void Set(const char* u, const Vec3& v) { glUniform3f(Location(u), v.x, v.y, v.z); }
     void Set(const char* u, const Vec4& v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
     void Set(const char* u, const Color& c) { glUniform4f(Location(u), c.r, c.g, c.b, c.a); }
-    void Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* u, const Mat4& m) {
+        glUniformMatrix4fv(Location(u), 1, GL_FALSE, &m[0][0]);
+    }
 
     /// Frame stamp of the last per-frame uniform upload (so shared values go up once a pass).
     std::uint64_t stamp = 0;
@@ -45,7 +47,7 @@ public:
     int lightMask = -1;
     std::uint64_t lightStamp = 0;
 
-private:
+  private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };
@@ -60,15 +62,15 @@ struct GpuMesh {
 /// A colour (and depth) target: a render texture, a cube map or an internal buffer.
 struct GpuTarget {
     GLuint fbo = 0;
-    GLuint color = 0;   ///< texture (2D, or cube map)
-    GLuint depth = 0;   ///< renderbuffer
+    GLuint color = 0;  ///< texture (2D, or cube map)
+    GLuint depth = 0;  ///< renderbuffer
     int width = 0, height = 0;
     bool cube = false;
-    int samples = 0;    ///< > 1: `color` is a multisampled renderbuffer
+    int samples = 0;  ///< > 1: `color` is a multisampled renderbuffer
 };
 
 class GpuResources {
-public:
+  public:
     GpuResources();
     GpuResources(const GpuResources&) = delete;
     GpuResources& operator=(const GpuResources&) = delete;
@@ -93,7 +95,7 @@ public:
     /// Binds the instance buffer as attributes 4..7 (a mat4 per instance) at `byteOffset`.
     static void BindInstanceMatrices(GLuint buffer, std::size_t byteOffset);
 
-private:
+  private:
     template <typename T, typename G>
     struct Entry {
         std::weak_ptr<T> source;
@@ -110,8 +112,8 @@ private:
 
 /// Makes or resizes an internal target; `depth` adds a depth buffer, `samples` > 1 multisamples
 /// (then `color` is a renderbuffer, not a texture).
-void EnsureTarget(GpuTarget& target, int width, int height, bool depth, GLenum colorFormat = GL_RGBA8,
-                  int samples = 0);
+void EnsureTarget(GpuTarget& target, int width, int height, bool depth,
+                  GLenum colorFormat = GL_RGBA8, int samples = 0);
 void ReleaseTarget(GpuTarget& target);
 
 }  // namespace fw::platform::desktop

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/audio/sound_synth.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/audio/sound_synth.h"
 
 namespace fw::platform::desktop {
 

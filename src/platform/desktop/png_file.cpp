@@ -9,8 +9,10 @@
 
 namespace fw::platform::desktop {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         LogError("screenshot {}: no image to write", path);
         return false;
     }

@@ -9,6 +9,7 @@ namespace fw::platform::desktop {
 
 /// Writes `rgba` (width*height*4 bytes, bottom row first, as GL reads them); false (logged) on
 /// any failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
 
 }  // namespace fw::platform::desktop

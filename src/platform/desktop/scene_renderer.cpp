@@ -8,13 +8,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeinfo>
 
-#include "platform/desktop/scene_shaders.h"
-#include "platform/render/device_scorer.h"
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/desktop/scene_shaders.h"
+#include "platform/render/device_scorer.h"
 
 namespace fw::platform::desktop {
 namespace {
@@ -98,7 +98,9 @@ bool Visible(const std::array<Plane, 6>& planes, const Bounds& b) {
     return true;
 }
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 /// The frame's colour grading as the shaders take it (kGradeFunctions), and the same sums for
 /// the colours the renderer hands them ready-made.
@@ -107,7 +109,8 @@ struct Grade {
     Vec2 mix{1.f};    ///< saturation, contrast
 
     static Grade Of(const PostEffects& fx) {
-        return {Rgb(fx.colorFilter) * std::exp2(Clamp(fx.postExposure, -5.f, 5.f)), Vec2(fx.saturation, fx.contrast)};
+        return {Rgb(fx.colorFilter) * std::exp2(Clamp(fx.postExposure, -5.f, 5.f)),
+                Vec2(fx.saturation, fx.contrast)};
     }
     /// Light added onto the picture.
     Vec3 Light(const Vec3& c) const {
@@ -134,7 +137,7 @@ struct Grade {
 
 /// Merges static renderers that share a material, layer and 256 m cell into one mesh.
 class StaticBatcher {
-public:
+  public:
     explicit StaticBatcher(GpuResources& gpu) : gpu_(gpu) {}
     ~StaticBatcher() {
         for (auto& [key, b] : batches_) GpuResources::Release(b.gpu);
@@ -152,7 +155,12 @@ public:
     }
     void Add(const Drawable& d, std::uint32_t id, const Mesh* mesh) {
         const Vec3 c = d.bounds.center;
-        Key key{d.material, d.layer, d.castShadows, d.receiveShadows, FloorToInt(c.x / kCell), FloorToInt(c.z / kCell)};
+        Key key{d.material,
+                d.layer,
+                d.castShadows,
+                d.receiveShadows,
+                FloorToInt(c.x / kCell),
+                FloorToInt(c.z / kCell)};
         Group& g = groups_[key];
         g.members.push_back({id, mesh, d.range, d.model});
         g.sample = d;
@@ -186,7 +194,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr float kCell = 256.f;
     struct Key {
         const Material* material;
@@ -198,7 +206,8 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             std::size_t h = std::hash<const void*>{}(k.material);
-            for (int v : {k.layer, k.cx * 73856093, k.cz * 19349663, (k.cast ? 1 : 0) + (k.receive ? 2 : 0)})
+            for (int v : {k.layer, k.cx * 73856093, k.cz * 19349663,
+                          (k.cast ? 1 : 0) + (k.receive ? 2 : 0)})
                 h = h * 1099511628211ull ^ static_cast<std::size_t>(static_cast<unsigned>(v));
             return h;
         }
@@ -240,8 +249,8 @@ private:
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));
             const bool mirrored = glm::determinant(glm::mat3(m.model)) < 0;
             std::unordered_map<std::uint32_t, std::uint32_t> remap;
-            const std::uint32_t end = std::min<std::uint32_t>(m.range.first + m.range.count,
-                                                              static_cast<std::uint32_t>(src.indices.size()));
+            const std::uint32_t end = std::min<std::uint32_t>(
+                m.range.first + m.range.count, static_cast<std::uint32_t>(src.indices.size()));
             std::uint32_t tri[3];
             int k = 0;
             for (std::uint32_t i = m.range.first; i < end; ++i) {
@@ -250,12 +259,16 @@ private:
                     k = 0;
                     continue;
                 }
-                auto [it, fresh] = remap.emplace(v, static_cast<std::uint32_t>(merged.positions.size()));
+                auto [it, fresh] =
+                    remap.emplace(v, static_cast<std::uint32_t>(merged.positions.size()));
                 if (fresh) {
                     merged.positions.push_back(Vec3(m.model * Vec4(src.positions[v], 1.f)));
-                    const Vec3 n = v < src.normals.size() ? normalMatrix * src.normals[v] : Vec3(0, 1, 0);
-                    merged.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0));
-                    merged.colors.push_back(v < src.colors.size() ? src.colors[v] : platform::VertexColor());
+                    const Vec3 n =
+                        v < src.normals.size() ? normalMatrix * src.normals[v] : Vec3(0, 1, 0);
+                    merged.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n)
+                                                                     : Vec3(0, 1, 0));
+                    merged.colors.push_back(v < src.colors.size() ? src.colors[v]
+                                                                  : platform::VertexColor());
                     merged.uvs.push_back(v < src.uvs.size() ? src.uvs[v] : Vec2(0, 0));
                 }
                 tri[k++] = it->second;
@@ -282,19 +295,24 @@ private:
 
 enum Variant : int {
     kUnlit = 0,
-    kMobile = 1,   // sun per vertex, beams
-    kLegacy = 2,   // sun per vertex, point lights and beams, shadows
+    kMobile = 1,  // sun per vertex, beams
+    kLegacy = 2,  // sun per vertex, point lights and beams, shadows
     kStandard = 3,
     kSpecular = 4,
 };
 
 int VariantOf(const Shader& shader, bool perPixel) {
     switch (shader.model()) {
-        case Shader::Model::Unlit: return kUnlit;
-        case Shader::Model::MobileDiffuse: return kMobile;
-        case Shader::Model::VertexLit: return kLegacy;
-        case Shader::Model::Standard: return perPixel ? kStandard : kLegacy;
-        case Shader::Model::StandardSpecular: return perPixel ? kSpecular : kLegacy;
+        case Shader::Model::Unlit:
+            return kUnlit;
+        case Shader::Model::MobileDiffuse:
+            return kMobile;
+        case Shader::Model::VertexLit:
+            return kLegacy;
+        case Shader::Model::Standard:
+            return perPixel ? kStandard : kLegacy;
+        case Shader::Model::StandardSpecular:
+            return perPixel ? kSpecular : kLegacy;
     }
     return kStandard;
 }
@@ -318,11 +336,21 @@ std::string Defines(unsigned key) {
     const int variant = static_cast<int>(key & 7u);
     std::string d;
     switch (variant) {
-        case kUnlit: d = "#define UNLIT\n"; break;
-        case kMobile: d = "#define VERTEX_SUN\n"; break;
-        case kLegacy: d = "#define VERTEX_SUN\n#define POINT_LIGHTS\n"; break;
-        case kStandard: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n"; break;
-        default: d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define SPEC_SETUP\n"; break;
+        case kUnlit:
+            d = "#define UNLIT\n";
+            break;
+        case kMobile:
+            d = "#define VERTEX_SUN\n";
+            break;
+        case kLegacy:
+            d = "#define VERTEX_SUN\n#define POINT_LIGHTS\n";
+            break;
+        case kStandard:
+            d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n";
+            break;
+        default:
+            d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define SPEC_SETUP\n";
+            break;
     }
     if (key & kShadows) d += "#define SHADOWS\n";
     if (key & kSoftShadows) d += "#define SOFT_SHADOWS\n";
@@ -337,10 +365,12 @@ std::string Defines(unsigned key) {
     return d;
 }
 
-/// The features of `key` a variant can show: the rest are dropped so equal pictures share a program.
+/// The features of `key` a variant can show: the rest are dropped so equal pictures share a
+/// program.
 unsigned ProgramKey(int variant, unsigned features) {
     if (!(features & kGrade)) features &= ~kAdditive;
-    if (variant == kUnlit) return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive));
+    if (variant == kUnlit)
+        return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive));
     unsigned keep = kWet | kLights | kGrade | kAdditive;
     if (variant >= kLegacy) keep |= kShadows | kSoftShadows;
     if (variant >= kStandard) keep |= kHighlights | kReflect | kEnvMap | kDetail;
@@ -358,7 +388,8 @@ struct SceneRenderer::Impl {
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
           skyDome("sky dome", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment),
           gradedSkyDome("graded sky dome", shaders::kSkyDomeVertex,
-                        std::string(shaders::kGradeFunctions) + shaders::kSkyDomeFragment, "#define GRADE\n"),
+                        std::string(shaders::kGradeFunctions) + shaders::kSkyDomeFragment,
+                        "#define GRADE\n"),
           skyDisc("sun and moon", shaders::kSkyDiscVertex, shaders::kSkyDiscFragment),
           stars("stars", shaders::kStarsVertex, shaders::kStarsFragment),
           rain("rain", shaders::kRainVertex, shaders::kRainFragment),
@@ -377,7 +408,8 @@ struct SceneRenderer::Impl {
         glGenTextures(1, &noShadow);
         glBindTexture(GL_TEXTURE_2D, noShadow);
         const std::uint32_t far = 0xffffffffu;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, &far);
         SetShadowSampling(noShadow);
     }
     ~Impl() {
@@ -400,12 +432,14 @@ struct SceneRenderer::Impl {
         glGenBuffers(1, &domeIbo);
         glBindVertexArray(domeVao);
         glBindBuffer(GL_ARRAY_BUFFER, domeVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome->positions.size() * sizeof(Vec3)), dome->positions.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(dome->positions.size() * sizeof(Vec3)),
+                     dome->positions.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome->indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(dome->indices.size() * sizeof(std::uint32_t)),
                      dome->indices.data(), GL_STATIC_DRAW);
         domeIndices = static_cast<GLsizei>(dome->indices.size());
         // The same stars every night: a fixed scatter over the upper sky, a few bright, most faint.
@@ -429,7 +463,8 @@ struct SceneRenderer::Impl {
         glGenBuffers(1, &starVbo);
         glBindVertexArray(starVao);
         glBindBuffer(GL_ARRAY_BUFFER, starVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(Vec4)), points.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(Vec4)),
+                     points.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
         glBindVertexArray(0);
@@ -448,8 +483,9 @@ struct SceneRenderer::Impl {
     Program& Lit(unsigned key) {
         auto& p = programs[key];
         if (!p) {
-            p = std::make_unique<Program>(fmt::format("lit variant {:#x}", key), shaders::kLitVertex,
-                                          std::string(shaders::kGradeFunctions) + shaders::kLitFragment, Defines(key));
+            p = std::make_unique<Program>(
+                fmt::format("lit variant {:#x}", key), shaders::kLitVertex,
+                std::string(shaders::kGradeFunctions) + shaders::kLitFragment, Defines(key));
             p->Use();
             p->Set("uMainTex", 0);
             p->Set("uDetailTex", 1);
@@ -487,7 +523,8 @@ struct SceneRenderer::Impl {
                     AddProjector(*static_cast<Projector*>(c));
                 } else if (t == typeid(RainEffect)) {
                     const auto* r = static_cast<RainEffect*>(c);
-                    if (r->isActiveAndEnabled()) rainIntensity = std::max(rainIntensity, Clamp01(r->intensity));
+                    if (r->isActiveAndEnabled())
+                        rainIntensity = std::max(rainIntensity, Clamp01(r->intensity));
                 }
             }
             if (renderer && filter && renderer->isActiveAndEnabled() && filter->sharedMesh)
@@ -507,7 +544,9 @@ struct SceneRenderer::Impl {
         for (int i = 0; i < subs; ++i) {
             // Sub-meshes beyond the material list are not drawn; materials beyond the sub-meshes
             // draw the last sub-mesh again (an overlay material).
-            Material* m = i < static_cast<int>(materials.size()) ? materials[static_cast<std::size_t>(i)].get() : nullptr;
+            Material* m = i < static_cast<int>(materials.size())
+                              ? materials[static_cast<std::size_t>(i)].get()
+                              : nullptr;
             if (!m) continue;
             Drawable d;
             d.meshKey = mesh.get();
@@ -540,7 +579,9 @@ struct SceneRenderer::Impl {
         s.direction = glm::normalize(l.transform().forward());
         s.color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
         s.range = std::max(0.01f, l.range);
-        s.cosHalf = l.type == LightType::Spot ? std::cos(glm::radians(Clamp(l.spotAngle, 1.f, 179.f) * 0.5f)) : -2.f;
+        s.cosHalf = l.type == LightType::Spot
+                        ? std::cos(glm::radians(Clamp(l.spotAngle, 1.f, 179.f) * 0.5f))
+                        : -2.f;
         s.lightsLayers = l.cullingMask;
         s.ownLayer = -1;
         lights.push_back(s);
@@ -589,8 +630,8 @@ struct SceneRenderer::Impl {
             if (size == wanted) return;
             if (!texture) glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                         nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
             SetShadowSampling(texture);
             if (!fbo) glGenFramebuffers(1, &fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -612,7 +653,8 @@ struct SceneRenderer::Impl {
     /// own only when the shadow's view changes, and copied under the moving casters every frame;
     /// the view moves in steps of an eighth of its width and turns with the sun in quarter
     /// degrees, so a parked or slowly driving truck redraws only itself and the traffic.
-    bool RenderShadows(const Sun& sun, const Pass& main, const QualityLevel& q, std::uint32_t mask) {
+    bool RenderShadows(const Sun& sun, const Pass& main, const QualityLevel& q,
+                       std::uint32_t mask) {
         if (!sun.on || sun.shadows == LightShadows::None || q.shadowResolution <= 0) return false;
         const int size = q.shadowResolution;
         shadowMap.Ensure(size);
@@ -621,7 +663,8 @@ struct SceneRenderer::Impl {
         const Vec3 towards = shadowSun;
         const float radius = q.shadowDistance * 0.5f;
         Vec3 flatForward(main.forward.x, 0, main.forward.z);
-        flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : Vec3(0, 0, 1);
+        flatForward =
+            glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : Vec3(0, 0, 1);
         Vec3 centre = main.position + flatForward * (radius * 0.8f);
         const Vec3 up = std::abs(towards.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         // The sun's axes, then the centre snapped to a grid of whole texels along them, so the
@@ -630,7 +673,8 @@ struct SceneRenderer::Impl {
         const float texel = 2 * radius / static_cast<float>(size);
         const float step = texel * std::max(1.f, std::round(radius * 0.25f / texel));
         const Vec3 lc = glm::floor(Vec3(rotation * Vec4(centre, 1.f)) / step) * step;
-        const Mat4 view = glm::translate(Mat4(1.f), Vec3(-lc.x, -lc.y, radius * 3 - lc.z)) * rotation;
+        const Mat4 view =
+            glm::translate(Mat4(1.f), Vec3(-lc.x, -lc.y, radius * 3 - lc.z)) * rotation;
         const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6);
         const Mat4 vp = proj * view;
         const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
@@ -685,14 +729,17 @@ struct SceneRenderer::Impl {
                 std::size_t j = i + 1;
                 while (j < end) {
                     const Drawable& e = drawables[items[j].index];
-                    if (e.meshKey != d.meshKey || e.range.first != d.range.first || e.range.count != d.range.count) break;
+                    if (e.meshKey != d.meshKey || e.range.first != d.range.first ||
+                        e.range.count != d.range.count)
+                        break;
                     ++j;
                 }
                 Draw(d, i, j - i);
                 i = j;
             }
         };
-        const bool staticValid = staticShadowSize == size && staticShadowVp == vp && staticShadowSignature == staticSignature;
+        const bool staticValid = staticShadowSize == size && staticShadowVp == vp &&
+                                 staticShadowSignature == staticSignature;
         if (!staticValid) {
             glBindFramebuffer(GL_FRAMEBUFFER, staticShadowMap.fbo);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -721,9 +768,11 @@ struct SceneRenderer::Impl {
 
     void UploadInstances() {
         instanceData.resize(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) instanceData[i] = drawables[items[i].index].model;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            instanceData[i] = drawables[items[i].index].model;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const auto bytes = static_cast<GLsizeiptr>(std::max<std::size_t>(1, instanceData.size()) * sizeof(Mat4));
+        const auto bytes =
+            static_cast<GLsizeiptr>(std::max<std::size_t>(1, instanceData.size()) * sizeof(Mat4));
         if (bytes > instanceCapacity) {
             instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
             glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
@@ -732,12 +781,14 @@ struct SceneRenderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
         }
         if (!instanceData.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Mat4)),
+            glBufferSubData(GL_ARRAY_BUFFER, 0,
+                            static_cast<GLsizeiptr>(instanceData.size() * sizeof(Mat4)),
                             instanceData.data());
     }
 
     void Draw(const Drawable& d, std::size_t firstInstance, std::size_t count) {
-        assert(count > 0 && firstInstance + count <= instanceData.size() && "instances were uploaded");
+        assert(count > 0 && firstInstance + count <= instanceData.size() &&
+               "instances were uploaded");
         glBindVertexArray(d.gpu->vao);
         GpuResources::BindInstanceMatrices(instanceBuffer, firstInstance * sizeof(Mat4));
         const std::uint32_t first = std::min(d.range.first, d.gpu->indexCount);
@@ -754,7 +805,8 @@ struct SceneRenderer::Impl {
     const Shader* ShaderFor(const Drawable& d, const Pass& pass) const {
         const Shader* own = d.material->shader();
         if (!pass.replacement) return own;
-        if (pass.replacementTag.empty() || own->renderType() == pass.replacement->renderType()) return pass.replacement;
+        if (pass.replacementTag.empty() || own->renderType() == pass.replacement->renderType())
+            return pass.replacement;
         return nullptr;
     }
 
@@ -772,8 +824,8 @@ struct SceneRenderer::Impl {
         const Material* boundMaterial = nullptr;
     };
 
-    void DrawPass(const Pass& pass, const Sun& sun, bool shadows, const RenderSettings& settings, const QualityLevel& q,
-                  float time) {
+    void DrawPass(const Pass& pass, const Sun& sun, bool shadows, const RenderSettings& settings,
+                  const QualityLevel& q, float time) {
         ClearPass(pass);
         PassFrame f{pass, sun, settings, pass.projection * pass.view};
         f.perPixel = q.perPixelLighting;
@@ -799,8 +851,8 @@ struct SceneRenderer::Impl {
         ++passStamp;
 
         const bool envMap = envTexture != gpu.defaultCube();
-        f.features = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) | (envMap ? kEnvMap : 0u) |
-                     (pass.graded ? kGrade : 0u);
+        f.features = (shadows ? kShadows : 0u) | (shadows && soft ? kSoftShadows : 0u) |
+                     (envMap ? kEnvMap : 0u) | (pass.graded ? kGrade : 0u);
         DrawItems(f, 0, opaqueCount, false);
         if (pass.clear == CameraClear::Skybox) DrawSky(pass, settings, time);
         if (pass.screen && rainIntensity > 0 && q.rainStreaks) DrawRain(f.vp, pass, settings, time);
@@ -823,15 +875,21 @@ struct SceneRenderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         switch (pass.clear) {
-            case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
             case CameraClear::SolidColor: {
-                const Vec3 c = pass.graded ? grade.Apply(Rgb(pass.background)) : Rgb(pass.background);
+                const Vec3 c =
+                    pass.graded ? grade.Apply(Rgb(pass.background)) : Rgb(pass.background);
                 glClearColor(c.x, c.y, c.z, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             }
-            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::Nothing: break;
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
         }
     }
 
@@ -845,10 +903,13 @@ struct SceneRenderer::Impl {
             if (!Visible(planes, {l.position, Vec3(l.range)})) continue;
             passLights.push_back(&l);
         }
-        std::sort(passLights.begin(), passLights.end(), [&](const SceneLight* a, const SceneLight* b) {
-            return glm::length(a->position - pass.position) < glm::length(b->position - pass.position);
-        });
-        const int lightLimit = std::min({q.pixelLights, shaders::kMaxLights, static_cast<int>(passLights.size())});
+        std::sort(passLights.begin(), passLights.end(),
+                  [&](const SceneLight* a, const SceneLight* b) {
+                      return glm::length(a->position - pass.position) <
+                             glm::length(b->position - pass.position);
+                  });
+        const int lightLimit =
+            std::min({q.pixelLights, shaders::kMaxLights, static_cast<int>(passLights.size())});
         passLights.resize(static_cast<std::size_t>(std::max(0, lightLimit)));
         for (std::size_t i = 0; i < passLights.size(); ++i) {
             const SceneLight& l = *passLights[i];
@@ -872,18 +933,22 @@ struct SceneRenderer::Impl {
             const float distance = d.bounds.Distance(pass.position);
             if (distance > pass.far) continue;
             const int variant = VariantOf(*shader, perPixel);
-            const int queue = d.material->renderQueue >= 0 ? d.material->renderQueue : shader->renderQueue();
+            const int queue =
+                d.material->renderQueue >= 0 ? d.material->renderQueue : shader->renderQueue();
             if (shader->blend() != Shader::Blend::Opaque || queue >= 2500) {
-                transparent.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint64_t>(variant),
+                transparent.push_back({static_cast<std::uint32_t>(i),
+                                       static_cast<std::uint64_t>(variant),
                                        glm::length(d.bounds.center - pass.position)});
                 continue;
             }
             // Sort opaque work by queue, program, material, mesh: neighbours become one draw.
-            const std::uint64_t key = (static_cast<std::uint64_t>(std::clamp(queue, 0, 4095)) << 52) |
-                                      (static_cast<std::uint64_t>(variant) << 48) |
-                                      ((reinterpret_cast<std::uintptr_t>(d.material) >> 4) & 0xffffffull) << 24 |
-                                      ((reinterpret_cast<std::uintptr_t>(d.meshKey) >> 4) & 0xffffffull);
-            items.push_back({static_cast<std::uint32_t>(i), key, glm::length(d.bounds.center - pass.position)});
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(std::clamp(queue, 0, 4095)) << 52) |
+                (static_cast<std::uint64_t>(variant) << 48) |
+                ((reinterpret_cast<std::uintptr_t>(d.material) >> 4) & 0xffffffull) << 24 |
+                ((reinterpret_cast<std::uintptr_t>(d.meshKey) >> 4) & 0xffffffull);
+            items.push_back(
+                {static_cast<std::uint32_t>(i), key, glm::length(d.bounds.center - pass.position)});
         }
         std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
             if (a.key != b.key) return a.key < b.key;
@@ -914,7 +979,8 @@ struct SceneRenderer::Impl {
         p.Set("uSunColor", f.sun.on ? f.sun.color : Vec3(0.f));
         p.Set("uAmbient", Rgb(settings.ambientLight));
         p.Set("uSkyAmbient", Rgb(settings.ambientSkyColor) * 0.35f);
-        p.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
+        p.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance,
+                           settings.fog ? 1.f : 0.f, 0));
         p.Set("uFogColor", Rgb(settings.fogColor));
         p.Set("uSkyTop", Rgb(settings.sky.topColor));
         p.Set("uSkyHorizon", Rgb(settings.sky.horizonColor));
@@ -926,7 +992,8 @@ struct SceneRenderer::Impl {
 
     /// Bit k set: the pass's light k reaches something of items [begin, end). Only those are
     /// looked at per pixel; "Mobile/Diffuse" takes the beams alone.
-    int BatchLights(std::size_t begin, std::size_t end, int variant, int layer, int& lightCount) const {
+    int BatchLights(std::size_t begin, std::size_t end, int variant, int layer,
+                    int& lightCount) const {
         int mask = 0;
         lightCount = 0;
         for (std::size_t k = 0; k < passLights.size(); ++k) {
@@ -974,7 +1041,8 @@ struct SceneRenderer::Impl {
                 while (j < end && SameBatch(d, drawables[items[j].index])) ++j;
             int lightCount = 0;
             const int mask = BatchLights(i, j, variant, d.layer, lightCount);
-            const MaterialLook look = LookOf(*d.material, f.wetness, f.settings.reflectionIntensity);
+            const MaterialLook look =
+                LookOf(*d.material, f.wetness, f.settings.reflectionIntensity);
             unsigned features = f.features | look.features | (mask ? kLights : 0u);
             if (!d.receiveShadows) features &= ~(kShadows | kSoftShadows);
             if (shader->blend() == Shader::Blend::Additive) features |= kAdditive;
@@ -990,7 +1058,8 @@ struct SceneRenderer::Impl {
                 if (shader->blend() == Shader::Blend::Additive)
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                 else
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
             }
             if (d.material != f.boundMaterial) {
                 BindMaterial(program, *d.material, look);
@@ -1004,8 +1073,9 @@ struct SceneRenderer::Impl {
     }
 
     static bool SameBatch(const Drawable& a, const Drawable& b) {
-        return a.material == b.material && a.meshKey == b.meshKey && a.range.first == b.range.first &&
-               a.range.count == b.range.count && a.layer == b.layer && a.receiveShadows == b.receiveShadows;
+        return a.material == b.material && a.meshKey == b.meshKey &&
+               a.range.first == b.range.first && a.range.count == b.range.count &&
+               a.layer == b.layer && a.receiveShadows == b.receiveShadows;
     }
 
     /// Keeps each batch together but draws the nearest batches first: a software rasteriser
@@ -1015,7 +1085,8 @@ struct SceneRenderer::Impl {
         for (std::size_t i = 0; i < items.size();) {
             std::size_t j = i + 1;
             float nearest = items[i].distance;
-            while (j < items.size() && SameBatch(drawables[items[i].index], drawables[items[j].index])) {
+            while (j < items.size() &&
+                   SameBatch(drawables[items[i].index], drawables[items[j].index])) {
                 nearest = std::min(nearest, items[j].distance);
                 ++j;
             }
@@ -1026,8 +1097,9 @@ struct SceneRenderer::Impl {
             return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
         });
         reordered.clear();
-        for (const auto& g : groups) reordered.insert(reordered.end(), items.begin() + static_cast<std::ptrdiff_t>(g.begin),
-                                                      items.begin() + static_cast<std::ptrdiff_t>(g.end));
+        for (const auto& g : groups)
+            reordered.insert(reordered.end(), items.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                             items.begin() + static_cast<std::ptrdiff_t>(g.end));
         items.swap(reordered);
     }
 
@@ -1044,10 +1116,11 @@ struct SceneRenderer::Impl {
         look.detail = m.GetTexture("_DetailAlbedoMap");
         look.gloss = Clamp01(m.GetFloat("_Glossiness", m.GetFloat("_GlossMapScale", 0.5f)));
         look.wet = Clamp01(m.GetFloat("_Wet", 0.f)) * wetness;
-        const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") && m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
+        const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") &&
+                                m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
         const bool reflect = (look.gloss > 0.3f && reflectionIntensity > 0.05f) || look.wet > 0.01f;
-        look.features = (look.detail ? kDetail : 0u) | (highlights ? kHighlights : 0u) | (reflect ? kReflect : 0u) |
-                        (look.wet > 0 ? kWet : 0u);
+        look.features = (look.detail ? kDetail : 0u) | (highlights ? kHighlights : 0u) |
+                        (reflect ? kReflect : 0u) | (look.wet > 0 ? kWet : 0u);
         return look;
     }
 
@@ -1065,13 +1138,15 @@ struct SceneRenderer::Impl {
         const bool specSetup = m.shader()->model() == Shader::Model::StandardSpecular;
         const Color specColor = m.GetColor("_SpecColor", Color(0.2f, 0.2f, 0.2f, 1));
         const float metallic = Clamp01(m.GetFloat("_Metallic", 0.f));
-        p.Set("uSpecular", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss) : Vec4(metallic, 0, 0, look.gloss));
+        p.Set("uSpecular", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss)
+                                     : Vec4(metallic, 0, 0, look.gloss));
         p.Set("uWet", look.wet);
         p.Set("uShininess", std::exp2(std::max(look.gloss, 0.85f * look.wet) * 9.f + 2.f));
     }
 
     GLuint EnvironmentMap(const RenderSettings& settings) {
-        if (!settings.reflection || !settings.reflection->isCubemap || settings.reflection->renderCount == 0)
+        if (!settings.reflection || !settings.reflection->isCubemap ||
+            settings.reflection->renderCount == 0)
             return gpu.defaultCube();
         return gpu.Target(settings.reflection).color;
     }
@@ -1081,8 +1156,10 @@ struct SceneRenderer::Impl {
         rotationOnly[3] = Vec4(0, 0, 0, 1);
         const Mat4 vp = pass.projection * rotationOnly;
         const SkyState& s = settings.sky;
-        const Vec3 sunDir = glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : Vec3(0, 1, 0);
-        const Vec3 moonDir = glm::length(s.moonDirection) > 1e-6f ? glm::normalize(s.moonDirection) : Vec3(0, -1, 0);
+        const Vec3 sunDir =
+            glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : Vec3(0, 1, 0);
+        const Vec3 moonDir =
+            glm::length(s.moonDirection) > 1e-6f ? glm::normalize(s.moonDirection) : Vec3(0, -1, 0);
         const float clouds = Clamp01(std::max(s.cloudCoverage, rainIntensity * 0.8f));
         const float starLight = Clamp01(s.starVisibility) * (1.f - clouds);
         const float t = std::fmod(time, 1000.f);
@@ -1101,7 +1178,8 @@ struct SceneRenderer::Impl {
         dome.Set("uSunDir", sunDir);
         dome.Set("uSunColor", sunDir.y > -0.1f ? Rgb(s.sunColor) : Vec3(0.f));
         dome.Set("uClouds", clouds);
-        dome.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0));
+        dome.Set("uFog", Vec4(settings.fogStartDistance, settings.fogEndDistance,
+                              settings.fog ? 1.f : 0.f, 0));
         dome.Set("uFogColor", Rgb(settings.fogColor));
         dome.Set("uTime", t);
         if (pass.graded) grade.SetOn(dome);
@@ -1112,7 +1190,8 @@ struct SceneRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
         glBindVertexArray(emptyVao);
-        const auto disc = [&](const Vec3& dir, const Vec3& color, float radius, float glow, float size) {
+        const auto disc = [&](const Vec3& dir, const Vec3& color, float radius, float glow,
+                              float size) {
             skyDisc.Use();
             skyDisc.Set("uViewProj", vp);
             skyDisc.Set("uDir", dir);
@@ -1124,7 +1203,8 @@ struct SceneRenderer::Impl {
             ++stats->drawCalls;
         };
         const float sunSize = Clamp(s.sunSize, 0.f, 0.5f);
-        if (sunSize > 0 && sunDir.y > -0.1f) disc(sunDir, Rgb(s.sunColor) * (1.f - clouds * 0.8f), sunSize, 0.35f, 0.3f);
+        if (sunSize > 0 && sunDir.y > -0.1f)
+            disc(sunDir, Rgb(s.sunColor) * (1.f - clouds * 0.8f), sunSize, 0.35f, 0.3f);
         if (starLight > 0.01f) {
             disc(moonDir, Vec3(0.85f, 0.87f, 0.8f) * starLight, 0.02f, 0.05f, 0.06f);
             stars.Use();
@@ -1176,8 +1256,8 @@ struct SceneRenderer::Impl {
     }
 
     /// The effects and the scaling to `output`, with the UI's covering layer laid over it all.
-    void PostProcess(GLuint sceneTexture, int sw, int sh, GLuint output, int width, int height, const QualityLevel& q,
-                     const Vec4& cover) {
+    void PostProcess(GLuint sceneTexture, int sw, int sh, GLuint output, int width, int height,
+                     const QualityLevel& q, const Vec4& cover) {
         const PostEffects& fx = PostEffects::Current();
         const bool bloom = fx.bloom && q.postEffects;
         const bool grade = fx.colorGrading && q.postEffects;
@@ -1200,7 +1280,8 @@ struct SceneRenderer::Impl {
             FullScreen();
             blur.Use();
             blur.Set("uSource", 0);
-            // One separable blur, its taps spread wide: at a quarter of the size that is glow enough.
+            // One separable blur, its taps spread wide: at a quarter of the size that is glow
+            // enough.
             glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
             glBindTexture(GL_TEXTURE_2D, bloomA.color);
             blur.Set("uStep", Vec2(1.6f / static_cast<float>(bw), 0));
@@ -1233,8 +1314,9 @@ struct SceneRenderer::Impl {
             if (bloom) defines += "#define BLOOM\n";
             if (grade) defines += "#define GRADE\n";
             if (sameSize) defines += "#define SAME_SIZE\n";
-            p = std::make_unique<Program>(fmt::format("composite {}", key), shaders::kFullScreenVertex,
-                                          std::string(shaders::kGradeFunctions) + shaders::kCompositeFragment, defines);
+            p = std::make_unique<Program>(
+                fmt::format("composite {}", key), shaders::kFullScreenVertex,
+                std::string(shaders::kGradeFunctions) + shaders::kCompositeFragment, defines);
             p->Use();
             p->Set("uScene", 0);
             p->Set("uBloom", 1);
@@ -1285,7 +1367,8 @@ struct SceneRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         for (int face = 0; face < 6; ++face) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                   static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), t.color, 0);
+                                   static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face),
+                                   t.color, 0);
             const auto& axes = kFaces[static_cast<std::size_t>(face)];
             const Vec3 f = axes[0], r = axes[1], u = axes[2];
             Pass p = PassFor(v, q.drawDistanceScale);
@@ -1295,7 +1378,8 @@ struct SceneRenderer::Impl {
                 view[c][1] = u[c];
                 view[c][2] = f[c];
             }
-            view[3] = Vec4(-glm::dot(r, v.position), -glm::dot(u, v.position), -glm::dot(f, v.position), 1);
+            view[3] = Vec4(-glm::dot(r, v.position), -glm::dot(u, v.position),
+                           -glm::dot(f, v.position), 1);
             p.view = view;
             p.forward = f;
             p.mirrored = true;
@@ -1353,8 +1437,8 @@ SceneRenderer::SceneRenderer(GpuResources& gpu) : impl_(std::make_unique<Impl>(g
 }
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
-                                const Vec4& cover) {
+bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int height,
+                                float renderScale, float time, const Vec4& cover) {
     assert(width > 0 && height > 0 && renderScale > 0);
     Impl& r = *impl_;
     stats_ = {};
@@ -1363,19 +1447,22 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     const RenderSettings& settings = RenderSettings::Current();
     const QualitySettings& quality = QualitySettings::Current();
     // A software rasteriser draws no dearer level than it affords, whichever the player chose.
-    const QualityLevel& q = QualitySettings::Level(std::min(quality.level, DeviceScorer::AffordableQualityLevel()));
+    const QualityLevel& q =
+        QualitySettings::Level(std::min(quality.level, DeviceScorer::AffordableQualityLevel()));
     const Sun sun = r.FindSun(settings);
 
     std::vector<Camera*> screen;
     for (Camera* c : r.cameras)
         if (c->isActiveAndEnabled() && !c->targetTexture) screen.push_back(c);
-    std::stable_sort(screen.begin(), screen.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(screen.begin(), screen.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     // The shadow map covers the player's view: the main camera's, else the topmost screen camera's.
     bool shadows = false;
     if (!screen.empty()) {
         Camera* main = Camera::main();
-        const Camera* view = main && main->isActiveAndEnabled() && !main->targetTexture ? main : screen.back();
+        const Camera* view =
+            main && main->isActiveAndEnabled() && !main->targetTexture ? main : screen.back();
         const Pass pass = r.PassFor(view->View(), q.drawDistanceScale);
         shadows = r.RenderShadows(sun, pass, q, pass.mask);
     }
@@ -1386,7 +1473,8 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         if (c->isActiveAndEnabled() && c->targetTexture) textureCameras.push_back(c);
     std::stable_sort(textureCameras.begin(), textureCameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const auto drawInto = [&](const CameraView& view, const Vec4& rect, const std::shared_ptr<RenderTexture>& target) {
+    const auto drawInto = [&](const CameraView& view, const Vec4& rect,
+                              const std::shared_ptr<RenderTexture>& target) {
         GpuTarget& t = r.gpu.Target(target);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         Pass p = r.PassFor(view, q.drawDistanceScale);
@@ -1429,7 +1517,8 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     if (!direct) EnsureTarget(r.sceneTarget, sw, sh, true, GL_RGBA8, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? output : r.sceneTarget.fbo);
     glDisable(GL_SCISSOR_TEST);
-    const Vec3 backdrop = graded ? r.grade.Apply(Vec3(0.02f, 0.02f, 0.03f)) : Vec3(0.02f, 0.02f, 0.03f);
+    const Vec3 backdrop =
+        graded ? r.grade.Apply(Vec3(0.02f, 0.02f, 0.03f)) : Vec3(0.02f, 0.02f, 0.03f);
     glClearColor(backdrop.x, backdrop.y, backdrop.z, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -24,7 +24,7 @@ struct RenderStats {
 };
 
 class SceneRenderer {
-public:
+  public:
     explicit SceneRenderer(GpuResources& gpu);
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -35,11 +35,11 @@ public:
     /// post effects. `time` drives stars and rain. `cover` (colour, opacity) is a flat layer the
     /// UI lays over the whole picture: when the frame ends in a full-screen pass anyway, that
     /// pass lays it on and RenderFrame returns true; false leaves it to the UI.
-    bool RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale, float time,
-                     const Vec4& cover = Vec4(0.f));
+    bool RenderFrame(Engine& engine, GLuint output, int width, int height, float renderScale,
+                     float time, const Vec4& cover = Vec4(0.f));
     const RenderStats& stats() const { return stats_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;

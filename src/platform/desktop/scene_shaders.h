@@ -1,8 +1,8 @@
 #pragma once
 // GLSL ES 3.00 sources of the 3D passes. The lit shader is one source compiled per variant:
 //   UNLIT           colour × texture × vertex colour
-//   VERTEX_SUN      the sun and ambient light per vertex ("Mobile/Diffuse", "Legacy Shaders/Diffuse")
-//   PIXEL_SUN       the sun per pixel ("Standard" and its specular setup)
+//   VERTEX_SUN      the sun and ambient light per vertex ("Mobile/Diffuse", "Legacy
+//   Shaders/Diffuse") PIXEL_SUN       the sun per pixel ("Standard" and its specular setup)
 //   POINT_LIGHTS    point lights as well as headlight beams (all lit ones but "Mobile/Diffuse")
 //   SPECULAR        the specular model: highlights, reflections and the wet sheen
 //   SPEC_SETUP      a specular colour instead of a metallic value

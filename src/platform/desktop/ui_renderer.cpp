@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/base/mathf.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
 namespace fw::platform::desktop {
@@ -124,13 +124,21 @@ void main() {
 }
 )";
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.f));
+}
 
-Vec2 Apply(const Mat3& m, Vec2 p) { return Vec2(m * Vec3(p, 1.f)); }
+Vec2 Apply(const Mat3& m, Vec2 p) {
+    return Vec2(m * Vec3(p, 1.f));
+}
 
 char32_t NextCodepoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
+    int extra = b < 0x80           ? 0
+                : (b >> 5) == 0x6  ? 1
+                : (b >> 4) == 0xe  ? 2
+                : (b >> 3) == 0x1e ? 3
+                                   : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
         ++i;
         return U'\uFFFD';
@@ -150,8 +158,9 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
 
 /// Chinese, Japanese and Korean characters may break a line on either side.
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 }  // namespace
@@ -196,8 +205,8 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
-                      Vec2 size, const float fill[4]) {
+void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c,
+                      float shape, float param, Vec2 size, const float fill[4]) {
     if (c.a <= 0.f) return;
     const bool filled = fill[0] != 0.f && fill[1] < 1.f;
     if (!filled && shape == 2 && SplitRoundedRect(corners, uv, c, param, size, fill)) return;
@@ -205,8 +214,8 @@ void UiRenderer::Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], c
     Piece(texture, corners, uv, c, shape, param, size, fill, Vec4(0, 0, 1, 1));
 }
 
-void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape,
-                       float param, Vec2 size, const float fill[4], const Vec4& part) {
+void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c,
+                       float shape, float param, Vec2 size, const float fill[4], const Vec4& part) {
     const bool filled = fill[0] != 0.f && fill[1] < 1.f;
     const int kind = filled || shape >= 5 ? kFull : shape >= 2 ? kShapes : kBasic;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
@@ -214,7 +223,8 @@ void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], 
     // The piece's corners in the quad's own 0..1 coordinates, in the order of `corners`.
     const Vec2 local[4] = {{part.x, part.y}, {part.x, part.w}, {part.z, part.w}, {part.z, part.y}};
     const auto across = [](const Vec2 q[4], Vec2 l) {
-        return q[0] * ((1 - l.x) * (1 - l.y)) + q[1] * ((1 - l.x) * l.y) + q[2] * (l.x * l.y) + q[3] * (l.x * (1 - l.y));
+        return q[0] * ((1 - l.x) * (1 - l.y)) + q[1] * ((1 - l.x) * l.y) + q[2] * (l.x * l.y) +
+               q[3] * (l.x * (1 - l.y));
     };
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int k : order) {
@@ -243,15 +253,16 @@ void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], 
     batches_.back().count += 6;
 }
 
-bool UiRenderer::SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c, float radius, Vec2 size,
-                                  const float fill[4]) {
+bool UiRenderer::SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c,
+                                  float radius, Vec2 size, const float fill[4]) {
     // Pixels this far inside a straight edge are covered whole: the shape shader's soft edge is
     // about a pixel wide.
     constexpr float kEdge = 2.f;
-    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[0].y == corners[3].y &&
-                         corners[1].y == corners[2].y;
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x &&
+                         corners[0].y == corners[3].y && corners[1].y == corners[2].y;
     const float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
-    if (!upright || r < kEdge || size.x * size.y < kSplitArea || std::min(size.x, size.y) < 2 * r + 2 * kEdge)
+    if (!upright || r < kEdge || size.x * size.y < kSplitArea ||
+        std::min(size.x, size.y) < 2 * r + 2 * kEdge)
         return false;
     const float ur = r / size.x, ue = kEdge / size.x, vr = r / size.y, ve = kEdge / size.y;
     const GLuint white = gpu_.white();
@@ -259,9 +270,10 @@ bool UiRenderer::SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const
     Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(ur, ve, 1 - ur, 1 - ve));
     Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(ue, vr, ur, 1 - vr));
     Piece(white, corners, uv, c, 0, 0, size, fill, Vec4(1 - ur, vr, 1 - ue, 1 - vr));
-    for (const Vec4& part : {Vec4(0, 0, ur, vr), Vec4(1 - ur, 0, 1, vr), Vec4(0, 1 - vr, ur, 1), Vec4(1 - ur, 1 - vr, 1, 1),
-                             Vec4(ur, 0, 1 - ur, ve), Vec4(ur, 1 - ve, 1 - ur, 1), Vec4(0, vr, ue, 1 - vr),
-                             Vec4(1 - ue, vr, 1, 1 - vr)})
+    for (const Vec4& part :
+         {Vec4(0, 0, ur, vr), Vec4(1 - ur, 0, 1, vr), Vec4(0, 1 - vr, ur, 1),
+          Vec4(1 - ur, 1 - vr, 1, 1), Vec4(ur, 0, 1 - ur, ve), Vec4(ur, 1 - ve, 1 - ur, 1),
+          Vec4(0, vr, ue, 1 - vr), Vec4(1 - ue, vr, 1, 1 - vr)})
         Piece(white, corners, uv, c, 2, radius, size, fill, part);
     return true;
 }
@@ -269,8 +281,8 @@ bool UiRenderer::SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const
 bool UiRenderer::MergeIntoLast(const Vec2 corners[4], const Color& c) {
     // The same flat colour laid twice over the same rect in a row (stacked dim layers) is one
     // layer of the combined opacity: a full-screen pass saved.
-    if (batches_.empty() || batches_.back().texture != gpu_.white() || batches_.back().kind != kBasic ||
-        batches_.back().count < 6)
+    if (batches_.empty() || batches_.back().texture != gpu_.white() ||
+        batches_.back().kind != kBasic || batches_.back().count < 6)
         return false;
     Vertex* last = &vertices_[vertices_.size() - 6];
     const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -278,8 +290,8 @@ bool UiRenderer::MergeIntoLast(const Vec2 corners[4], const Color& c) {
     for (int k = 0; k < 6; ++k) {
         const Vertex& v = last[k];
         const Vec2& at = corners[order[k]];
-        if (v.x != at.x || v.y != at.y || v.shape != 0 || v.fill[0] != 0 || !std::equal(v.color, v.color + 3, rgb) ||
-            !std::equal(v.clip, v.clip + 4, clip_))
+        if (v.x != at.x || v.y != at.y || v.shape != 0 || v.fill[0] != 0 ||
+            !std::equal(v.color, v.color + 3, rgb) || !std::equal(v.clip, v.clip + 4, clip_))
             return false;
     }
     const float below = static_cast<float>(last[0].color[3]) / 255.f;
@@ -308,14 +320,16 @@ void UiRenderer::AddImage(const UiDrawItem& item, float scale) {
         }
     }
     const Mat3& m = item.localToScreen;
-    Vec2 corners[4] = {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.y + r.height}), Apply(m, {r.x + r.width, r.y + r.height}),
-                       Apply(m, {r.x + r.width, r.y})};
+    Vec2 corners[4] = {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.y + r.height}),
+                       Apply(m, {r.x + r.width, r.y + r.height}), Apply(m, {r.x + r.width, r.y})};
     for (Vec2& c : corners) c *= scale;
     const Vec2 size(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
     static const Vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     float fill[4] = {0, 1, 0, 1};
     if (image.type == ImageType::Filled) {
-        fill[0] = image.fillMethod == FillMethod::Horizontal ? 1.f : image.fillMethod == FillMethod::Vertical ? 2.f : 3.f;
+        fill[0] = image.fillMethod == FillMethod::Horizontal ? 1.f
+                  : image.fillMethod == FillMethod::Vertical ? 2.f
+                                                             : 3.f;
         fill[1] = image.fillAmount();
         fill[2] = static_cast<float>(image.fillOrigin);
         fill[3] = image.fillClockwise ? 1.f : 0.f;
@@ -325,21 +339,34 @@ void UiRenderer::AddImage(const UiDrawItem& item, float scale) {
     if (sprite) {
         const float unitsToPixels = r.width > 0 ? size.x / r.width : 1.f;
         switch (sprite->shape) {
-            case SpriteShape::Texture: texture = gpu_.Texture(sprite->texture); break;
-            case SpriteShape::Rect: break;
+            case SpriteShape::Texture:
+                texture = gpu_.Texture(sprite->texture);
+                break;
+            case SpriteShape::Rect:
+                break;
             case SpriteShape::RoundedRect:
                 shape = 2;
                 param = sprite->radius * unitsToPixels;
                 break;
-            case SpriteShape::Circle: shape = 3; break;
+            case SpriteShape::Circle:
+                shape = 3;
+                break;
             case SpriteShape::Ring:
                 shape = 4;
                 param = Clamp01(sprite->thickness);
                 break;
-            case SpriteShape::ArrowLeft: shape = 5; break;
-            case SpriteShape::ArrowRight: shape = 6; break;
-            case SpriteShape::ArrowUp: shape = 7; break;
-            case SpriteShape::ArrowDown: shape = 8; break;
+            case SpriteShape::ArrowLeft:
+                shape = 5;
+                break;
+            case SpriteShape::ArrowRight:
+                shape = 6;
+                break;
+            case SpriteShape::ArrowUp:
+                shape = 7;
+                break;
+            case SpriteShape::ArrowDown:
+                shape = 8;
+                break;
         }
     }
     Quad(texture, corners, kUv, image.DrawColor(), shape, param, size, fill);
@@ -350,11 +377,12 @@ void UiRenderer::AddRaw(const UiDrawItem& item, float scale) {
     if (!raw.texture) return;
     const Rect& r = item.rect;
     const Mat3& m = item.localToScreen;
-    Vec2 corners[4] = {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.y + r.height}), Apply(m, {r.x + r.width, r.y + r.height}),
-                       Apply(m, {r.x + r.width, r.y})};
+    Vec2 corners[4] = {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.y + r.height}),
+                       Apply(m, {r.x + r.width, r.y + r.height}), Apply(m, {r.x + r.width, r.y})};
     for (Vec2& c : corners) c *= scale;
     const Rect& t = raw.uvRect;
-    const Vec2 uv[4] = {{t.x, t.y}, {t.x, t.y + t.height}, {t.x + t.width, t.y + t.height}, {t.x + t.width, t.y}};
+    const Vec2 uv[4] = {
+        {t.x, t.y}, {t.x, t.y + t.height}, {t.x + t.width, t.y + t.height}, {t.x + t.width, t.y}};
     const float fill[4] = {0, 1, 0, 1};
     Quad(gpu_.Texture(raw.texture), corners, uv, raw.DrawColor(), 0, 0,
          Vec2(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0])), fill);
@@ -367,8 +395,10 @@ void UiRenderer::AddText(const UiDrawItem& item, const Text& text, float scale) 
     const float sx = glm::length(ax), sy = glm::length(ay);
     if (sx < 1e-4f || sy < 1e-4f) return;
     const int pixelSize = Clamp(RoundToInt(static_cast<float>(text.fontSize) * sy), 1, 400);
-    const bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
-    const bool italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+    const bool bold =
+        text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    const bool italic =
+        text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
     const FontMetrics metrics = font_.Metrics(pixelSize);
     const float lineHeight = metrics.lineHeight * std::max(0.1f, text.lineSpacing);
     const Rect& r = item.rect;
@@ -450,8 +480,11 @@ void UiRenderer::AddText(const UiDrawItem& item, const Text& text, float scale) 
     const float fill[4] = {0, 1, 0, 1};
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        float pen = column == 0 ? 0.f : column == 1 ? (width - line.width) * 0.5f : width - line.width;
-        float baseline = top - metrics.ascender - lineHeight * static_cast<float>(li) - (lineHeight - metrics.lineHeight) * 0.5f;
+        float pen = column == 0   ? 0.f
+                    : column == 1 ? (width - line.width) * 0.5f
+                                  : width - line.width;
+        float baseline = top - metrics.ascender - lineHeight * static_cast<float>(li) -
+                         (lineHeight - metrics.lineHeight) * 0.5f;
         if (upright) {
             pen = std::round(origin.x + pen) - origin.x;
             baseline = std::round(origin.y + baseline) - origin.y;
@@ -528,14 +561,16 @@ std::size_t UiRenderer::FindCover(int width, int height) const {
             for (int k = 0; k < 6 && flat; ++k) {
                 x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
                 y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
-                flat = v[k].shape == 0 && v[k].fill[0] == 0 && std::equal(v[k].color, v[k].color + 4, v[0].color) &&
-                       v[k].clip[0] <= 0 && v[k].clip[1] <= 0 && v[k].clip[2] >= w && v[k].clip[3] >= h;
+                flat = v[k].shape == 0 && v[k].fill[0] == 0 &&
+                       std::equal(v[k].color, v[k].color + 4, v[0].color) && v[k].clip[0] <= 0 &&
+                       v[k].clip[1] <= 0 && v[k].clip[2] >= w && v[k].clip[3] >= h;
             }
             // Upright quads only: two triangles over the bounding box's corners.
             const bool upright = std::all_of(v, v + 6, [&](const Vertex& p) {
                 return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
             });
-            if (flat && upright && x0 <= 0.5f && y0 <= 0.5f && x1 >= w - 0.5f && y1 >= h - 0.5f) return q - 6;
+            if (flat && upright && x0 <= 0.5f && y0 <= 0.5f && x1 >= w - 0.5f && y1 >= h - 0.5f)
+                return q - 6;
         }
     }
     return kNoCover;
@@ -546,7 +581,8 @@ int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
     int draws = 0;
     int kind = -1;
     for (const Batch& b : batches_) {
-        const std::size_t from = std::max(b.first, first), to = std::min(b.first + b.count, first + count);
+        const std::size_t from = std::max(b.first, first),
+                          to = std::min(b.first + b.count, first + count);
         if (from >= to) continue;
         if (b.kind != kind) {
             kind = b.kind;
@@ -564,8 +600,8 @@ int UiRenderer::Render(int width, int height, bool coverInScene) {
     if (vertices_.empty()) return 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -20,7 +20,7 @@ struct UiDrawItem;
 namespace fw::platform::desktop {
 
 class UiRenderer {
-public:
+  public:
     UiRenderer(GpuResources& gpu, const std::string& fontPath);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -38,15 +38,15 @@ public:
     int Render(int width, int height, bool coverInScene);
     bool hasFont() const { return font_.valid(); }
 
-private:
+  private:
     struct Vertex {
-        float x, y;        // output pixels
-        float u, v;        // texture
-        float lx, ly;      // 0..1 across the shape's rect
-        float sx, sy;      // shape rect size in pixels
+        float x, y;    // output pixels
+        float u, v;    // texture
+        float lx, ly;  // 0..1 across the shape's rect
+        float sx, sy;  // shape rect size in pixels
         std::uint8_t color[4];
         float shape, param;
-        float fill[4];     // method, amount, origin, clockwise
+        float fill[4];  // method, amount, origin, clockwise
         float clip[4];
     };
     /// The cheapest program that draws a quad: plain and text, simple shapes, arrows and fills.
@@ -60,15 +60,15 @@ private:
     void AddImage(const UiDrawItem& item, float scale);
     void AddRaw(const UiDrawItem& item, float scale);
     void AddText(const UiDrawItem& item, const Text& text, float scale);
-    void Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
-              Vec2 size, const float fill[4]);
+    void Quad(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape,
+              float param, Vec2 size, const float fill[4]);
     /// The part (u0, v0, u1, v1 in the quad's 0..1 coordinates) of a quad, shaded as the whole.
-    void Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape, float param,
-               Vec2 size, const float fill[4], const Vec4& part);
+    void Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], const Color& c, float shape,
+               float param, Vec2 size, const float fill[4], const Vec4& part);
     /// A large upright rounded rect as a plain middle and shaped corners and rims: most of its
     /// pixels then skip the shape shader. False: drawn whole.
-    bool SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c, float radius, Vec2 size,
-                          const float fill[4]);
+    bool SplitRoundedRect(const Vec2 corners[4], const Vec2 uv[4], const Color& c, float radius,
+                          Vec2 size, const float fill[4]);
     /// Folds a flat rect into the same one drawn just before; false when there is none.
     bool MergeIntoLast(const Vec2 corners[4], const Color& c);
     static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
@@ -77,7 +77,8 @@ private:
     /// Draws the vertices [first, first + count) batch by batch; returns the draw calls made.
     int DrawRange(std::size_t first, std::size_t count);
 
-    static constexpr float kSplitArea = 256.f * 256.f;  ///< pixels from which a rounded rect is split
+    static constexpr float kSplitArea =
+        256.f * 256.f;  ///< pixels from which a rounded rect is split
     /// The texture of glyph quads: the font's atlas, looked up when drawing (0 is no GL texture).
     static constexpr GLuint kGlyphAtlas = 0;
 

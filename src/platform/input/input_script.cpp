@@ -7,14 +7,14 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/application.h"
-#include "platform/ui/event_system.h"
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/core/world.h"
 
 namespace fw::platform {
 namespace {

@@ -43,9 +43,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
-#include "platform/base/math.h"
 
 namespace fw::platform {
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/physics_internal.h"
 
 namespace fw::platform {

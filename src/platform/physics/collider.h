@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 
@@ -21,7 +21,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
 struct Simulation;
-}
+}  // namespace physics_detail
 
 /// Whether `point` lies inside `box` or on its surface.
 bool Contains(const Bounds& box, const Vec3& point);

@@ -14,8 +14,8 @@
 // (connectedAnchor then is a world point). A joint never connected, or whose connected body was
 // destroyed, does nothing.
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 
@@ -23,7 +23,7 @@ class Rigidbody;
 namespace physics_detail {
 struct JointRecord;
 struct Simulation;
-}
+}  // namespace physics_detail
 
 enum class JointMotion { Locked, Limited, Free };
 

@@ -14,11 +14,11 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/physics/physics_internal.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_internal.h"
 
 namespace fw::platform {
 
@@ -739,7 +739,8 @@ void Simulation::BuildBody(BodyRecord& b) {
     b.depth = Depth(t);
     GatherParts(b, parts);
     if (rb.customCenterOfMass_)
-        b.com = glm::inverse(parts.rotation) * (t.TransformPoint(rb.centerOfMass_) - parts.position);
+        b.com =
+            glm::inverse(parts.rotation) * (t.TransformPoint(rb.centerOfMass_) - parts.position);
     else
         b.com = parts.totalVolume > 0 ? parts.weighted / parts.totalVolume : Vec3(0, 0, 0);
 
@@ -1511,7 +1512,8 @@ void Simulation::Step(float dt) {
 
 // --- PhysicsSystem ---
 
-PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : impl_(std::make_unique<Simulation>(settings)) {}
+PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
+    : impl_(std::make_unique<Simulation>(settings)) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 Vec3 PhysicsSystem::gravity() const {

@@ -33,11 +33,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/configurable_joint.h"
+#include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
-#include "platform/base/math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/physics/physics_internal.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_internal.h"
 
 namespace fw::platform {
 

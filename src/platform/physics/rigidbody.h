@@ -6,15 +6,15 @@
 // by physics: it follows its Transform and pushes dynamic bodies out of the way. Values set
 // before the body joins the physics world are kept and applied when it does.
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 
 namespace physics_detail {
 struct BodyRecord;
 struct Simulation;
-}
+}  // namespace physics_detail
 
 enum class ForceMode {
     Force,           ///< newtons, over the next step

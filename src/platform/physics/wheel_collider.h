@@ -8,15 +8,15 @@
 // The rays see every non-trigger collider whose layer meets the body's layer, except the body
 // itself and bodies joined to it (the cab, the trailer).
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 
 namespace physics_detail {
 struct WheelRecord;
 struct Simulation;
-}
+}  // namespace physics_detail
 
 class WheelCollider : public ComponentOf<WheelCollider> {
   public:

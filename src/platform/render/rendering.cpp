@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
+#include "platform/base/log.h"
+#include "platform/base/mathf.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/base/log.h"
-#include "platform/base/mathf.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
 
@@ -41,8 +41,8 @@ void FlatTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec3& outward, const Co
 }
 
 /// A flat quad p0 p1 p2 p3 (in order round its edge) facing `outward`.
-void FlatQuad(Mesh& m, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& outward,
-              const Color& color) {
+void FlatQuad(Mesh& m, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+              const Vec3& outward, const Color& color) {
     Vec3 n = glm::cross(p1 - p0, p2 - p0);
     if (glm::length(n) < 1e-12f) n = glm::cross(p2 - p0, p3 - p0);
     if (glm::length(n) < 1e-12f) return;
@@ -133,7 +133,9 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::MarkChanged() {
     // Close the last sub-mesh so that it covers the indices added since BeginSubMesh.
-    if (!subMeshes.empty()) subMeshes.back().count = static_cast<std::uint32_t>(indices.size()) - subMeshes.back().first;
+    if (!subMeshes.empty())
+        subMeshes.back().count =
+            static_cast<std::uint32_t>(indices.size()) - subMeshes.back().first;
     Pad(*this);
     RecalculateBounds();
     ++version_;
@@ -161,7 +163,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
     // A mirroring transform turns the winding inside out; swap to keep the fronts in front.
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        const std::uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base, c = other.indices[i + 2] + base;
+        const std::uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base,
+                            c = other.indices[i + 2] + base;
         if (mirrored)
             indices.insert(indices.end(), {a, c, b});
         else
@@ -193,7 +196,8 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size, const Color& color) {
     return Finish(m, "Box");
 }
 
-std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, const Color& color, float topRadius) {
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, const Color& color,
+                                     float topRadius) {
     auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
     if (topRadius < 0) topRadius = radius;
@@ -228,16 +232,16 @@ std::shared_ptr<Mesh> Mesh::Wedge(const Vec3& size, const Color& color) {
         return p;
     };
     const float l = -h.x, r = h.x;
-    FlatQuad(*m, P(l, 0), P(l, 2), P(r, 2), P(r, 0), {0, -1, 0}, color);          // bottom
-    FlatQuad(*m, P(l, 0), P(l, 1), P(r, 1), P(r, 0), {0, 0, -1}, color);          // back
+    FlatQuad(*m, P(l, 0), P(l, 2), P(r, 2), P(r, 0), {0, -1, 0}, color);           // bottom
+    FlatQuad(*m, P(l, 0), P(l, 1), P(r, 1), P(r, 0), {0, 0, -1}, color);           // back
     FlatQuad(*m, P(l, 1), P(l, 2), P(r, 2), P(r, 1), {0, size.z, size.y}, color);  // slope
     FlatTriangle(*m, P(l, 0), P(l, 1), P(l, 2), {-1, 0, 0}, color);
     FlatTriangle(*m, P(r, 0), P(r, 1), P(r, 2), {1, 0, 0}, color);
     return Finish(m, "Wedge");
 }
 
-std::shared_ptr<Mesh> Mesh::Grid(const Vec2& size, int cellsX, int cellsZ, const HeightFunction& height,
-                                 const ColorFunction& colorAt) {
+std::shared_ptr<Mesh> Mesh::Grid(const Vec2& size, int cellsX, int cellsZ,
+                                 const HeightFunction& height, const ColorFunction& colorAt) {
     auto m = std::make_shared<Mesh>();
     cellsX = std::max(1, cellsX);
     cellsZ = std::max(1, cellsZ);
@@ -262,9 +266,12 @@ std::shared_ptr<Mesh> Mesh::Grid(const Vec2& size, int cellsX, int cellsZ, const
     }
     for (int j = 0; j < cellsZ; ++j) {
         for (int i = 0; i < cellsX; ++i) {
-            const auto v = [&](int a, int b) { return static_cast<std::uint32_t>((j + b) * nx + (i + a)); };
+            const auto v = [&](int a, int b) {
+                return static_cast<std::uint32_t>((j + b) * nx + (i + a));
+            };
             // Clockwise seen from above (+y): (0,0) → (0,1) → (1,1).
-            m->indices.insert(m->indices.end(), {v(0, 0), v(0, 1), v(1, 1), v(0, 0), v(1, 1), v(1, 0)});
+            m->indices.insert(m->indices.end(),
+                              {v(0, 0), v(0, 1), v(1, 1), v(0, 0), v(1, 1), v(1, 0)});
         }
     }
     return Finish(m, "Grid");
@@ -275,7 +282,8 @@ std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<Vec3>& input, const RibbonO
     std::vector<Vec3> pts;
     for (const Vec3& p : input)
         if (pts.empty() || glm::length(p - pts.back()) > 1e-4f) pts.push_back(p);
-    if (o.closed && pts.size() > 2 && glm::length(pts.front() - pts.back()) > 1e-4f) pts.push_back(pts.front());
+    if (o.closed && pts.size() > 2 && glm::length(pts.front() - pts.back()) > 1e-4f)
+        pts.push_back(pts.front());
     if (pts.size() < 2) return Finish(m, "Ribbon");
     const bool loop = o.closed && pts.size() > 3;
     const std::size_t n = pts.size();
@@ -314,13 +322,15 @@ std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<Vec3>& input, const RibbonO
         }
     };
     if (o.dash <= 0) {
-        for (std::size_t i = 0; i < n; ++i) emit(frameAt(pts[i], tangentAt(i)), dist[i] * o.uvPerMetre);
+        for (std::size_t i = 0; i < n; ++i)
+            emit(frameAt(pts[i], tangentAt(i)), dist[i] * o.uvPerMetre);
         strip(0, static_cast<std::uint32_t>(n));
     } else {
         // Point and tangent at a distance along the line.
         const auto sample = [&](float s, Vec3& p, Vec3& t) {
             const auto it = std::upper_bound(dist.begin(), dist.end(), s);
-            std::size_t i = it == dist.begin() ? 0 : static_cast<std::size_t>(it - dist.begin()) - 1;
+            std::size_t i =
+                it == dist.begin() ? 0 : static_cast<std::size_t>(it - dist.begin()) - 1;
             i = std::min(i, n - 2);
             const float seg = dist[i + 1] - dist[i];
             const float f = seg > 0 ? Clamp01((s - dist[i]) / seg) : 0.f;
@@ -403,7 +413,8 @@ Material::Material(const Shader* shader, std::string materialName)
 
 void Material::SetShader(const Shader* shader) {
     if (!shader) {
-        LogWarning("material \"{}\" keeps shader \"{}\": the new shader does not exist", name, shader_->name());
+        LogWarning("material \"{}\" keeps shader \"{}\": the new shader does not exist", name,
+                   shader_->name());
         return;
     }
     shader_ = shader;
@@ -459,8 +470,8 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
 }
 
 bool Material::HasProperty(std::string_view property) const {
-    return property == "_Color" || property == "_MainTex" || colors_.count(property) || floats_.count(property) ||
-           textures_.count(property);
+    return property == "_Color" || property == "_MainTex" || colors_.count(property) ||
+           floats_.count(property) || textures_.count(property);
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
@@ -497,13 +508,16 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (!instanced_.empty()) instanced_[0] = false;
 }
 
-Material& MeshRenderer::material() { return *materials().front(); }
+Material& MeshRenderer::material() {
+    return *materials().front();
+}
 
 std::vector<Material*> MeshRenderer::materials() {
     if (sharedMaterials_.empty() || !sharedMaterials_[0]) {
         LogWarning("renderer on '{}' had no material: it gets a default one", gameObject().Path());
         if (sharedMaterials_.empty()) sharedMaterials_.emplace_back();
-        sharedMaterials_[0] = std::make_shared<Material>(Shader::Find("Standard"), "Default-Material");
+        sharedMaterials_[0] =
+            std::make_shared<Material>(Shader::Find("Standard"), "Default-Material");
     }
     instanced_.resize(sharedMaterials_.size(), false);
     std::vector<Material*> out;
@@ -549,7 +563,8 @@ Mat4 CameraView::ProjectionMatrix() const {
 }
 
 float Camera::aspect() const {
-    if (targetTexture) return static_cast<float>(targetTexture->width) / static_cast<float>(targetTexture->height);
+    if (targetTexture)
+        return static_cast<float>(targetTexture->width) / static_cast<float>(targetTexture->height);
     const Engine* engine = Engine::CurrentOrNull();
     if (!engine) return 16.f / 9.f;
     const Application& app = const_cast<Engine*>(engine)->app();
@@ -580,7 +595,8 @@ CameraView Camera::View() const {
 void Camera::Render() {
     // A later render of the same target replaces one not yet drawn, so a camera asked to render
     // every frame with no backend drawing (headless runs) holds at most one request.
-    std::erase_if(requests_, [&](const Request& r) { return !r.cube && r.target == targetTexture; });
+    std::erase_if(requests_,
+                  [&](const Request& r) { return !r.cube && r.target == targetTexture; });
     requests_.push_back({View(), targetTexture, false});
     if (targetTexture) ++targetTexture->renderCount;
 }
@@ -651,7 +667,9 @@ struct GraphicsState {
 
 // One set per engine, in its state store: a new engine (a new test) starts from the defaults and
 // nothing a scene unloads takes them away.
-GraphicsState& State() { return Engine::Current().State<GraphicsState>(); }
+GraphicsState& State() {
+    return Engine::Current().State<GraphicsState>();
+}
 
 const std::array<QualityLevel, QualitySettings::kLevelCount> kLevels = {{
     // name       shadow  dist  soft  draw  lights perPixel rain  post  msaa
@@ -665,9 +683,15 @@ const std::array<QualityLevel, QualitySettings::kLevelCount> kLevels = {{
 }};
 }  // namespace
 
-RenderSettings& RenderSettings::Current() { return State().render; }
-QualitySettings& QualitySettings::Current() { return State().quality; }
-PostEffects& PostEffects::Current() { return State().post; }
+RenderSettings& RenderSettings::Current() {
+    return State().render;
+}
+QualitySettings& QualitySettings::Current() {
+    return State().quality;
+}
+PostEffects& PostEffects::Current() {
+    return State().post;
+}
 
 const QualityLevel& QualitySettings::Level(int level) {
     return kLevels[static_cast<std::size_t>(Clamp(level, 0, kLevelCount - 1))];
@@ -675,7 +699,8 @@ const QualityLevel& QualitySettings::Level(int level) {
 
 void QualitySettings::SetQualityLevel(int newLevel) {
     if (newLevel < 0 || newLevel >= kLevelCount)
-        LogWarning("quality level {} does not exist; using {}", newLevel, Clamp(newLevel, 0, kLevelCount - 1));
+        LogWarning("quality level {} does not exist; using {}", newLevel,
+                   Clamp(newLevel, 0, kLevelCount - 1));
     level = Clamp(newLevel, 0, kLevelCount - 1);
 }
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/core/component.h"
 #include "platform/core/layers.h"
-#include "platform/base/math.h"
 #include "platform/render/texture.h"
 
 namespace fw::platform {
@@ -32,14 +32,16 @@ struct VertexColor {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr VertexColor() = default;
     /// Channels clamped to 0 … 1.
-    VertexColor(const Color& c);  // NOLINT(google-explicit-constructor): a colour is a vertex colour
-    VertexColor(float r_, float g_, float b_, float a_ = 1.f) : VertexColor(Color(r_, g_, b_, a_)) {}
+    VertexColor(
+        const Color& c);  // NOLINT(google-explicit-constructor): a colour is a vertex colour
+    VertexColor(float r_, float g_, float b_, float a_ = 1.f)
+        : VertexColor(Color(r_, g_, b_, a_)) {}
     Color color() const { return Color::FromBytes(r, g, b, a); }
     friend constexpr bool operator==(const VertexColor&, const VertexColor&) = default;
 };
 
 class Mesh {
-public:
+  public:
     /// A range of `indices` drawn with one material (material i draws sub-mesh i).
     struct SubMesh {
         std::uint32_t first = 0;
@@ -51,8 +53,8 @@ public:
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<VertexColor> colors;  ///< per vertex; empty draws white
-    std::vector<Vec2> uvs;      ///< empty draws uv (0, 0)
+    std::vector<VertexColor> colors;     ///< per vertex; empty draws white
+    std::vector<Vec2> uvs;               ///< empty draws uv (0, 0)
     std::vector<std::uint32_t> indices;  ///< triangles, clockwise seen from the front
     std::vector<SubMesh> subMeshes;      ///< empty: one sub-mesh of every index
 
@@ -101,11 +103,13 @@ public:
         bool closed = false;  ///< joins the last point back to the first
         Color color{};
     };
-    static std::shared_ptr<Mesh> Ribbon(const std::vector<Vec3>& points, const RibbonOptions& options);
+    static std::shared_ptr<Mesh> Ribbon(const std::vector<Vec3>& points,
+                                        const RibbonOptions& options);
     /// A low-poly sphere (flat-shaded facets).
-    static std::shared_ptr<Mesh> Sphere(float radius, int segments = 12, int rings = 8, const Color& color = {});
+    static std::shared_ptr<Mesh> Sphere(float radius, int segments = 12, int rings = 8,
+                                        const Color& color = {});
 
-private:
+  private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
 };
@@ -114,7 +118,7 @@ private:
 
 /// A shading model by name. The four lit ones are real variants of rising cost.
 class Shader {
-public:
+  public:
     enum class Model {
         Unlit,             ///< colour × texture, no light
         MobileDiffuse,     ///< "Mobile/Diffuse": the sun per vertex, headlight beams, no shadows
@@ -138,7 +142,7 @@ public:
 
     Shader(std::string name, Model model, Blend blend, std::string renderType);
 
-private:
+  private:
     std::string name_;
     Model model_;
     Blend blend_;
@@ -149,9 +153,10 @@ private:
 ///   "_Color" (= color), "_MainTex" (= mainTexture), "_DetailAlbedoMap" (texture, uv × 4),
 ///   "_EmisColor" / "_EmissionColor" (added light), "_SpecColor", "_Glossiness" / "_GlossMapScale"
 ///   (0..1), "_SpecularHighlights" (0 turns them off, as does keyword "_SPECULARHIGHLIGHTS_OFF"),
-///   "_OcclusionStrength", "_Metallic", "_Wet" (0..1: how much rain darkens and shines it; roads 1).
+///   "_OcclusionStrength", "_Metallic", "_Wet" (0..1: how much rain darkens and shines it; roads
+///   1).
 class Material {
-public:
+  public:
     explicit Material(const Shader* shader = Shader::Find("Standard"), std::string name = {});
     /// A copy with its own properties (what `MeshRenderer::material()` makes).
     Material(const Material&) = default;
@@ -168,7 +173,9 @@ public:
     const Shader* shader() const { return shader_; }
     /// A null shader is refused (logged): a material always has one.
     void SetShader(const Shader* shader);
-    int effectiveRenderQueue() const { return renderQueue >= 0 ? renderQueue : shader_->renderQueue(); }
+    int effectiveRenderQueue() const {
+        return renderQueue >= 0 ? renderQueue : shader_->renderQueue();
+    }
 
     void SetColor(std::string_view property, const Color& value);
     /// The colour, or `fallback` when the material has no such property.
@@ -184,7 +191,7 @@ public:
     bool IsKeywordEnabled(std::string_view keyword) const;
     const std::vector<std::string>& shaderKeywords() const { return keywords_; }
 
-private:
+  private:
     const Shader* shader_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
@@ -196,7 +203,7 @@ private:
 
 /// The mesh an object draws.
 class MeshFilter final : public ComponentOf<MeshFilter> {
-public:
+  public:
     MeshFilter() = default;
     explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh(std::move(mesh)) {}
     std::shared_ptr<Mesh> sharedMesh;
@@ -204,17 +211,25 @@ public:
 
 /// Draws the object's MeshFilter mesh with one material per sub-mesh.
 class MeshRenderer final : public ComponentOf<MeshRenderer> {
-public:
+  public:
     MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<Material> material) { sharedMaterials_.push_back(std::move(material)); }
+    explicit MeshRenderer(std::shared_ptr<Material> material) {
+        sharedMaterials_.push_back(std::move(material));
+    }
     /// A copy shares the materials; it makes its own instance when `material()` is asked of it.
     MeshRenderer(const MeshRenderer& other);
 
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return sharedMaterials_; }
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const {
+        return sharedMaterials_;
+    }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     /// The first shared material; null when there is none.
-    Material* sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0].get(); }
-    std::shared_ptr<Material> sharedMaterialPtr() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
+    Material* sharedMaterial() const {
+        return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0].get();
+    }
+    std::shared_ptr<Material> sharedMaterialPtr() const {
+        return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0];
+    }
     void SetSharedMaterial(std::shared_ptr<Material> material);
     /// This renderer's own copy of its first material, made on first use ("<name> (Instance)"),
     /// so changing it leaves every other user of the shared one alone. With no material at all a
@@ -231,7 +246,7 @@ public:
     /// The world box of the mesh; empty (zero extents at the object) without a mesh.
     Bounds bounds() const;
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> sharedMaterials_;
     std::vector<bool> instanced_;
 };
@@ -260,7 +275,7 @@ struct CameraView {
 };
 
 class Camera final : public ComponentOf<Camera> {
-public:
+  public:
     float fieldOfView = 60;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -277,7 +292,8 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// Draws this camera once at the end of the frame, as it is now, even when disabled, into
-    /// its target or over the screen (on-demand cameras: mirrors, the navigation view, the showroom).
+    /// its target or over the screen (on-demand cameras: mirrors, the navigation view, the
+    /// showroom).
     void Render();
     /// Draws the view from here into the six faces of `cubemap` at the end of the frame; false
     /// (logged) when it is not a cube render texture.
@@ -307,7 +323,7 @@ public:
     /// The renders asked for and not yet drawn (one per target), taken by the backend.
     std::vector<Request>& pendingRequests() { return requests_; }
 
-private:
+  private:
     const Shader* replacementShader_ = nullptr;
     std::string replacementTag_;
     std::vector<Request> requests_;
@@ -318,7 +334,7 @@ enum class LightShadows { None, Hard, Soft };
 
 /// Directional lights shine along the object's +z; point and spot lights fall off to `range`.
 class Light final : public ComponentOf<Light> {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
@@ -333,21 +349,21 @@ public:
 /// light of `color` × `intensity`, out to `farClipPlane`. The object's layer and `ignoreLayers`
 /// decide who sees and receives it.
 class Projector final : public ComponentOf<Projector> {
-public:
+  public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 50;
     float fieldOfView = 70;  ///< degrees
     float aspectRatio = 1;
     Color color{1, 0.93f, 0.78f, 1};
     float intensity = 2.5f;
-    std::uint32_t ignoreLayers = 0;  ///< layers it does not light
+    std::uint32_t ignoreLayers = 0;      ///< layers it does not light
     std::shared_ptr<Material> material;  ///< optional; its colour tints the beam
 };
 
 /// Rain falling around the camera with `intensity` 0..1. Hiding the object stops it, and so
 /// does disabling the component (tunnels do that while the object stays shown).
 class RainEffect final : public ComponentOf<RainEffect> {
-public:
+  public:
     float intensity = 0;
 };
 
@@ -360,10 +376,10 @@ struct SkyState {
     Color groundColor{0.35f, 0.35f, 0.33f, 1};
     Vec3 sunDirection{0.3f, 0.8f, 0.5f};  ///< towards the sun (need not be unit)
     Color sunColor{1, 0.95f, 0.85f, 1};
-    float sunSize = 0.04f;                 ///< disc radius, radians; 0 hides it
+    float sunSize = 0.04f;  ///< disc radius, radians; 0 hides it
     Vec3 moonDirection{-0.3f, -0.8f, -0.5f};
-    float starVisibility = 0;              ///< 0 day … 1 clear night
-    float cloudCoverage = 0;               ///< 0..1 greys the sky
+    float starVisibility = 0;  ///< 0 day … 1 clear night
+    float cloudCoverage = 0;   ///< 0..1 greys the sky
 };
 
 struct RenderSettings {
@@ -371,7 +387,7 @@ struct RenderSettings {
     Color fogColor{0.7f, 0.8f, 0.9f, 1};
     float fogStartDistance = 0;
     float fogEndDistance = 300;
-    Color ambientLight{0.45f, 0.47f, 0.5f, 1};  ///< the light every surface gets
+    Color ambientLight{0.45f, 0.47f, 0.5f, 1};    ///< the light every surface gets
     Color ambientSkyColor{0.5f, 0.6f, 0.75f, 1};  ///< extra light on up-facing surfaces
     float reflectionIntensity = 1;
     SkyState sky;
@@ -396,8 +412,8 @@ struct QualityLevel {
     int pixelLights;          ///< point/spot lights and beams per frame
     bool perPixelLighting;    ///< off: "Standard" falls back to per-vertex light
     bool rainStreaks;
-    bool postEffects;         ///< bloom and colour grading allowed
-    int antiAliasing;         ///< MSAA samples (0 off)
+    bool postEffects;  ///< bloom and colour grading allowed
+    int antiAliasing;  ///< MSAA samples (0 off)
 };
 
 struct QualitySettings {

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace fw::platform {
 
 namespace {
-
 
 Color Mix(const Color& a, const Color& b, float t) {
     t = Clamp01(t);

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "platform/core/component.h"
 #include "platform/base/date_time.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/rendering.h"
 
 namespace fw::platform {

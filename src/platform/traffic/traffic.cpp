@@ -7,20 +7,20 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/physics/collider.h"
-#include "platform/core/game_object.h"
-#include "platform/core/layers.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/physics/physics.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/resources.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/core/scene.h"
 #include "platform/core/spline.h"
 #include "platform/core/time.h"
-#include "platform/traffic/traffic_models.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/traffic/traffic_models.h"
 
 namespace fw::platform {
 

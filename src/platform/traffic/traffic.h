@@ -39,10 +39,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/base/math.h"
 #include "platform/base/random.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 
 namespace fw::platform {
 

@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
-#include "platform/render/rendering.h"
 #include "platform/core/world.h"
+#include "platform/render/rendering.h"
 
 namespace fw::platform::traffic_detail {
 

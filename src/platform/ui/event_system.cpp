@@ -6,10 +6,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/world.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_layout_internal.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/core/world.h"
 
 namespace fw::platform {
 namespace {

@@ -22,8 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/base/math.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui_layout.h"
 
 namespace fw::platform {

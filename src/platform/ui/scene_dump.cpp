@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/layers.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace fw::platform {
 namespace {
 
-nlohmann::json ColorJson(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::json ColorJson(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 nlohmann::json Describe(const GameObject& o) {
     const Vec3 p = o.transform().position();
@@ -20,7 +22,8 @@ nlohmann::json Describe(const GameObject& o) {
         {"active", o.activeSelf()},
         {"activeInHierarchy", o.activeInHierarchy()},
         {"tag", o.tag()},
-        {"layer", layerName.empty() ? nlohmann::json(o.layer()) : nlohmann::json(std::string(layerName))},
+        {"layer",
+         layerName.empty() ? nlohmann::json(o.layer()) : nlohmann::json(std::string(layerName))},
         {"position", {p.x, p.y, p.z}},
     };
     if (const auto* text = o.GetComponent<Text>()) {
@@ -31,11 +34,13 @@ nlohmann::json Describe(const GameObject& o) {
         node["fillAmount"] = image->fillAmount();
         node["color"] = ColorJson(image->color);
     }
-    if (const auto* selectable = o.GetComponent<Selectable>()) node["interactable"] = selectable->interactable();
+    if (const auto* selectable = o.GetComponent<Selectable>())
+        node["interactable"] = selectable->interactable();
     if (const auto* toggle = o.GetComponent<Toggle>()) node["isOn"] = toggle->isOn();
     if (const auto* slider = o.GetComponent<Slider>()) node["value"] = slider->value();
     nlohmann::json children = nlohmann::json::array();
-    for (const Transform* c : o.transform().children()) children.push_back(Describe(c->gameObject()));
+    for (const Transform* c : o.transform().children())
+        children.push_back(Describe(c->gameObject()));
     if (!children.empty()) node["children"] = std::move(children);
     return node;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
 #include "platform/base/strings.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_layout_internal.h"
 

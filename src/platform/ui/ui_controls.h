@@ -246,7 +246,8 @@ class TouchArea final : public ComponentOf<TouchArea>,
                         public IDragHandler {
   public:
     TouchArea() = default;
-    TouchArea(const TouchArea& other) : ComponentOf(other), onDown(other.onDown), onUp(other.onUp) {}
+    TouchArea(const TouchArea& other)
+        : ComponentOf(other), onDown(other.onDown), onUp(other.onUp) {}
 
     bool held() const { return pointerId_.has_value(); }
     /// The holding pointer (meaningless when not held).

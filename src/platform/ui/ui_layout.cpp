@@ -6,14 +6,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/mathf.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
-#include "platform/base/mathf.h"
+#include "platform/core/world.h"
 #include "platform/ui/ui_layout_internal.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/core/world.h"
 
 namespace fw::platform {
 namespace {

@@ -18,8 +18,8 @@
 
 #include <glm/mat3x3.hpp>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 

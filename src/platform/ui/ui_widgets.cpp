@@ -1,7 +1,7 @@
 #include "platform/ui/ui_widgets.h"
 
-#include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 
 namespace fw::platform {
 namespace {

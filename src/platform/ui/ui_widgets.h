@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_layout.h"
 

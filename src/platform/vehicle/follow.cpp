@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 

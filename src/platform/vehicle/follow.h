@@ -3,8 +3,8 @@
 // They act in LateUpdate, after the frame's movement, so they see where the target ended up.
 // A target that is destroyed reads as none: the object then stays where it was.
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 

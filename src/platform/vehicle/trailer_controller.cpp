@@ -3,13 +3,13 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/physics/configurable_joint.h"
-#include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace fw::platform {
 

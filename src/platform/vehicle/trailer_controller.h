@@ -16,8 +16,8 @@
 // trailer's heading for that moment, so that straight ahead is the rest pose), places the trailer,
 // makes its body dynamic and sets `connected`. Connect and Disconnect do those steps in one call.
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace fw::platform {
 

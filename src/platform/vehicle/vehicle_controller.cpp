@@ -4,15 +4,15 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/input.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/vehicle/vehicle_settings.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace fw::platform {
 

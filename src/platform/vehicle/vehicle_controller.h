@@ -41,8 +41,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/core/task.h"
 
 namespace fw::platform {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/animation/animation.h"
-#include "platform/engine_fixture.h"
 #include "platform/core/resources.h"
+#include "platform/engine_fixture.h"
 #include "platform/ui/ui_layout.h"
 
 namespace fw::platform {

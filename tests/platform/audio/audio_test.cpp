@@ -5,15 +5,15 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/core/application.h"
 #include "platform/audio/audio.h"
-#include "platform/desktop/openal_audio.h"
-#include "platform/engine_fixture.h"
-#include "platform/core/resources.h"
 #include "platform/audio/biquad.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/wavetable.h"
+#include "platform/core/application.h"
+#include "platform/core/resources.h"
+#include "platform/desktop/openal_audio.h"
+#include "platform/engine_fixture.h"
 #include "platform/sound_shape.h"
 
 namespace fw::platform {

@@ -48,11 +48,18 @@ TEST(NumberLocaleTest, NamesAreReadAsTheSystemsWriteThem) {
         const char* expected;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "de_DE"}, {"fr_FR@euro", "fr_FR"},  {"de-AT", "de_AT"},
-        {"en_gb", "en_GB"},       {"de_LU.UTF-8", "de_DE"},  // an unlisted country of a known
-                                                             // language
-        {"zh", "zh_CN"},          {"C", "invariant"},       {"C.UTF-8", "invariant"},
-        {"POSIX", "invariant"},   {"xx_YY", "invariant"},   {"", "invariant"},
+        {"de_DE.UTF-8", "de_DE"},
+        {"fr_FR@euro", "fr_FR"},
+        {"de-AT", "de_AT"},
+        {"en_gb", "en_GB"},
+        {"de_LU.UTF-8", "de_DE"},  // an unlisted country of a known
+                                   // language
+        {"zh", "zh_CN"},
+        {"C", "invariant"},
+        {"C.UTF-8", "invariant"},
+        {"POSIX", "invariant"},
+        {"xx_YY", "invariant"},
+        {"", "invariant"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberLocale::FromName(c.name).name, c.expected) << c.name;

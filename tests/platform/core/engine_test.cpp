@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/resources.h"
+#include "platform/engine_fixture.h"
 
 namespace fw::platform {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/engine_fixture.h"
 
 namespace fw::platform::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/spline.h"
+#include "platform/engine_fixture.h"
 
 namespace fw::platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/input.h"
+#include "platform/engine_fixture.h"
 
 namespace fw::platform {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mathf.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/render/device_scorer.h"
-#include "platform/core/engine.h"
-#include "platform/base/mathf.h"
 #include "platform/render/rendering.h"
-#include "platform/core/scene.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/ui/ui.h"
 
@@ -34,7 +34,9 @@ struct Frame {
     Color At(int x, int y) const {
         x = std::clamp(x, 0, width - 1);
         y = std::clamp(y, 0, height - 1);
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
     }
     static float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
@@ -58,7 +60,7 @@ struct Frame {
 };
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostOptions options;
         options.headless = true;
@@ -96,7 +98,8 @@ protected:
         return m;
     }
 
-    GameObject& Box(Vec3 at, Vec3 size, std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh = nullptr) {
+    GameObject& Box(Vec3 at, Vec3 size, std::shared_ptr<Material> m,
+                    std::shared_ptr<Mesh> mesh = nullptr) {
         GameObject& o = NewObject("Box");
         o.transform().SetPosition(at);
         o.AddComponent<MeshFilter>(mesh ? mesh : Mesh::Box(size));
@@ -141,7 +144,8 @@ TEST_P(SkyRenderTest, FollowsTheClock) {
         EXPECT_LT(sky_, 0.12f) << "hour " << GetParam().hour;
 }
 
-INSTANTIATE_TEST_SUITE_P(NoonAndMidnight, SkyRenderTest, ::testing::Values(SkyCase{12.f, true}, SkyCase{0.f, false}));
+INSTANTIATE_TEST_SUITE_P(NoonAndMidnight, SkyRenderTest,
+                         ::testing::Values(SkyCase{12.f, true}, SkyCase{0.f, false}));
 
 TEST_F(RenderTest, StarsShineOnlyAtNight) {
     RenderSettings& rs = RenderSettings::Current();
@@ -177,17 +181,20 @@ TEST_F(RenderTest, TextPixelsAppearForBothLanguages) {
     Text& chinese = label("Chinese", "燃油不足", {480, 0});
     const Frame f = Draw();
     const auto lit = [](const Color& c) { return Frame::Luminance(c) > 0.5f; };
-    const Rect en = english.rectTransform()->ScreenRect(), zh = chinese.rectTransform()->ScreenRect();
+    const Rect en = english.rectTransform()->ScreenRect(),
+               zh = chinese.rectTransform()->ScreenRect();
     EXPECT_GT(f.Share(en, lit), 0.04f);
     EXPECT_GT(f.Share(zh, lit), 0.04f);
     // The Chinese glyphs are real characters, not one box drawn four times: the four
     // quarters of the label differ.
     std::vector<float> quarters;
     for (int i = 0; i < 4; ++i) {
-        const Rect q{zh.x + zh.width * 0.25f * static_cast<float>(i), zh.y, zh.width * 0.25f, zh.height};
+        const Rect q{zh.x + zh.width * 0.25f * static_cast<float>(i), zh.y, zh.width * 0.25f,
+                     zh.height};
         quarters.push_back(f.Share(q, lit));
     }
-    EXPECT_GT(*std::max_element(quarters.begin(), quarters.end()) - *std::min_element(quarters.begin(), quarters.end()),
+    EXPECT_GT(*std::max_element(quarters.begin(), quarters.end()) -
+                  *std::min_element(quarters.begin(), quarters.end()),
               0.005f);
 }
 
@@ -203,7 +210,8 @@ TEST_F(RenderTest, RichTextColoursItsRuns) {
     t.alignment = TextAnchor::MiddleCenter;
     const Frame f = Draw();
     const Rect r = rt.ScreenRect();
-    const Rect left{r.x, r.y, r.width * 0.5f, r.height}, right{r.x + r.width * 0.5f, r.y, r.width * 0.5f, r.height};
+    const Rect left{r.x, r.y, r.width * 0.5f, r.height},
+        right{r.x + r.width * 0.5f, r.y, r.width * 0.5f, r.height};
     const auto red = [](const Color& c) { return c.r > 0.5f && c.b < 0.3f; };
     const auto blue = [](const Color& c) { return c.b > 0.5f && c.r < 0.3f; };
     EXPECT_GT(f.Share(left, red), 0.02f);
@@ -234,7 +242,8 @@ TEST_P(TextWrapTest, WrappedTextStaysInsideItsBox) {
     const Frame f = Draw();
     const Rect box = rt.ScreenRect();
     const auto lit = [](const Color& c) { return Frame::Luminance(c) > 0.3f; };
-    const Rect left{0, 0, box.x - 1, kHeight}, right{box.x + box.width + 1, 0, kWidth - box.x - box.width - 1, kHeight};
+    const Rect left{0, 0, box.x - 1, kHeight},
+        right{box.x + box.width + 1, 0, kWidth - box.x - box.width - 1, kHeight};
     const float outside = f.Share(left, lit) + f.Share(right, lit);
     EXPECT_GT(f.Share(box, lit), 0.01f);
     if (GetParam().wrap)
@@ -248,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WrapCase{"English", "The trailer is coupled and the route is laid out", true},
                       WrapCase{"Chinese", "挂车已连接，路线已经规划好了，请沿着路线行驶", true},
                       WrapCase{"Mixed", "Low fuel! 燃油不足，请尽快加油 Low fuel!", true},
-                      WrapCase{"EnglishUnwrapped", "The trailer is coupled and the route is laid out", false}),
+                      WrapCase{"EnglishUnwrapped",
+                               "The trailer is coupled and the route is laid out", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, MaskClipsWhatLiesOutsideIt) {
@@ -266,7 +276,10 @@ TEST_F(RenderTest, MaskClipsWhatLiesOutsideIt) {
     const Rect inside = view.ScreenRect();
     EXPECT_GT(f.Share(inside, white), 0.97f);
     EXPECT_EQ(f.Share({0, 0, inside.x - 1, kHeight}, white), 0.f);
-    EXPECT_EQ(f.Share({0, inside.y + inside.height + 1, kWidth, kHeight - inside.y - inside.height - 1}, white), 0.f);
+    EXPECT_EQ(
+        f.Share({0, inside.y + inside.height + 1, kWidth, kHeight - inside.y - inside.height - 1},
+                white),
+        0.f);
 }
 
 struct FillCase {
@@ -293,7 +306,8 @@ TEST_P(GaugeFillTest, CoversItsShareOfTheRect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, GaugeFillTest,
-                         ::testing::Values(FillCase{FillMethod::Radial360, 0.25f}, FillCase{FillMethod::Radial360, 0.6f},
+                         ::testing::Values(FillCase{FillMethod::Radial360, 0.25f},
+                                           FillCase{FillMethod::Radial360, 0.6f},
                                            FillCase{FillMethod::Radial360, 1.f},
                                            FillCase{FillMethod::Horizontal, 0.25f}));
 
@@ -314,7 +328,8 @@ TEST_F(RenderTest, RawImageShowsWhatItsCameraSees) {
     rt.sizeDelta = {600, 600};
     rt.gameObject().AddComponent<RawImage>().texture = target;
     const Frame f = Draw();
-    EXPECT_GT(f.Share(rt.ScreenRect(), [](const Color& c) { return c.g > 0.9f && c.r < 0.1f; }), 0.95f);
+    EXPECT_GT(f.Share(rt.ScreenRect(), [](const Color& c) { return c.g > 0.9f && c.r < 0.1f; }),
+              0.95f);
 }
 
 // --- the 3D scene ---
@@ -447,8 +462,9 @@ TEST_F(RenderTest, ReplacementShaderDrawsMatchingObjectsOnly) {
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
     cam.clearFlags = CameraClear::SolidColor;
     cam.backgroundColor = {0, 0, 0, 1};
-    Box({-3, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 1}));                         // opaque, unlit scene: black
-    Box({3, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 0.8f}, "Transparent/Diffuse"));  // another render type
+    Box({-3, 0, 10}, Vec3(3.f), Paint({1, 1, 1, 1}));  // opaque, unlit scene: black
+    Box({3, 0, 10}, Vec3(3.f),
+        Paint({1, 1, 1, 0.8f}, "Transparent/Diffuse"));  // another render type
     const int left = kWidth / 2 - kWidth / 8, right = kWidth / 2 + kWidth / 8;
     Frame f = Draw();
     EXPECT_LT(f.At(left, kHeight / 2).r, 0.1f);
@@ -460,7 +476,7 @@ TEST_F(RenderTest, ReplacementShaderDrawsMatchingObjectsOnly) {
 
 /// Draws as a GPU would: every quality level as it is, also on a software rasteriser.
 class AnyDeviceRenderTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         device = DeviceScorer::GraphicsDevice();
@@ -505,7 +521,8 @@ TEST_F(AnyDeviceRenderTest, SoftwareRasteriserDrawsTheDearestLevelsAsGood) {
     const auto seen = [&] { return Frame::Luminance(Draw().At(kWidth / 2, kHeight / 2)) > 0.5f; };
     EXPECT_TRUE(seen()) << "a GPU draws the level chosen";
     DeviceScorer::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
-    EXPECT_FALSE(seen()) << "a software rasteriser draws it as level " << DeviceScorer::kSoftwareQualityLevel;
+    EXPECT_FALSE(seen()) << "a software rasteriser draws it as level "
+                         << DeviceScorer::kSoftwareQualityLevel;
     QualitySettings::Current().SetQualityLevel(0);
     EXPECT_FALSE(seen()) << "cheaper levels stay as they are";
     EXPECT_EQ(QualitySettings::Current().level, 0) << "the chosen level itself is left alone";
@@ -558,7 +575,8 @@ TEST_F(RenderTest, RainAddsStreaks) {
     cam.backgroundColor = {0, 0, 0, 1};
     RainEffect& rain = NewObject("Rain").AddComponent<RainEffect>();
     const auto streaks = [&] {
-        return Draw().Share({0, 0, kWidth, kHeight}, [](const Color& c) { return Frame::Luminance(c) > 0.02f; });
+        return Draw().Share({0, 0, kWidth, kHeight},
+                            [](const Color& c) { return Frame::Luminance(c) > 0.02f; });
     };
     EXPECT_EQ(streaks(), 0.f);
     rain.intensity = 1;
@@ -574,7 +592,8 @@ TEST_F(RenderTest, IdenticalObjectsShareDrawCalls) {
     const auto material = Paint({0.3f, 0.6f, 0.3f, 1});
     const auto drawCallsWith = [&](int count) {
         for (GameObject* o : FindAllWithTag("Crowd")) Destroy(o);
-        for (int i = 0; i < count; ++i) Box({(i % 40) * 2.f - 40.f, 0, (i / 40) * 2.f}, {}, material, mesh).SetTag("Crowd");
+        for (int i = 0; i < count; ++i)
+            Box({(i % 40) * 2.f - 40.f, 0, (i / 40) * 2.f}, {}, material, mesh).SetTag("Crowd");
         Draw();
         return host->LastDrawStats().drawCalls;
     };
@@ -612,8 +631,9 @@ TEST_F(RenderTest, ScreenshotIsWritten) {
 // --- colour grading and the canvas's large layers ---
 
 struct FrameDiff {
-    int largest = 0;       ///< biggest channel difference, 0..255
-    float offShare = 0;    ///< share of the pixels differing by more than 6 levels (the grade's gain on eight-bit steps)
+    int largest = 0;     ///< biggest channel difference, 0..255
+    float offShare = 0;  ///< share of the pixels differing by more than 6 levels (the grade's gain
+                         ///< on eight-bit steps)
 };
 
 FrameDiff Compare(const Frame& a, const Frame& b) {
@@ -621,11 +641,13 @@ FrameDiff Compare(const Frame& a, const Frame& b) {
     int off = 0;
     for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
         int most = 0;
-        for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int{a.rgba[i + k]} - int{b.rgba[i + k]}));
+        for (std::size_t k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(int{a.rgba[i + k]} - int{b.rgba[i + k]}));
         d.largest = std::max(d.largest, most);
         off += most > 6 ? 1 : 0;
     }
-    d.offShare = static_cast<float>(off) / static_cast<float>(std::max<std::size_t>(1, a.rgba.size() / 4));
+    d.offShare =
+        static_cast<float>(off) / static_cast<float>(std::max<std::size_t>(1, a.rgba.size() / 4));
     return d;
 }
 
@@ -763,7 +785,8 @@ TEST_P(ScreenCoverTest, ADimOverTheWholeScreenShadesOnlyWhatLiesBelowIt) {
         EXPECT_NEAR(c.b, want.b, 0.02f) << what;
     };
     const auto through = [](Color below) {
-        return Color{Lerp(below.r, 0.2f, 0.5f), Lerp(below.g, 0.3f, 0.5f), Lerp(below.b, 0.6f, 0.5f), 1};
+        return Color{Lerp(below.r, 0.2f, 0.5f), Lerp(below.g, 0.3f, 0.5f),
+                     Lerp(below.b, 0.6f, 0.5f), 1};
     };
     const Color world = f.At(8, 8);
     EXPECT_NEAR(world.r, through(cam.backgroundColor).r, 0.02f) << "the world behind the dim";
@@ -773,7 +796,8 @@ TEST_P(ScreenCoverTest, ADimOverTheWholeScreenShadesOnlyWhatLiesBelowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ScreenCoverTest,
-                         ::testing::Values(CoverCase{"scaled_scene", 0.5f}, CoverCase{"straight_to_screen", 1.f}),
+                         ::testing::Values(CoverCase{"scaled_scene", 0.5f},
+                                           CoverCase{"straight_to_screen", 1.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -800,8 +824,9 @@ TEST_F(RenderTest, AScenesFirstPictureIsAfterItsFirstFrame) {
         return &o;
     };
     SceneManager::Register("RenderTest.Red", [&] { flatCamera({1, 0, 0, 1}); });
-    SceneManager::Register("RenderTest.Next",
-                           [&] { flatCamera({0, 0, 1, 1})->AddComponent<FirstFrameTint>(); });
+    SceneManager::Register("RenderTest.Next", [&] {
+        flatCamera({0, 0, 1, 1})->AddComponent<FirstFrameTint>();
+    });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("RenderTest.Red"));
     const auto mostly = [](float r, float g, float b) {
         return [=](const Color& c) {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/desktop/desktop_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/desktop/desktop_host.h"
 
 namespace fw::platform {
 namespace {

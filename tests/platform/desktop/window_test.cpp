@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/desktop/desktop_host.h"
 #include "platform/core/engine.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/render/rendering.h"
 #include "platform/ui/ui.h"
 
 namespace fw::platform {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/input.h"
+#include "platform/engine_fixture.h"
 #include "platform/input/input_script.h"
 
 namespace fw::platform {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/engine_fixture.h"
 #include "platform/input/input_script.h"
 #include "platform/ui/ui.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_fixture.h"
 #include "platform/base/mathf.h"
-#include "platform/physics/physics.h"
 #include "platform/core/scene.h"
+#include "platform/engine_fixture.h"
+#include "platform/physics/physics.h"
 #include "platform/test_trucks.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -38,9 +38,7 @@ class ContactLog : public ComponentOf<ContactLog> {
 
 class PhysicsTest : public EngineTest {
   protected:
-    PhysicsTest() {
-        physics = &InstallPhysics(engine);
-    }
+    PhysicsTest() { physics = &InstallPhysics(engine); }
     World& world() { return engine.scene(); }
     /// A body with no gravity moving at `velocity`.
     Rigidbody& Mover(const std::string& name, const Vec3& at, const Vec3& velocity,

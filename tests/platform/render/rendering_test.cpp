@@ -9,11 +9,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/resources.h"
-#include "platform/render/rendering.h"
 #include "platform/core/scene.h"
+#include "platform/render/rendering.h"
 
 namespace fw::platform {
 namespace {
@@ -35,7 +35,8 @@ TEST_P(MeshBuilderTest, TrianglesFaceTheirNormalsAndFitTheBounds) {
         const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
                    c = mesh->positions[mesh->indices[i + 2]];
         const Vec3 face = glm::cross(b - a, c - a);
-        const Vec3 n = mesh->normals[mesh->indices[i]] + mesh->normals[mesh->indices[i + 1]] + mesh->normals[mesh->indices[i + 2]];
+        const Vec3 n = mesh->normals[mesh->indices[i]] + mesh->normals[mesh->indices[i + 1]] +
+                       mesh->normals[mesh->indices[i + 2]];
         // Clockwise seen from the front: the winding's normal agrees with the stored one.
         EXPECT_GT(glm::dot(face, n), 0.f) << GetParam().name << " triangle " << i / 3;
     }
@@ -50,11 +51,23 @@ const std::vector<Vec3> kStraight = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
 INSTANTIATE_TEST_SUITE_P(
     Builders, MeshBuilderTest,
     ::testing::Values(
-        MeshCase{"box", [] { return Mesh::Box({2, 3, 4}); }, {2, 3, 4}},
+        MeshCase{"box",
+                 [] {
+                     return Mesh::Box({2, 3, 4});
+                 },
+                 {2, 3, 4}},
         MeshCase{"cylinder", [] { return Mesh::Cylinder(1, 2, 16); }, {2, 2, 2}},
         MeshCase{"cone", [] { return Mesh::Cylinder(1, 3, 8, {}, 0); }, {2, 3, 2}},
-        MeshCase{"wedge", [] { return Mesh::Wedge({2, 1, 3}); }, {2, 1, 3}},
-        MeshCase{"grid", [] { return Mesh::Grid({10, 20}, 5, 4, [](float x, float) { return x * 0.1f; }); }, {10, 1, 20}},
+        MeshCase{"wedge",
+                 [] {
+                     return Mesh::Wedge({2, 1, 3});
+                 },
+                 {2, 1, 3}},
+        MeshCase{"grid",
+                 [] {
+                     return Mesh::Grid({10, 20}, 5, 4, [](float x, float) { return x * 0.1f; });
+                 },
+                 {10, 1, 20}},
         MeshCase{"road", [] { return Mesh::Ribbon(kStraight, {.width = 8.f}); }, {8, 0, 20}},
         MeshCase{"sphere", [] { return Mesh::Sphere(1, 12, 8); }, {2, 2, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -65,8 +78,9 @@ TEST(Mesh, DashedRibbonCoversTheDashesOnly) {
     const auto area = [](const Mesh& m) {
         float sum = 0;
         for (std::size_t i = 0; i < m.indices.size(); i += 3)
-            sum += 0.5f * glm::length(glm::cross(m.positions[m.indices[i + 1]] - m.positions[m.indices[i]],
-                                                  m.positions[m.indices[i + 2]] - m.positions[m.indices[i]]));
+            sum += 0.5f * glm::length(glm::cross(
+                              m.positions[m.indices[i + 1]] - m.positions[m.indices[i]],
+                              m.positions[m.indices[i + 2]] - m.positions[m.indices[i]]));
         return sum;
     };
     EXPECT_NEAR(area(*solid), 4.f, 1e-3f);
@@ -81,14 +95,15 @@ TEST(Mesh, AppendMovesAndKeepsFrontFacesUnderAMirror) {
     EXPECT_EQ(merged.vertexCount(), 2 * box->vertexCount());
     EXPECT_NEAR(merged.bounds().max().x, 10.5f, 1e-4f);
     for (std::size_t i = 0; i < merged.indices.size(); i += 3) {
-        const Vec3 a = merged.positions[merged.indices[i]], b = merged.positions[merged.indices[i + 1]],
+        const Vec3 a = merged.positions[merged.indices[i]],
+                   b = merged.positions[merged.indices[i + 1]],
                    c = merged.positions[merged.indices[i + 2]];
         EXPECT_GT(glm::dot(glm::cross(b - a, c - a), merged.normals[merged.indices[i]]), 0.f);
     }
 }
 
 class RenderingModelTest : public ::testing::Test {
-protected:
+  protected:
     RenderingModelTest() {
         SetLogSink([this](LogLevel level, std::string_view text) {
             if (level >= LogLevel::Warning) logged.emplace_back(text);
@@ -140,14 +155,16 @@ TEST_F(RenderingModelTest, RendererWithoutMaterialGetsADefaultOne) {
 }
 
 TEST_F(RenderingModelTest, ShadersByName) {
-    const char* lit[] = {"Mobile/Diffuse", "Legacy Shaders/Diffuse", "Standard", "Standard (Specular setup)"};
+    const char* lit[] = {"Mobile/Diffuse", "Legacy Shaders/Diffuse", "Standard",
+                         "Standard (Specular setup)"};
     int previous = -1;
     for (const char* name : lit) {
         const Shader* s = Shader::Find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_EQ(s->name(), name);
         EXPECT_EQ(s->renderType(), "Opaque");
-        EXPECT_GT(static_cast<int>(s->model()), previous) << name << " costs more than the one before";
+        EXPECT_GT(static_cast<int>(s->model()), previous)
+            << name << " costs more than the one before";
         previous = static_cast<int>(s->model());
     }
     EXPECT_EQ(Shader::Find("Unlit")->model(), Shader::Model::Unlit);
@@ -184,7 +201,8 @@ TEST_F(RenderingModelTest, OnDemandRendersKeepTheViewOfTheMomentAndDoNotPileUp) 
     Camera& cam = o.AddComponent<Camera>();
     cam.targetTexture = std::make_shared<RenderTexture>("mirror", 64, 32);
     cam.SetEnabled(false);
-    for (int i = 0; i < 100; ++i) cam.Render();  // a mirror asks 20 times a second; headless nobody draws
+    for (int i = 0; i < 100; ++i)
+        cam.Render();  // a mirror asks 20 times a second; headless nobody draws
     EXPECT_EQ(cam.pendingRequests().size(), 1u);
     EXPECT_EQ(cam.targetTexture->renderCount, 100);
     EXPECT_FLOAT_EQ(cam.aspect(), 2.f);

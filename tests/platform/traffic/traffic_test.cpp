@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/collider.h"
-#include "platform/engine_fixture.h"
-#include "platform/physics/physics.h"
 #include "platform/core/spline.h"
+#include "platform/engine_fixture.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
 #include "platform/traffic_scene.h"
 

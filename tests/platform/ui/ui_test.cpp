@@ -4,9 +4,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/engine_fixture.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/engine_fixture.h"
 #include "platform/ui/ui.h"
 
 namespace fw::platform {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine_fixture.h"
-#include "platform/core/input.h"
 #include "platform/base/mathf.h"
+#include "platform/core/input.h"
+#include "platform/engine_fixture.h"
 #include "platform/test_trucks.h"
 
 namespace fw::platform::test {
