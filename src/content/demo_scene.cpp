@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/base/mathf.h"
 #include "platform/base/random.h"
 #include "platform/core/engine.h"
@@ -22,6 +23,7 @@ namespace {
 namespace fp = platform;
 using fp::Color;
 using fp::GameObject;
+using fp::kTwoPi;
 using fp::Material;
 using fp::Mesh;
 using fp::Vec2;
@@ -30,7 +32,6 @@ using fp::Vec3;
 constexpr float kRingRadius = 42.f;
 constexpr float kLaneOffset = 2.f;  // the truck keeps to the right-hand lane
 constexpr float kRoadWidth = 9.f;
-constexpr float kTwoPi = 6.2831853f;
 
 std::shared_ptr<Material> MakeMaterial(const char* shader, Color color, float gloss = 0.2f,
                                        const char* name = "") {

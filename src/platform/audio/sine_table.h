@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/base/math.h"
+
 namespace fw::platform::synth {
 
-inline constexpr double kTau = 6.283185307179586;
+/// A whole turn in radians.
+inline constexpr double kTau = 2 * kPiDouble;
 
 class SineTable {
   public:

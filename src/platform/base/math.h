@@ -34,6 +34,8 @@ inline constexpr Quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kTwoPi = 2 * kPi;
+/// The same in double precision, for the sound synthesiser's oscillators.
+inline constexpr double kPiDouble = std::numbers::pi;
 
 /// Rotation from Euler degrees (pitch x, yaw y, roll z).
 Quat Euler(float x, float y, float z);
