@@ -18,7 +18,11 @@ void NavigationCamera::Start() {
         platform::LogWarning("{}: the navigation view has no camera", gameObject().Path());
         return;
     }
-    if (navShader) cam->SetReplacementShader(navShader, "RenderType");
+    if (navShader) {
+        cam->SetReplacementShader(navShader, "RenderType");
+        // A map has no haze: far roads read as clearly as near ones.
+        cam->lighting.fog = false;
+    }
     if (auto* truck = platform::FindComponent<platform::VehicleController>()) target = &truck->gameObject();
     currentRotationAngle = transform().eulerAngles().y;
     StartTask(RenderLoop(), "RenderLoop");
