@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/render/rendering.h"
@@ -18,6 +19,7 @@ void NavigationCamera::Start() {
         platform::LogWarning("{}: the navigation view has no camera", gameObject().Path());
         return;
     }
+    cam->cullingMask |= platform::LayerBit(NavigationLine::kLayer);
     if (navShader) {
         cam->SetReplacementShader(navShader, "RenderType");
         // A map has no haze: far roads read as clearly as near ones.
@@ -39,6 +41,7 @@ void NavigationCamera::Follow(float dt) {
     const platform::Vec3 back(std::sin(yaw) * distance, 0, std::cos(yaw) * distance);
     transform().SetPosition(at + platform::Vec3(0, height, 0) - back);
     transform().LookAt(at);
+    route_.Refresh();
     camera->Render();
 }
 
