@@ -18,6 +18,9 @@ namespace {
 // point (17000 + x, ·, 332 + y).
 constexpr float kFrameX = 17000;
 constexpr float kFrameZ = 332;
+// The city pins, and the zoom a framed route or city is shown at.
+constexpr const char* kPins = "Assets/MenuNavigation/Canvas/Pins";
+constexpr float kFramedZoom = 50;
 // Degrees of zoom per notch of a desktop mouse wheel.
 constexpr float kWheelZoom = 5;
 
@@ -97,10 +100,18 @@ void OrbitMap::SetOrbit() {
         camera->fieldOfView = distance;
 }
 
-void OrbitMap::FrameWorldPoints(const platform::Vec3& a, const platform::Vec3& b, float zoom) {
-    m_orbitX = (a.x + b.x) / 2 - kFrameX;
-    m_orbitY = (a.z + b.z) / 2 - kFrameZ;
-    distance = zoom;
+void OrbitMap::FrameJob(std::string_view from, std::string_view to) {
+    m_orbitX = 1039;
+    m_orbitY = -1065;
+    distance = 70;
+    platform::GameObject* pins = platform::Find(kPins);
+    platform::GameObject* a = from.empty() ? nullptr : platform::Child(pins, from);
+    platform::GameObject* b = to.empty() ? a : platform::Child(pins, to);
+    if (!a || !b) return;
+    const platform::Vec3 pa = a->transform().position(), pb = b->transform().position();
+    m_orbitX = (pa.x + pb.x) / 2 - kFrameX;
+    m_orbitY = (pa.z + pb.z) / 2 - kFrameZ;
+    distance = kFramedZoom;
 }
 
 void OrbitMap::RemapReferences(const platform::CloneMap& map) {

@@ -47,8 +47,10 @@ class OrbitMap final : public platform::ComponentOf<OrbitMap>,
     void Update() override;
     /// Clamps the view to the map at its zoom and moves the rig and its camera there.
     void SetOrbit();
-    /// Frames the middle between two world points at `zoom` (one city: pass it twice).
-    void FrameWorldPoints(const platform::Vec3& a, const platform::Vec3& b, float zoom);
+    /// How the job board frames the map: the route between the pins of `from` and `to`, or the
+    /// pin of `from` alone when `to` is empty, closer in; the whole map when `from` is empty or
+    /// names no pin.
+    void FrameJob(std::string_view from, std::string_view to);
 
     void OnPointerDown(const platform::PointerEvent& event) override;
     void OnPointerUp(const platform::PointerEvent& event) override;
