@@ -27,9 +27,8 @@ constexpr float kWheelZoom = 5;
 }  // namespace
 
 void OrbitMap::Awake() {
-    m_orbitX = 1039;
-    m_orbitY = -1065;
-    distance = 70;
+    // The view starts from the fields' first values (the whole map) unless the board has framed
+    // it already: the picture wakes only when its page is first shown.
     SetOrbit();
 }
 
