@@ -191,9 +191,9 @@ void BuildTractor(Transform& map) {
     shadow.transform().SetLocalPosition({0, 0.5f, 0});
     // Stands for the player's truck until the garage puts a model of it here.
     auto cab = std::make_shared<Mesh>();
-    cab->Append(*Mesh::Box({8, 7, 7}, kCab), glm::translate(platform::Mat4(1.f), Vec3(0, 4.5f, 4)));
-    cab->Append(*Mesh::Box({8, 4, 10}, kChassis),
-                glm::translate(platform::Mat4(1.f), Vec3(0, 2.5f, -4)));
+    cab->Append(*Mesh::Box({12, 10, 9}, kCab), glm::translate(platform::Mat4(1.f), Vec3(0, 6, 6)));
+    cab->Append(*Mesh::Box({12, 5, 12}, kChassis),
+                glm::translate(platform::Mat4(1.f), Vec3(0, 3, -5)));
     cab->MarkChanged();
     Shape(tractor.transform(), "Cab", std::move(cab), Flat());
     tractor.SetActive(false);
