@@ -150,6 +150,8 @@ inline constexpr char kNavigationJobs[] = "UI/SettingsPanel/Navigation/Jobs";
 inline constexpr char kNavigationJobsWarn[] = "UI/SettingsPanel/Navigation/Jobs/Warn";
 inline constexpr char kNavigationJobFromAd[] = "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad";
 inline constexpr char kNavigationCompany[] = "UI/SettingsPanel/Navigation/Company";
+/// The job board's picture of the menu map.
+inline constexpr char kNavigationMapPicture[] = "UI/SettingsPanel/Navigation/Nav/RawImage";
 
 // --- map and cities ---
 inline constexpr char kCities[] = "Map/Cities";
@@ -228,5 +230,8 @@ inline constexpr char kInterstitialAds[] = "Assets/Ads/Interstitial";
 inline constexpr char kRewardedAds[] = "Assets/Ads/RewardedVideo";
 /// The menu map's model of the roads.
 inline constexpr char kMenuNavigation[] = "Assets/MenuNavigation";
+/// The menu map's camera rig and its camera.
+inline constexpr char kMenuNavigationRig[] = "Assets/MenuNavigation/NavFrame/NavCam";
+inline constexpr char kMenuNavigationCamera[] = "Assets/MenuNavigation/NavFrame/NavCam/MenuNavCam";
 
 }  // namespace fw::paths

@@ -10,6 +10,7 @@
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
+#include "content/menu_map.h"
 #include "content/pause_panel_hooks.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/vehicle_cards.h"
@@ -19,15 +20,19 @@
 #include "frontend/profile_card.h"
 #include "jobs/job_list.h"
 #include "jobs/load_map.h"
+#include "jobs/menu_navigation_camera.h"
 #include "jobs/navigation_camera.h"
+#include "jobs/orbit_map.h"
 #include "jobs/route_strip.h"
 #include "jobs/set_city.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
+#include "platform/render/rendering.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/event_system.h"
 #include "profile/localization_manager.h"
@@ -113,8 +118,15 @@ void RegisterContent() {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddPausePanelHooks();
-    AddMainSceneHook(paths::kNavigationCamera,
-                     [](platform::GameObject& eye) { eye.AddComponent<NavigationCamera>(); });
+    AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
+        eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
+    });
+    AddMainSceneHook(paths::kMenuNavigationCamera, [](platform::GameObject& eye) {
+        eye.AddComponent<MenuNavigationCamera>().bcolor = kMenuMapAmbient;
+    });
+    AddMainSceneHook(paths::kNavigationMapPicture, [](platform::GameObject& picture) {
+        picture.AddComponent<OrbitMap>().NavCam = platform::FindOptional(paths::kMenuNavigationRig);
+    });
     AddMainSceneHook(paths::kNavigationCompany,
                      [](platform::GameObject& page) { page.AddComponent<CompanyStats>(); });
     AddMainSceneHook(paths::kNavigationCurrentJob,

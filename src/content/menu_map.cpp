@@ -46,6 +46,8 @@ constexpr Color kTown = Color::FromBytes(70, 74, 82);
 constexpr Color kRoute = Color::FromBytes(255, 150, 20);
 constexpr Color kSea = Color::FromBytes(40, 78, 120);
 constexpr Color kCoast = Color::FromBytes(196, 188, 140);
+constexpr Color kCab = Color::FromBytes(220, 40, 30);
+constexpr Color kChassis = Color::FromBytes(40, 40, 44);
 
 std::shared_ptr<platform::Material> Flat(Color color = {1, 1, 1, 1}) {
     auto m = std::make_shared<platform::Material>(platform::Shader::Find("Unlit"));
@@ -187,6 +189,13 @@ void BuildTractor(Transform& map) {
     GameObject& shadow = Shape(tractor.transform(), "Shadow", Mesh::Cylinder(11.f, 0.3f, 20),
                                Flat(Color::FromBytes(20, 24, 20)));
     shadow.transform().SetLocalPosition({0, 0.5f, 0});
+    // Stands for the player's truck until the garage puts a model of it here.
+    auto cab = std::make_shared<Mesh>();
+    cab->Append(*Mesh::Box({12, 10, 9}, kCab), glm::translate(platform::Mat4(1.f), Vec3(0, 6, 6)));
+    cab->Append(*Mesh::Box({12, 5, 12}, kChassis),
+                glm::translate(platform::Mat4(1.f), Vec3(0, 3, -5)));
+    cab->MarkChanged();
+    Shape(tractor.transform(), "Cab", std::move(cab), Flat());
     tractor.SetActive(false);
 }
 

@@ -26,6 +26,8 @@ inline constexpr float kMenuMapScale = 0.1f;
 inline constexpr platform::Vec3 kMenuMapFrameOrigin{17000, 0, 332};
 /// Height of the rig above the board.
 inline constexpr float kMenuMapCameraHeight = 420;
+/// The light the map's camera sees the board and the tractor marker in.
+inline constexpr platform::Color kMenuMapAmbient{0.85f, 0.85f, 0.85f, 1};
 
 /// The menu map's point for a world point of the road map (x east, z north).
 platform::Vec3 MenuMapPoint(platform::Vec2 world);

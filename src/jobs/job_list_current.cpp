@@ -11,6 +11,7 @@
 #include "catalogue/custom.h"
 #include "jobs/job_list.h"
 #include "jobs/job_list_internal.h"
+#include "jobs/orbit_map.h"
 #include "jobs/route_strip.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
@@ -86,6 +87,8 @@ void JobList::SetCurrentJobMenu() {
         _update = false;
         for (GameObject* route : Routes()) route->SetActive(false);
         SetText(platform::Find("UI/DashBoard/BottomBg"), "CurrentJob", "");
+        if (auto* orbitNav = ChildComponent<OrbitMap>(&gameObject(), "Nav/RawImage"))
+            orbitNav->FrameJob(Custom::CityFromName(here) ? here : "", "");
         return;
     }
 
@@ -106,6 +109,8 @@ void JobList::SetCurrentJobMenu() {
         SetActive(Child(pin, "To"), true);
         SetActive(Child(pin, "Image"), false);
     }
+    if (auto* orbitNav = ChildComponent<OrbitMap>(&gameObject(), "Nav/RawImage"))
+        orbitNav->FrameJob(from, to);
     if (platform::SplineFollower* follower = sc.get()) {
         follower->SetSpline(route);
         follower->SetOrientation(isDirectionCorrect

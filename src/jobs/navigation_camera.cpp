@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/rendering.h"
@@ -18,7 +19,12 @@ void NavigationCamera::Start() {
         platform::LogWarning("{}: the navigation view has no camera", gameObject().Path());
         return;
     }
-    if (navShader) cam->SetReplacementShader(navShader, "RenderType");
+    cam->cullingMask |= platform::LayerBit(NavigationLine::kLayer);
+    if (navShader) {
+        cam->SetReplacementShader(navShader, "RenderType");
+        // A map has no haze: far roads read as clearly as near ones.
+        cam->lighting.fog = false;
+    }
     if (auto* truck = platform::FindComponent<platform::VehicleController>())
         target = &truck->gameObject();
     currentRotationAngle = transform().eulerAngles().y;
@@ -36,6 +42,7 @@ void NavigationCamera::Follow(float dt) {
     const platform::Vec3 back(std::sin(yaw) * distance, 0, std::cos(yaw) * distance);
     transform().SetPosition(at + platform::Vec3(0, height, 0) - back);
     transform().LookAt(at);
+    route_.Refresh();
     camera->Render();
 }
 

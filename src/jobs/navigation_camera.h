@@ -1,7 +1,9 @@
 #pragma once
 // The driving screen's navigation view: a camera high above and behind the truck, turning with it,
-// that renders into the minimap about 11.5 times a second instead of every frame.
+// that renders into the minimap about 11.5 times a second instead of every frame, with the job's
+// route drawn over the roads.
 
+#include "jobs/navigation_line.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -33,6 +35,8 @@ class NavigationCamera final : public platform::ComponentOf<NavigationCamera> {
 
   private:
     platform::Task RenderLoop();
+
+    NavigationLine route_;
 };
 
 }  // namespace fw

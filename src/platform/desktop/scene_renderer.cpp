@@ -299,6 +299,7 @@ enum Variant : int {
     kLegacy = 2,  // sun per vertex, point lights and beams, shadows
     kStandard = 3,
     kSpecular = 4,
+    kMap = 5,  // flat colours, no light
 };
 
 int VariantOf(const Shader& shader, bool perPixel) {
@@ -313,6 +314,8 @@ int VariantOf(const Shader& shader, bool perPixel) {
             return perPixel ? kStandard : kLegacy;
         case Shader::Model::StandardSpecular:
             return perPixel ? kSpecular : kLegacy;
+        case Shader::Model::Map:
+            return kMap;
     }
     return kStandard;
 }
@@ -348,6 +351,9 @@ std::string Defines(unsigned key) {
         case kStandard:
             d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n";
             break;
+        case kMap:
+            d = "#define UNLIT\n#define MAP\n";
+            break;
         default:
             d = "#define PIXEL_SUN\n#define POINT_LIGHTS\n#define SPECULAR\n#define SPEC_SETUP\n";
             break;
@@ -369,7 +375,7 @@ std::string Defines(unsigned key) {
 /// program.
 unsigned ProgramKey(int variant, unsigned features) {
     if (!(features & kGrade)) features &= ~kAdditive;
-    if (variant == kUnlit)
+    if (variant == kUnlit || variant == kMap)
         return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive));
     unsigned keep = kWet | kLights | kGrade | kAdditive;
     if (variant >= kLegacy) keep |= kShadows | kSoftShadows;
@@ -999,7 +1005,7 @@ struct SceneRenderer::Impl {
         for (std::size_t k = 0; k < passLights.size(); ++k) {
             const SceneLight& l = *passLights[k];
             if (!(l.lightsLayers & LayerBit(layer))) continue;
-            if (variant == kUnlit || (variant == kMobile && !l.beam)) continue;
+            if (variant == kUnlit || variant == kMap || (variant == kMobile && !l.beam)) continue;
             for (std::size_t m = begin; m < end; ++m)
                 if (drawables[items[m].index].bounds.Distance(l.position) < l.range) {
                     mask |= 1 << k;
@@ -1343,6 +1349,18 @@ struct SceneRenderer::Impl {
         return p;
     }
 
+    /// The scene's settings as `view` sees them: its camera's own fog and ambient light, if any.
+    static const RenderSettings& LitFor(const CameraView& view, const RenderSettings& scene,
+                                        RenderSettings& scratch) {
+        const CameraLighting& own = view.lighting;
+        if (!own.fog && !own.ambientLight && !own.ambientSkyColor) return scene;
+        scratch = scene;
+        if (own.fog) scratch.fog = *own.fog;
+        if (own.ambientLight) scratch.ambientLight = *own.ambientLight;
+        if (own.ambientSkyColor) scratch.ambientSkyColor = *own.ambientSkyColor;
+        return scratch;
+    }
+
     static void Viewport(Pass& p, const Vec4& rect, int w, int h) {
         const float x0 = Clamp01(rect.x), y0 = Clamp01(rect.y);
         const float x1 = Clamp01(rect.x + rect.z), y1 = Clamp01(rect.y + rect.w);
@@ -1355,6 +1373,7 @@ struct SceneRenderer::Impl {
     void RenderCube(const CameraView& v, const std::shared_ptr<RenderTexture>& cube, const Sun& sun,
                     const RenderSettings& settings, const QualityLevel& q, float time) {
         GpuTarget& t = gpu.Target(cube);
+        RenderSettings own;
         // Face axes as the cube map is sampled: forward, right, up per face (GL's fixed layout).
         static const std::array<std::array<Vec3, 3>, 6> kFaces = {{
             {Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(0, -1, 0)},
@@ -1387,7 +1406,7 @@ struct SceneRenderer::Impl {
             if (p.clear != CameraClear::SolidColor) p.clear = CameraClear::Skybox;
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
-            DrawPass(p, sun, false, settings, q, time);
+            DrawPass(p, sun, false, LitFor(v, settings, own), q, time);
         }
     }
 
@@ -1479,7 +1498,8 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         Pass p = r.PassFor(view, q.drawDistanceScale);
         Impl::Viewport(p, rect, t.width, t.height);
-        r.DrawPass(p, sun, shadows, settings, q, time);
+        RenderSettings own;
+        r.DrawPass(p, sun, shadows, Impl::LitFor(view, settings, own), q, time);
         ++stats_.cameras;
     };
     for (Camera* c : textureCameras) {
@@ -1527,14 +1547,16 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         p.screen = true;
         p.graded = graded;
         Impl::Viewport(p, c->rect, sw, sh);
-        r.DrawPass(p, sun, shadows, settings, q, time);
+        RenderSettings own;
+        r.DrawPass(p, sun, shadows, Impl::LitFor(c->View(), settings, own), q, time);
         ++stats_.cameras;
     }
     for (const auto& [view, rect] : onScreen) {
         Pass p = r.PassFor(view, q.drawDistanceScale);
         p.graded = graded;
         Impl::Viewport(p, rect, sw, sh);
-        r.DrawPass(p, sun, shadows, settings, q, time);
+        RenderSettings own;
+        r.DrawPass(p, sun, shadows, Impl::LitFor(view, settings, own), q, time);
         ++stats_.cameras;
     }
     if (direct) {

@@ -1,8 +1,10 @@
 #pragma once
 // GLSL ES 3.00 sources of the 3D passes. The lit shader is one source compiled per variant:
 //   UNLIT           colour × texture × vertex colour
-//   VERTEX_SUN      the sun and ambient light per vertex ("Mobile/Diffuse", "Legacy
-//   Shaders/Diffuse") PIXEL_SUN       the sun per pixel ("Standard" and its specular setup)
+//   MAP             with UNLIT: the texture's average colour, so surfaces read as flat map colours
+//   VERTEX_SUN      the sun and ambient light per vertex ("Mobile/Diffuse",
+//                   "Legacy Shaders/Diffuse")
+//   PIXEL_SUN       the sun per pixel ("Standard" and its specular setup)
 //   POINT_LIGHTS    point lights as well as headlight beams (all lit ones but "Mobile/Diffuse")
 //   SPECULAR        the specular model: highlights, reflections and the wet sheen
 //   SPEC_SETUP      a specular colour instead of a metallic value
@@ -157,7 +159,11 @@ vec3 SkyAt(vec3 r) {
 }
 
 void main() {
+#ifdef MAP
+    vec4 albedo = uColor * textureLod(uMainTex, vUv, 16.0) * vColor;
+#else
     vec4 albedo = uColor * texture(uMainTex, vUv) * vColor;
+#endif
 #ifdef DETAIL
     albedo.rgb *= texture(uDetailTex, vUv * 4.0).rgb * 2.0;
 #endif

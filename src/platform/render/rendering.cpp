@@ -382,7 +382,7 @@ Shader::Shader(std::string name, Model model, Blend blend, std::string renderTyp
     : name_(std::move(name)), model_(model), blend_(blend), renderType_(std::move(renderType)) {}
 
 const Shader* Shader::Find(std::string_view name) {
-    static const std::array<Shader, 8> kShaders = {
+    static const std::array<Shader, 9> kShaders = {
         Shader("Standard", Model::Standard, Blend::Opaque, "Opaque"),
         Shader("Standard (Specular setup)", Model::StandardSpecular, Blend::Opaque, "Opaque"),
         Shader("Mobile/Diffuse", Model::MobileDiffuse, Blend::Opaque, "Opaque"),
@@ -391,6 +391,7 @@ const Shader* Shader::Find(std::string_view name) {
         Shader("Unlit/Transparent", Model::Unlit, Blend::Transparent, "Transparent"),
         Shader("Transparent/Diffuse", Model::VertexLit, Blend::Transparent, "Transparent"),
         Shader("Particles/Additive", Model::Unlit, Blend::Additive, "Transparent"),
+        Shader("Navigation/Map", Model::Map, Blend::Opaque, "Opaque"),
     };
     for (const Shader& s : kShaders)
         if (s.name() == name) return &s;
@@ -589,6 +590,7 @@ CameraView Camera::View() const {
     v.backgroundColor = backgroundColor;
     v.replacementShader = replacementShader_;
     v.replacementTag = replacementTag_;
+    v.lighting = lighting;
     return v;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,12 +126,13 @@ class Shader {
         VertexLit,         ///< "Legacy Shaders/Diffuse": as Mobile plus point lights and shadows
         Standard,          ///< the sun per pixel, specular, reflections, detail texture, emission
         StandardSpecular,  ///< as Standard with a specular colour ("Standard (Specular setup)")
+        Map,               ///< flat colours: colour × the texture's average, no light
     };
     enum class Blend { Opaque, Transparent, Additive };
 
     /// The shader of that name ("Standard", "Standard (Specular setup)", "Mobile/Diffuse",
     /// "Legacy Shaders/Diffuse", "Unlit", "Unlit/Transparent", "Transparent/Diffuse",
-    /// "Particles/Additive"); null (logged once) for an unknown name.
+    /// "Particles/Additive", "Navigation/Map"); null (logged once) for an unknown name.
     static const Shader* Find(std::string_view name);
 
     const std::string& name() const { return name_; }
@@ -253,6 +255,13 @@ class MeshRenderer final : public ComponentOf<MeshRenderer> {
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
+/// Scene lighting one camera draws with in place of the scene's; an unset value keeps the scene's.
+struct CameraLighting {
+    std::optional<bool> fog;
+    std::optional<Color> ambientLight;
+    std::optional<Color> ambientSkyColor;
+};
+
 /// What a camera sees, captured at the moment a render is asked for: code may move the camera
 /// and restore it straight after (the reflection cube map does).
 struct CameraView {
@@ -269,6 +278,7 @@ struct CameraView {
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     const Shader* replacementShader = nullptr;
     std::string replacementTag;
+    CameraLighting lighting;
     Mat4 ViewMatrix() const;
     /// OpenGL clip space (-1..1 depth); looks down +z.
     Mat4 ProjectionMatrix() const;
@@ -290,6 +300,8 @@ class Camera final : public ComponentOf<Camera> {
     Vec4 rect{0, 0, 1, 1};
     /// Draws into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// Fog and ambient light of this camera's views only (the menu map draws without fog).
+    CameraLighting lighting;
 
     /// Draws this camera once at the end of the frame, as it is now, even when disabled, into
     /// its target or over the screen (on-demand cameras: mirrors, the navigation view, the

@@ -474,6 +474,89 @@ TEST_F(RenderTest, ReplacementShaderDrawsMatchingObjectsOnly) {
     EXPECT_LT(f.At(right, kHeight / 2).r, 0.05f) << "no replacement for its render type: not drawn";
 }
 
+// --- a camera's own lighting and the map shader ---
+
+/// Two cameras side by side on the same scene: the left one with `lighting` of its own.
+class CameraLightingTest : public RenderTest {
+  protected:
+    Camera& Pair(const CameraLighting& lighting) {
+        Camera& left = MakeCamera({0, 0, 0}, {0, 0, 1});
+        left.rect = {0, 0, 0.5f, 1};
+        left.lighting = lighting;
+        GameObject& eye = NewObject("Right");
+        eye.transform().LookAt({0, 0, 1});
+        Camera& right = eye.AddComponent<Camera>();
+        right.rect = {0.5f, 0, 0.5f, 1};
+        right.farClipPlane = 2000;
+        for (Camera* c : {&left, &right}) {
+            c->clearFlags = CameraClear::SolidColor;
+            c->backgroundColor = {0, 0, 0, 1};
+        }
+        return left;
+    }
+    static constexpr int kLeft = kWidth / 4, kRight = kWidth * 3 / 4, kMiddle = kHeight / 2;
+};
+
+TEST_F(CameraLightingTest, OneCameraSeesThroughTheFogTheOtherDoesNot) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogColor = {0.6f, 0.6f, 0.6f, 1};
+    rs.fogStartDistance = 20;
+    rs.fogEndDistance = 150;
+    Pair({.fog = false});
+    Box({0, 0, 400}, Vec3(120.f), Paint({1, 0, 0, 1}, "Unlit"));
+    const Frame f = Draw();
+    EXPECT_GT(f.At(kLeft, kMiddle).r, 0.8f);
+    EXPECT_LT(f.At(kLeft, kMiddle).g, 0.2f) << "no fog for the camera without it";
+    EXPECT_NEAR(f.At(kRight, kMiddle).g, 0.6f, 0.05f) << "the scene's fog for the other";
+    EXPECT_TRUE(rs.fog) << "the scene's settings are left as they were";
+}
+
+TEST_F(CameraLightingTest, OneCameraLightsTheSceneWithItsOwnAmbient) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = false;
+    rs.ambientLight = {0, 0, 0, 1};
+    rs.ambientSkyColor = {0, 0, 0, 1};
+    rs.sky.sunColor = {0, 0, 0, 1};
+    const Color bright{0.9f, 0.9f, 0.9f, 1};
+    Pair({.ambientLight = bright, .ambientSkyColor = bright});
+    Box({0, 0, 12}, Vec3(4.f), Paint({1, 1, 1, 1}, "Mobile/Diffuse"));
+    const Frame f = Draw();
+    EXPECT_GT(f.At(kLeft, kMiddle).r, 0.6f) << "lit by the camera's ambient";
+    EXPECT_LT(f.At(kRight, kMiddle).r, f.At(kLeft, kMiddle).r - 0.4f) << "dark in the scene's";
+    EXPECT_EQ(rs.ambientLight, Color(0, 0, 0, 1));
+}
+
+TEST_F(RenderTest, TheMapShaderDrawsEachSurfaceInOneFlatColour) {
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = {0, 0, 0, 1};
+    RenderSettings::Current().ambientSkyColor = {0, 0, 0, 1};
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    // Red and blue squares: a map shows their average, the same wherever it is looked at.
+    auto checker = std::make_shared<Texture>("checker", 2, 2);
+    for (int i = 0; i < 4; ++i) {
+        const bool red = i == 0 || i == 3;
+        checker->pixels[static_cast<std::size_t>(i * 4)] = red ? 255 : 0;
+        checker->pixels[static_cast<std::size_t>(i * 4 + 2)] = red ? 0 : 255;
+        checker->pixels[static_cast<std::size_t>(i * 4 + 3)] = 255;
+    }
+    checker->MarkChanged();
+    auto paint = Paint({1, 1, 1, 1});
+    paint->mainTexture = checker;
+    paint->mainTextureScale = {8, 8};
+    Box({0, 0, 10}, Vec3(8.f), paint);
+    cam.SetReplacementShader(Shader::Find("Navigation/Map"), "RenderType");
+    const Frame f = Draw();
+    for (const int dx : {-40, 0, 40}) {
+        const Color c = f.At(kWidth / 2 + dx, kHeight / 2 + dx / 2);
+        EXPECT_NEAR(c.r, 0.5f, 0.06f) << dx;
+        EXPECT_NEAR(c.b, 0.5f, 0.06f) << dx;
+        EXPECT_LT(c.g, 0.05f) << dx;
+    }
+}
+
 /// Draws as a GPU would: every quality level as it is, also on a software rasteriser.
 class AnyDeviceRenderTest : public RenderTest {
   protected:
