@@ -144,9 +144,11 @@ class Init final : public platform::ComponentOf<Init> {
     platform::Task CalculateNavigationLength();
     /// Measures the progress every three seconds while the trailer is coupled.
     platform::Task CalculateLeftLength();
-    /// The saved progress text of `records` ("Name:True:12,5|…" in the current number notation).
+    /// The saved progress text of `records` ("Name:True:12.5|…"), lengths in the invariant
+    /// notation.
     static std::string NavPercentageText(const std::vector<NavPercentage>& records);
-    /// The records of a saved progress text; parts with fewer than three fields are skipped.
+    /// The records of a saved progress text; parts with fewer than three fields are skipped, and a
+    /// length reads in the invariant notation or else the device's (older saves), else as 0.
     static std::vector<NavPercentage> ParseNavPercentage(std::string_view text);
 
     /// The opening: the camera looks at the parked truck and the start-engine button shows.

@@ -1,5 +1,7 @@
 #include "scene/route_progress.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -53,7 +55,7 @@ std::string RouteProgress::NavPercentageText(const std::vector<NavPercentage>& r
     std::string text;
     for (const NavPercentage& r : records)
         text += r.Name + ":" + platform::BoolText(r.Completed) + ":" +
-                platform::FormatFloat(r.Lenght) + "|";
+                platform::FormatFloat(r.Lenght, platform::NumberLocale::Invariant()) + "|";
     return text;
 }
 
@@ -66,8 +68,12 @@ std::vector<NavPercentage> RouteProgress::ParseNavPercentage(std::string_view te
             platform::LogWarning("saved route progress \"{}\" is not a record: skipped", part);
             continue;
         }
-        records.push_back(
-            {fields[0], fields[1] == "True", platform::ParseFloat(fields[2]).value_or(0.f)});
+        // Written in the invariant notation, so that a change of the device's locale between runs
+        // cannot misread it; texts saved in the device's own notation still read.
+        std::optional<float> length =
+            platform::ParseFloat(fields[2], platform::NumberLocale::Invariant());
+        if (!length) length = platform::ParseFloat(fields[2]);
+        records.push_back({fields[0], fields[1] == "True", length.value_or(0.f)});
     }
     return records;
 }

@@ -55,9 +55,11 @@ class RouteProgress {
 
     /// What a save writes: the saved text until it is read back, the records after.
     std::string SaveText() const;
-    /// The saved progress text of `records` ("Name:True:12,5|…" in the current number notation).
+    /// The saved progress text of `records` ("Name:True:12.5|…"), lengths in the invariant
+    /// notation.
     static std::string NavPercentageText(const std::vector<NavPercentage>& records);
-    /// The records of a saved progress text; parts with fewer than three fields are skipped.
+    /// The records of a saved progress text; parts with fewer than three fields are skipped, and a
+    /// length reads in the invariant notation or else the device's (older saves), else as 0.
     static std::vector<NavPercentage> ParseNavPercentage(std::string_view text);
 
     /// The cabin camera is active: the km text goes to the cabin label.

@@ -150,7 +150,7 @@ TEST_F(RouteTest, FinishingTheJobEndsTheRoute) {
     EXPECT_EQ(Prefs::NavPercentage(), "");
 }
 
-TEST(NavPercentageText, ReadsBackWhatItWritesInTheDevicesNotation) {
+TEST(NavPercentageText, WritesTheInvariantNotationAndReadsTheDevicesToo) {
     std::vector<std::string> logged;
     platform::SetLogSink(
         [&](platform::LogLevel, std::string_view text) { logged.emplace_back(text); });
@@ -161,7 +161,8 @@ TEST(NavPercentageText, ReadsBackWhatItWritesInTheDevicesNotation) {
     const std::vector<Init::NavPercentage> records{{"A1(Clone)", true, 12.5f},
                                                    {"B7", false, 0.25f}};
     const std::string text = Init::NavPercentageText(records);
-    EXPECT_EQ(text, "A1(Clone):True:12,5|B7:False:0,25|");
+    // A device whose locale changes between runs reads the same lengths back.
+    EXPECT_EQ(text, "A1(Clone):True:12.5|B7:False:0.25|");
     const auto back = Init::ParseNavPercentage(text);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].Name, "A1(Clone)");
@@ -169,6 +170,10 @@ TEST(NavPercentageText, ReadsBackWhatItWritesInTheDevicesNotation) {
     EXPECT_FLOAT_EQ(back[0].Lenght, 12.5f);
     EXPECT_FALSE(back[1].Completed);
     EXPECT_FLOAT_EQ(back[1].Lenght, 0.25f);
+    // A text saved in the device's own notation by an older version still reads.
+    const auto older = Init::ParseNavPercentage("A1(Clone):True:12,5|");
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_FLOAT_EQ(older[0].Lenght, 12.5f);
     EXPECT_EQ(Init::NavPercentageText({}), "");
     // A part without its three fields is skipped; an unreadable length reads as 0.
     const auto mixed = Init::ParseNavPercentage("A1:True|A2:true:x|");
