@@ -221,6 +221,7 @@ int Run(const Options& o) {
     std::unique_ptr<fp::FrameHost> host;
     if (!o.headless || !o.screenshot.empty() || !o.stats.empty()) {
         fp::HostOptions hostOptions;
+        hostOptions.title = "Fifth Wheel";
         hostOptions.headless = o.headless;
         hostOptions.render = true;
         hostOptions.audio = !o.headless;

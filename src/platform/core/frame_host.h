@@ -24,6 +24,7 @@ struct HostOptions {
     bool fullScreen = false;
     bool audio = true;     ///< open a sound device (never when headless)
     std::string fontPath;  ///< empty: found through fontconfig
+    std::string title;     ///< the window's title
 };
 
 class FrameHost {
