@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/math.h"
 #include "platform/base/mathf.h"
 
 namespace fw::sprites {
@@ -51,18 +52,19 @@ float Segment(V p, V a, V b, float width) {
 // with round ends.
 float Arc(V p, V c, float r, float width, float a0, float a1) {
     const V d = p - c;
-    float angle = std::atan2(d.y, d.x) * 180.f / std::numbers::pi_v<float>;
+    float angle = std::atan2(d.y, d.x) * 180.f / platform::kPi;
     while (angle < a0) angle += 360.f;
     while (angle >= a0 + 360.f) angle -= 360.f;
     if (angle <= a1) return std::abs(glm::length(d) - r) - width * 0.5f;
     auto at = [&](float deg) {
-        const float rad = deg * std::numbers::pi_v<float> / 180.f;
+        const float rad = deg * platform::kPi / 180.f;
         return c + r * V(std::cos(rad), std::sin(rad));
     };
     return std::min(glm::length(p - at(a0)), glm::length(p - at(a1))) - width * 0.5f;
 }
-// Exact distance to a simple polygon (even-odd inside test).
-float Polygon(V p, const std::vector<V>& v) {
+}  // namespace
+
+float PolygonDistance(V p, const std::vector<V>& v) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1;
     for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -74,8 +76,10 @@ float Polygon(V p, const std::vector<V>& v) {
     }
     return s * std::sqrt(d);
 }
+
+namespace {
 V Rotate(V p, float degrees) {
-    const float r = degrees * std::numbers::pi_v<float> / 180.f;
+    const float r = degrees * platform::kPi / 180.f;
     const float c = std::cos(r), s = std::sin(r);
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
@@ -159,7 +163,7 @@ void DrawArrow(Painter& p, bool left) {
                          {0.8f, -0.24f}, {-0.1f, -0.24f}, {-0.1f, -0.62f}};
     if (!left)
         for (V& v : arrow) v.x = -v.x;
-    p.Add([&](V q) { return Polygon(q, arrow); });
+    p.Add([&](V q) { return PolygonDistance(q, arrow); });
 }
 
 void DrawHeadlights(Painter& p) {
@@ -174,8 +178,8 @@ void DrawHeadlights(Painter& p) {
 void DrawHazard(Painter& p) {
     const std::vector<V> outer{{0, 0.82f}, {0.86f, -0.66f}, {-0.86f, -0.66f}};
     const std::vector<V> inner{{0, 0.3f}, {0.36f, -0.33f}, {-0.36f, -0.33f}};
-    p.Add([&](V q) { return std::abs(Polygon(q, outer)) - 0.07f; });
-    p.Add([&](V q) { return std::abs(Polygon(q, inner)) - 0.06f; });
+    p.Add([&](V q) { return std::abs(PolygonDistance(q, outer)) - 0.07f; });
+    p.Add([&](V q) { return std::abs(PolygonDistance(q, inner)) - 0.06f; });
 }
 
 void DrawWipers(Painter& p) {
@@ -218,7 +222,7 @@ void DrawEngine(Painter& p) {
 void DrawHorn(Painter& p) {
     const std::vector<V> horn{{-0.78f, 0.13f}, {0.02f, 0.13f},  {0.4f, 0.46f},
                               {0.4f, -0.46f},  {0.02f, -0.13f}, {-0.78f, -0.13f}};
-    p.Add([&](V q) { return Polygon(q, horn); });
+    p.Add([&](V q) { return PolygonDistance(q, horn); });
     p.Add([](V q) { return Arc(q, {0.1f, 0}, 0.52f, 0.08f, -38, 38); });
     p.Add([](V q) { return Arc(q, {0.1f, 0}, 0.74f, 0.08f, -42, 42); });
 }
@@ -300,7 +304,7 @@ void DrawCoupling(Painter& p) {
     // The fifth wheel seen from above: a plate with the slot the kingpin runs into.
     const std::vector<V> slot{{-0.34f, -0.9f}, {0.34f, -0.9f}, {0.08f, -0.05f}, {-0.08f, -0.05f}};
     p.Add([](V q) { return Circle(q, {0, 0}, 0.72f); });
-    p.Cut([&](V q) { return Polygon(q, slot); });
+    p.Cut([&](V q) { return PolygonDistance(q, slot); });
     p.Cut([](V q) { return Circle(q, {0, 0}, 0.12f); });
     p.Cut([](V q) { return RingD(q, {0, 0}, 0.52f, 0.05f); });
 }
@@ -327,13 +331,13 @@ void DrawSettings(Painter& p) {
 void DrawMapPin(Painter& p) {
     const std::vector<V> tip{{-0.38f, 0.12f}, {0.38f, 0.12f}, {0, -0.85f}};
     p.Add([](V q) { return Circle(q, {0, 0.25f}, 0.45f); });
-    p.Add([&](V q) { return Polygon(q, tip); });
+    p.Add([&](V q) { return PolygonDistance(q, tip); });
     p.Cut([](V q) { return Circle(q, {0, 0.25f}, 0.17f); });
 }
 
 void DrawGarage(Painter& p) {
     const std::vector<V> roof{{-0.9f, 0.1f}, {0, 0.8f}, {0.9f, 0.1f}};
-    p.Add([&](V q) { return Polygon(q, roof); });
+    p.Add([&](V q) { return PolygonDistance(q, roof); });
     p.Add([](V q) { return Box(q, {0, -0.33f}, {0.66f, 0.45f}); });
     p.Cut([](V q) { return Box(q, {0, -0.42f}, {0.4f, 0.36f}); });
     for (float y : {-0.66f, -0.45f, -0.24f})
@@ -374,7 +378,7 @@ void DrawMore(Painter& p) {
 void DrawVideo(Painter& p) {
     const std::vector<V> play{{-0.18f, 0.26f}, {0.3f, 0}, {-0.18f, -0.26f}};
     p.Add([](V q) { return Box(q, {0, 0}, {0.78f, 0.55f}, 0.14f); });
-    p.Cut([&](V q) { return Polygon(q, play); });
+    p.Cut([&](V q) { return PolygonDistance(q, play); });
 }
 
 void DrawGear(Painter& p, bool up) {
@@ -382,7 +386,7 @@ void DrawGear(Painter& p, bool up) {
                            {0.4f, -0.38f}, {0, 0.05f}, {-0.4f, -0.38f}};
     if (!up)
         for (V& v : chevron) v.y = -v.y;
-    p.Add([&](V q) { return Polygon(q, chevron); });
+    p.Add([&](V q) { return PolygonDistance(q, chevron); });
 }
 
 void Draw(Icon icon, Painter& p) {

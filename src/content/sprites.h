@@ -5,6 +5,9 @@
 // use and shared for the rest of the run.
 
 #include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/render/texture.h"
 
@@ -60,6 +63,10 @@ enum class Icon {
 SpritePtr IconSprite(Icon icon, bool disc = false);
 /// The icon in dark grey: a selected tab's icon on its light ground.
 SpritePtr DarkIconSprite(Icon icon);
+/// Exact signed distance from `p` to a simple polygon: negative inside (even-odd test). The
+/// pictures drawn in code are built from such distances.
+float PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& polygon);
+
 /// The icon in mid grey, for dashboard lamps: tinted white it reads as dark, tinted green as lit.
 SpritePtr LampSprite(Icon icon);
 

@@ -12,6 +12,7 @@
 
 #include "catalogue/market_catalogue.h"
 #include "catalogue/vehicle_catalogue.h"
+#include "content/sprites.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/engine.h"
@@ -81,20 +82,7 @@ Shape Bar(V a, V b, float width) {
 Shape Polygon(std::vector<V> v) {
     V lo = v[0], hi = v[0];
     for (const V& p : v) lo = glm::min(lo, p), hi = glm::max(hi, p);
-    return {lo, hi, [v = std::move(v)](V p) {
-                float d = glm::dot(p - v[0], p - v[0]);
-                float s = 1;
-                for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-                    const V e = v[j] - v[i], w = p - v[i];
-                    const V b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
-                    d = std::min(d, glm::dot(b, b));
-                    const bool c1 = p.y >= v[i].y;
-                    const bool c2 = p.y < v[j].y;
-                    const bool c3 = e.x * w.y > e.y * w.x;
-                    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-                }
-                return s * std::sqrt(d);
-            }};
+    return {lo, hi, [v = std::move(v)](V p) { return sprites::PolygonDistance(p, v); }};
 }
 
 // Colour laid over colour, antialiased from the shapes' distances.

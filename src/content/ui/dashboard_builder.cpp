@@ -48,7 +48,7 @@ float DialDegrees(float rpm) {
 }
 
 Vec2 OnDial(float degrees, float radius) {
-    const float r = degrees * std::numbers::pi_v<float> / 180.f;
+    const float r = degrees * platform::kPi / 180.f;
     return {-std::sin(r) * radius, std::cos(r) * radius + kDialCentreY};
 }
 

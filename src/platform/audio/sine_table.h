@@ -14,6 +14,10 @@ namespace fw::platform::synth {
 /// A whole turn in radians.
 inline constexpr double kTau = 2 * kPiDouble;
 
+/// One cycle of a waveform in `table` (kSize + 1 samples, the last equal to the first) at
+/// `cycles`: only the fraction counts, interpolated between samples.
+inline float AtCycle(const std::vector<float>& table, double cycles);
+
 class SineTable {
   public:
     static constexpr int kSize = 4096;
@@ -23,17 +27,20 @@ class SineTable {
     }
     float AtIndex(long i) const { return table_[static_cast<std::size_t>(i & (kSize - 1))]; }
     /// sin(2π · cycles).
-    float At(double cycles) const {
-        const double f = (cycles - std::floor(cycles)) * kSize;
-        const int i = std::min(static_cast<int>(f), kSize - 1);
-        const float t = static_cast<float>(f - i);
-        return table_[static_cast<std::size_t>(i)] * (1 - t) +
-               table_[static_cast<std::size_t>(i) + 1] * t;
-    }
+    float At(double cycles) const { return AtCycle(table_, cycles); }
 
   private:
     std::vector<float> table_;
 };
+
+inline float AtCycle(const std::vector<float>& table, double cycles) {
+    constexpr int kSize = SineTable::kSize;
+    const double f = (cycles - std::floor(cycles)) * kSize;
+    const int i = std::min(static_cast<int>(f), kSize - 1);
+    const float t = static_cast<float>(f - i);
+    return table[static_cast<std::size_t>(i)] * (1 - t) +
+           table[static_cast<std::size_t>(i) + 1] * t;
+}
 
 /// The one table, made on first use.
 inline const SineTable& Sine() {

@@ -13,13 +13,7 @@ class Wavetable {
     /// amps[k] is the amplitude of harmonic k + 1 (all start at phase 0).
     explicit Wavetable(const std::vector<double>& amps);
     /// The waveform at `cycles` (any real number; only the fraction counts), interpolated.
-    float At(double cycles) const {
-        const double f = (cycles - std::floor(cycles)) * kSize;
-        const int i = std::min(static_cast<int>(f), kSize - 1);
-        const float t = static_cast<float>(f - i);
-        return table_[static_cast<std::size_t>(i)] * (1 - t) +
-               table_[static_cast<std::size_t>(i) + 1] * t;
-    }
+    float At(double cycles) const { return AtCycle(table_, cycles); }
 
   private:
     std::vector<float> table_;
