@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/executable_run.h"
 #include "catalogue/custom.h"
 
 namespace fw::test {
@@ -37,18 +38,9 @@ class JobDemoTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& data, const std::string& args) {
-        const std::string command = fmt::format(
-            "\"{}\" {} --data-dir \"{}\" > \"{}\" 2> \"{}\"", FW_EXE_PATH, args,
-            (dir_ / data).string(), (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunExecutable(args, dir_ / data, dir_ / "out.txt", dir_ / "err.txt");
     }
-    std::string Read(const fs::path& name) {
-        std::ifstream in(dir_ / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const fs::path& name) { return ReadText(dir_ / name); }
     /// Plays the demo on a fresh profile in `data`; the profile's properties after it.
     json Demo(const std::string& data) {
         EXPECT_EQ(Run(data, fmt::format("--headless --scene Main --seconds 900 --script \"{}\" "
@@ -60,16 +52,8 @@ class JobDemoTest : public ::testing::Test {
         return json::parse(Read("out.txt"))["properties"];
     }
 
-    static const json* FindObject(const json& node, const std::function<bool(const json&)>& match) {
-        if (node.is_object() && node.contains("name") && match(node)) return &node;
-        for (const char* list : {"objects", "children"})
-            if (node.is_object() && node.contains(list))
-                for (const json& child : node[list])
-                    if (const json* found = FindObject(child, match)) return found;
-        return nullptr;
-    }
     static const json* AtPath(const json& scene, const std::string& path) {
-        return FindObject(scene, [&](const json& o) { return o.value("path", "") == path; });
+        return FindDumpedObject(scene, [&](const json& o) { return o.value("path", "") == path; });
     }
     static float Distance(const json& a, const json& b) {
         float sum = 0;
@@ -97,7 +81,7 @@ TEST_F(JobDemoTest, TheDemoTakesAJobFromBerlinAndASecondRunTakesTheSame) {
 
     const json scene = json::parse(Read("a.json"));
     const json* trailer =
-        FindObject(scene, [](const json& o) { return o.value("tag", "") == "Trailer"; });
+        FindDumpedObject(scene, [](const json& o) { return o.value("tag", "") == "Trailer"; });
     const json* spawn = AtPath(scene, "Areas/SpawnPoints/Berlin/TrailerSpawn");
     ASSERT_TRUE(trailer && spawn);
     EXPECT_LT(Distance(*trailer, *spawn), 3.f);

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/executable_run.h"
 #include "platform/base/date_time.h"
 #include "platform/base/math.h"
 #include "platform/store/prefs_store.h"
@@ -42,11 +43,7 @@ class MainSceneRunTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& args) {
-        const std::string command = fmt::format(
-            "\"{}\" {} --data-dir \"{}\" > \"{}\" 2> \"{}\"", FW_EXE_PATH, args,
-            (dir_ / "data").string(), (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunExecutable(args, dir_ / "data", dir_ / "out.txt", dir_ / "err.txt");
     }
     /// Drives for `seconds` and returns the scene as it was at the end.
     json Drive(double seconds) {
@@ -69,24 +66,11 @@ class MainSceneRunTest : public ::testing::Test {
         edit();
         platform::ProfileDatabase::SetCurrent(nullptr);
     }
-    std::string Read(const char* name) {
-        std::ifstream in(dir_ / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const char* name) { return ReadText(dir_ / name); }
     static bool Contains(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
 
-    static const json* FindObject(const json& node, const std::function<bool(const json&)>& match) {
-        if (node.is_object() && node.contains("name") && match(node)) return &node;
-        for (const char* list : {"objects", "children"})
-            if (node.is_object() && node.contains(list))
-                for (const json& child : node[list])
-                    if (const json* found = FindObject(child, match)) return found;
-        return nullptr;
-    }
     static platform::Vec3 Position(const json& object) {
         return {object["position"][0].get<float>(), object["position"][1].get<float>(),
                 object["position"][2].get<float>()};
@@ -110,7 +94,8 @@ TEST_F(MainSceneRunTest, AFreshProfilesFirstDriveStartsAtTheSpawnPointAtNoon) {
     EXPECT_GE(p["Time"].get<std::int64_t>(), noon);
     EXPECT_LT(p["Time"].get<std::int64_t>(), noon + platform::kTicksPerHour);
     EXPECT_FLOAT_EQ(p["Fuel"].get<float>(), 1);
-    const json* spawn = FindObject(scene, [](const json& o) { return o["tag"] == "SpawnPoint"; });
+    const json* spawn =
+        FindDumpedObject(scene, [](const json& o) { return o["tag"] == "SpawnPoint"; });
     ASSERT_NE(spawn, nullptr);
     EXPECT_LT(glm::distance(Vec(p["LastPosition"]), Position(*spawn)), 1.0f);
 }
@@ -120,10 +105,10 @@ TEST_F(MainSceneRunTest, ASecondStartResumesWhereTheFirstStopped) {
     const platform::Vec3 saved = Vec(Profile()["properties"]["LastPosition"]);
     const json scene = Drive(1);
     const json* truck =
-        FindObject(scene, [](const json& o) { return o["path"] == "Truck/Renault"; });
+        FindDumpedObject(scene, [](const json& o) { return o["path"] == "Truck/Renault"; });
     ASSERT_NE(truck, nullptr);
     EXPECT_LT(glm::distance(Position(*truck), saved), 0.5f);
-    EXPECT_EQ(FindObject(scene, [](const json& o) { return o["name"] == "Tutorial(Clone)"; }),
+    EXPECT_EQ(FindDumpedObject(scene, [](const json& o) { return o["name"] == "Tutorial(Clone)"; }),
               nullptr);
 }
 
@@ -142,7 +127,8 @@ TEST_F(MainSceneRunTest, AJobWhoseTrailerCannotBeSpawnedIsDropped) {
     const json& p = profile["properties"];
     EXPECT_EQ(p["Job.JobID"], 0);
     EXPECT_EQ(p["IsTrailerContacted"], false);
-    EXPECT_EQ(FindObject(scene, [](const json& o) { return o["tag"] == "Trailer"; }), nullptr);
+    EXPECT_EQ(FindDumpedObject(scene, [](const json& o) { return o["tag"] == "Trailer"; }),
+              nullptr);
     EXPECT_TRUE(Contains(log, "the job is dropped")) << log;
 }
 
@@ -161,12 +147,12 @@ TEST_F(MainSceneRunTest, AJobsTrailerIsSpawnedCoupledOrAtItsStartCity) {
         const std::string log = Read("err.txt");
         EXPECT_FALSE(Contains(log, "failed")) << log;
         const json* trailer =
-            FindObject(scene, [](const json& o) { return o["tag"] == "Trailer"; });
+            FindDumpedObject(scene, [](const json& o) { return o["tag"] == "Trailer"; });
         ASSERT_NE(trailer, nullptr) << coupled;
         EXPECT_EQ((*trailer)["path"], "Truck/CurtainSide");
         const json* truck =
-            FindObject(scene, [](const json& o) { return o["path"] == "Truck/Renault"; });
-        const json* spot = FindObject(scene, [](const json& o) {
+            FindDumpedObject(scene, [](const json& o) { return o["path"] == "Truck/Renault"; });
+        const json* spot = FindDumpedObject(scene, [](const json& o) {
             return o["path"] == "Areas/SpawnPoints/Berlin/TrailerSpawn";
         });
         ASSERT_NE(truck, nullptr);
@@ -176,7 +162,7 @@ TEST_F(MainSceneRunTest, AJobsTrailerIsSpawnedCoupledOrAtItsStartCity) {
         else
             EXPECT_LT(glm::distance(Position(*trailer), Position(*spot)), 0.5f);
         const json* route =
-            FindObject(scene, [](const json& o) { return o["path"] == "NavigationPath"; });
+            FindDumpedObject(scene, [](const json& o) { return o["path"] == "NavigationPath"; });
         ASSERT_NE(route, nullptr);
         EXPECT_EQ((*route)["active"], coupled);
         EXPECT_EQ(Profile()["properties"]["Job.JobID"], 1);
