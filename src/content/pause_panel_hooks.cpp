@@ -1,4 +1,5 @@
 #include "content/pause_panel_hooks.h"
+#include "catalogue/scene_paths.h"
 
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "frontend/setting_menu_buttons.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
+#include "platform/core/lookup.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -42,24 +44,19 @@ SettingMenuButtons::SceneActions SettingsActions() {
             },
         .steeringChanged =
             [] {
-                GameObject* wheel = platform::Find("UI/Controls/SteeeringWheel/Steering Wheel");
+                GameObject* wheel = platform::Find(paths::kControlsSteeringWheel);
                 if (auto* w = wheel ? wheel->GetComponent<SteeringWheel>() : nullptr)
                     w->SetChanges();
             },
     };
 }
 
-GameObject* Child(GameObject& parent, const char* path) {
-    platform::Transform* t = parent.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
 void AttachPanel(GameObject& panel) {
     auto& opening = panel.AddComponent<OnSettingsEnable>();
-    opening.settings = Child(panel, "Settings");
-    opening.nav = Child(panel, "Navigation");
-    opening.controls = Child(panel, "Controls");
-    opening.garage = Child(panel, "Garage");
+    opening.settings = platform::Child(&panel, "Settings");
+    opening.nav = platform::Child(&panel, "Navigation");
+    opening.controls = platform::Child(&panel, "Controls");
+    opening.garage = platform::Child(&panel, "Garage");
     // Each control that sends itself a settings command carries the command's component.
     for (UiAction* action : panel.GetComponentsInChildren<UiAction>(true)) {
         if (action->kind != UiAction::Kind::Message || action->method != "OnClicked" ||
@@ -73,10 +70,10 @@ void AttachPanel(GameObject& panel) {
 
 void AttachHeader(GameObject& header) {
     auto& tabs = header.AddComponent<MenuChange>();
-    tabs.settings = Child(header, "Settings");
-    tabs.nav = Child(header, "Navigation");
-    tabs.controls = Child(header, "Controls");
-    tabs.garage = Child(header, "Garage");
+    tabs.settings = platform::Child(&header, "Settings");
+    tabs.nav = platform::Child(&header, "Navigation");
+    tabs.controls = platform::Child(&header, "Controls");
+    tabs.garage = platform::Child(&header, "Garage");
     tabs.settingsSelected = sprites::DarkIconSprite(sprites::Icon::Settings);
     tabs.navSelected = sprites::DarkIconSprite(sprites::Icon::MapPin);
     tabs.controlsSelected = sprites::DarkIconSprite(sprites::Icon::SteeringWheel);
@@ -85,16 +82,16 @@ void AttachHeader(GameObject& header) {
 
 void AttachReward(GameObject& reward) {
     auto& click = reward.AddComponent<ButtonClick>();
-    if (GameObject* video = Child(reward, "Video"))
+    if (GameObject* video = platform::Child(&reward, "Video"))
         click.BtnAd = video->GetComponent<platform::Button>();
-    if (GameObject* money = Child(reward, "Money"))
+    if (GameObject* money = platform::Child(&reward, "Money"))
         click.moneyText = money->GetComponent<platform::Text>();
 }
 
 void AttachMenuMode(GameObject& pauseButton) {
     auto& menu = pauseButton.AddComponent<MenuEnable>();
     menu.song = platform::Resources::LoadAsset<platform::AudioClip>("Sounds/MenuTune");
-    menu.MenuNav = platform::Find("Assets/MenuNavigation");
+    menu.MenuNav = platform::Find(paths::kMenuNavigation);
     menu.SetSceneActions({.setOrbit = [](bool on) {
         GameObject* camera = platform::FindWithTag("MainCamera");
         if (auto* c = camera ? camera->GetComponent<VehicleCameraController>() : nullptr)
@@ -105,10 +102,10 @@ void AttachMenuMode(GameObject& pauseButton) {
 }  // namespace
 
 void AddPausePanelHooks() {
-    AddMainSceneHook("UI/SettingsPanel", AttachPanel);
-    AddMainSceneHook("UI/SettingsPanel/Header", AttachHeader);
-    AddMainSceneHook("UI/SettingsPanel/Settings/Reward", AttachReward);
-    AddMainSceneHook("UI/Pause", AttachMenuMode);
+    AddMainSceneHook(paths::kSettingsPanel, AttachPanel);
+    AddMainSceneHook(paths::kSettingsHeader, AttachHeader);
+    AddMainSceneHook(paths::kSettingsReward, AttachReward);
+    AddMainSceneHook(paths::kPause, AttachMenuMode);
 }
 
 }  // namespace fw

@@ -95,7 +95,7 @@ std::string CompanyStats::ShownName(std::string_view stored) {
 }
 
 int CompanyStats::ShownLevel() {
-    return std::max(Prefs::Level(), 1);
+    return TsTools::PlayingLevel(Prefs::Level());
 }
 
 }  // namespace fw

@@ -1,4 +1,5 @@
 #include "frontend/on_settings_enable.h"
+#include "catalogue/scene_paths.h"
 
 #include <algorithm>
 #include <exception>
@@ -97,7 +98,7 @@ void OnSettingsEnable::OnEnable() {
         for (GameObject* page : pages) SetTrigger(0, page);
     });
     Step(2, "menu mode", [&] {
-        pause = platform::Find("UI/Pause");
+        pause = platform::Find(paths::kPause);
         if (auto* menu = pause ? pause->GetComponent<MenuEnable>() : nullptr) menu->Enabled();
     });
     Step(3, "showing the settings", [&] { ShowStoredSettings(); });
@@ -115,7 +116,8 @@ void OnSettingsEnable::OnEnable() {
         }
     });
     Step(9, "the fade panel", [&] {
-        if (GameObject* transition = platform::Find("UI/Transition")) transition->SetActive(false);
+        if (GameObject* transition = platform::Find(paths::kTransition))
+            transition->SetActive(false);
     });
     // Only what nothing references goes: assets of a live scene stay.
     Step(11, "unused resources", [] { platform::Resources::UnloadUnusedAssets(); });
@@ -167,7 +169,7 @@ void OnSettingsEnable::FillProfile() {
         name->text = ShownName(Prefs::Player());
     }
     // A stored level below 1 would ask for no experience at all (or a negative amount).
-    const int needed = TsTools::XpToLevelUp(std::max(Prefs::Level(), 1));
+    const int needed = TsTools::XpToLevelUp(TsTools::PlayingLevel(Prefs::Level()));
     if (auto* ring = At<platform::Image>(board, "Panel/Profile/Panel/Logo/Ring"))
         ring->SetFillAmount(static_cast<float>(Prefs::Xp()) / static_cast<float>(needed));
 }

@@ -75,7 +75,7 @@ void SetPlayerTrailerMaterials(Tier tier) {
 }
 
 // "UI/Controls", where the touch controls live.
-constexpr const char* kControls = "UI/Controls";
+constexpr const char* kControls = paths::kControls;
 
 void SetShadows(bool on) {
     GameObject* sun = platform::Find("Assets/Sky Dome/Light");
@@ -86,7 +86,7 @@ void SetShadows(bool on) {
 
 void SetGrass(bool on) {
     Prefs::SetGrass(on ? "On" : "Off");
-    GameObject* map = platform::Find("Map");
+    GameObject* map = platform::Find(paths::kMap);
     if (!map) return;
     for (platform::Transform* piece : map->transform().children()) {
         const std::string& name = piece->gameObject().name();

@@ -1,4 +1,5 @@
 #include "jobs/job_list.h"
+#include "catalogue/scene_paths.h"
 
 #include <algorithm>
 #include <exception>
@@ -434,8 +435,8 @@ void JobList::Accept(const Job& t) {
         if (scene_.finishJob) scene_.finishJob();
         Prefs::Job::SetJobID(0);
         Prefs::SetIsTrailerContacted(false);
-        SetText(platform::Find("UI/DashBoard/BottomBg"), "CurrentJob", "");
-        SetActive(platform::Find("Truck/Arrow"), false);
+        SetText(platform::Find(paths::kDashboardBottomBar), "CurrentJob", "");
+        SetActive(platform::Find(paths::kTruckArrow), false);
         SetActive(Page("Jobs/Warn"), false);
         RouteStrip::Apply();
         return;
@@ -467,7 +468,8 @@ void JobList::GetJobFromAd(bool getJobNow) {
 void JobList::ShowJobStation(std::string_view town, bool shown) {
     if (!Custom::CityFromName(town)) return;
     const std::string name(town);
-    SetActive(Child(platform::Find("Map"), "Cities/" + name + "/" + name + "Repair/Jobs"), shown);
+    SetActive(Child(platform::Find(paths::kMap), "Cities/" + name + "/" + name + "Repair/Jobs"),
+              shown);
 }
 
 }  // namespace fw

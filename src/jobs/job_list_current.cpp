@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "catalogue/custom.h"
+#include "catalogue/scene_paths.h"
 #include "jobs/job_list.h"
 #include "jobs/job_list_internal.h"
 #include "jobs/orbit_map.h"
@@ -86,7 +87,7 @@ void JobList::SetCurrentJobMenu() {
         SetActive(tractor.get(), false);
         _update = false;
         for (GameObject* route : Routes()) route->SetActive(false);
-        SetText(platform::Find("UI/DashBoard/BottomBg"), "CurrentJob", "");
+        SetText(platform::Find(paths::kDashboardBottomBar), "CurrentJob", "");
         if (auto* orbitNav = ChildComponent<OrbitMap>(&gameObject(), "Nav/RawImage"))
             orbitNav->FrameJob(Custom::CityFromName(here) ? here : "", "");
         return;
@@ -147,14 +148,14 @@ void JobList::SetCurrentJobMenu() {
             SetText(&gameObject(), "Panel/CurrentJob/Path", from + " 前往 " + to);
             SetText(&gameObject(), "Panel/CurrentJob/Warn/Sure/Text",
                     "是否取消这份工作? \r\n你将损失 " + penalty + "金额");
-            SetText(platform::Find("UI/DashBoard/BottomBg"), "CurrentJob",
+            SetText(platform::Find(paths::kDashboardBottomBar), "CurrentJob",
                     "前往: " + to + ", " + TsTools::MoneyStr(reward));
             break;
         case Lang::En:
             SetText(&gameObject(), "Panel/CurrentJob/Path", from + " to " + to);
             SetText(&gameObject(), "Panel/CurrentJob/Warn/Sure/Text",
                     "Do you want to Cancel Job \r\nfor a penalty of " + penalty + "?");
-            SetText(platform::Find("UI/DashBoard/BottomBg"), "CurrentJob",
+            SetText(platform::Find(paths::kDashboardBottomBar), "CurrentJob",
                     "To: " + to + ", " + TsTools::MoneyStr(reward));
             break;
         case Lang::Other:
@@ -198,8 +199,9 @@ void JobList::CancelJob() {
     Prefs::SetMoney(Prefs::Money() - Prefs::Job::Reward() / 5);
     SetText(&gameObject(), "Panel/Profile/Panel/Balance", TsTools::MoneyStr(Prefs::Money()));
     Prefs::SetIsTrailerContacted(false);
-    if (GameObject* dashboard = platform::Find("UI/DashBoard")) dashboard->SendMessage("SetLabels");
-    SetActive(platform::Find("Truck/Arrow"), false);
+    if (GameObject* dashboard = platform::Find(paths::kDashboard))
+        dashboard->SendMessage("SetLabels");
+    SetActive(platform::Find(paths::kTruckArrow), false);
     if (scene_.trailerChanged) scene_.trailerChanged();
     SetCurrentJobMenu();
     const std::string to = Prefs::Job::To();

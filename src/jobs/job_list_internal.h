@@ -1,33 +1,23 @@
 #pragma once
-// Lookups the two halves of the job board share: objects below a parent, labels and the language
-// a text is written in.
+// What the two halves of the job board share: labels below a parent, the language a text is
+// written in and the player's level.
 
 #include <string>
 #include <string_view>
 
+#include "catalogue/scene_paths.h"
 #include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/core/lookup.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/prefs.h"
+#include "profile/ts_tools.h"
 
 namespace fw::job_detail {
 
-inline platform::GameObject* Child(platform::GameObject* parent, std::string_view relative) {
-    if (!parent) return nullptr;
-    platform::Transform* t = parent->transform().Find(relative);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <typename T>
-T* ChildComponent(platform::GameObject* parent, std::string_view relative) {
-    platform::GameObject* o = Child(parent, relative);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-inline void SetActive(platform::GameObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
+using platform::Child;
+using platform::ChildComponent;
+using platform::SetActive;
 
 inline void SetText(platform::GameObject* parent, std::string_view relative, std::string text) {
     if (auto* label = ChildComponent<platform::Text>(parent, relative))
@@ -44,12 +34,11 @@ inline Lang Language() {
 
 /// The player's level for every rule that depends on it; a stored level below 1 counts as 1.
 inline int PlayerLevel() {
-    const int level = Prefs::Level();
-    return level < 1 ? 1 : level;
+    return TsTools::PlayingLevel(Prefs::Level());
 }
 
-inline constexpr const char* kBoardPath = "UI/SettingsPanel/Navigation";
-inline constexpr const char* kMenuMap = "Assets/MenuNavigation";
-inline constexpr const char* kJobLine = "UI/DashBoard/BottomBg/CurrentJob";
+inline constexpr const char* kBoardPath = paths::kNavigationPage;
+inline constexpr const char* kMenuMap = paths::kMenuNavigation;
+inline constexpr const char* kJobLine = paths::kDashboardCurrentJob;
 
 }  // namespace fw::job_detail

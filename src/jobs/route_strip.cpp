@@ -1,4 +1,5 @@
 #include "jobs/route_strip.h"
+#include "catalogue/scene_paths.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -7,7 +8,7 @@
 namespace fw {
 
 void RouteStrip::Apply() {
-    if (platform::GameObject* pill = platform::Find("UI/DashBoard/Nav"))
+    if (platform::GameObject* pill = platform::Find(paths::kDashboardNav))
         pill->SetActive(Prefs::Job::JobID() != 0);
 }
 

@@ -18,6 +18,9 @@ class TsTools {
     static std::string NumberStr(float val);
     /// Experience needed to rise from level `lvl` to the next: 200 per level on top of 800.
     static int XpToLevelUp(int lvl);
+    /// The level the rules use for a stored `lvl`: below 1 it counts as 1, so no level needs
+    /// nothing or less to rise and every trailer of level 1 stays open.
+    static int PlayingLevel(int lvl) { return lvl < 1 ? 1 : lvl; }
 };
 
 }  // namespace fw
