@@ -9,6 +9,7 @@
 #include "jobs/job_board_fixture.h"
 #include "platform/core/spline.h"
 #include "platform/render/texture.h"
+#include "scene/main_scene_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -30,12 +31,7 @@ class CurrentJobPanelTest : public JobBoardTest, public ::testing::WithParamInte
 
 TEST_P(CurrentJobPanelTest, ThePanelShowsTheJobAsItStands) {
     const PanelCase& c = GetParam();
-    Prefs::Job::SetName("CurtainSide");
-    Prefs::Job::SetFrom("Berlin");
-    Prefs::Job::SetTo("Prague");
-    Prefs::Job::SetKm(500);
-    Prefs::Job::SetReward(5432.1f);
-    Prefs::Job::SetJobID(3);
+    GiveJob("CurtainSide", "Berlin", "Prague", false, 500, 5432.1f);
     Prefs::SetTrailerDamage(c.cargo);
     Load();
     EXPECT_TRUE(Shown("UI/DashBoard/Nav"));
@@ -65,12 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrentJobTest, TheTractorMarkerStandsAtTheDrivenShareOfTheRoute) {
-    Prefs::Job::SetName("CurtainSide");
-    Prefs::Job::SetFrom("Berlin");
-    Prefs::Job::SetTo("Prague");
-    Prefs::Job::SetKm(350);
-    Prefs::Job::SetReward(3000);
-    Prefs::Job::SetJobID(1);
+    GiveJob("CurtainSide", "Berlin", "Prague", false, 350, 3000);
     Load();
     SetRouteProgress(40);
     OpenPanel();
@@ -100,12 +91,7 @@ TEST_F(CurrentJobTest, AJobNamingNoRealRouteShowsAsNone) {
 }
 
 TEST_F(CurrentJobTest, TheTrailerPictureComesFromTheCatalogueWithoutOpeningTheList) {
-    Prefs::Job::SetName("Woods");
-    Prefs::Job::SetFrom("Berlin");
-    Prefs::Job::SetTo("Leipzig");
-    Prefs::Job::SetKm(190);
-    Prefs::Job::SetReward(2000);
-    Prefs::Job::SetJobID(1);
+    GiveJob("Woods", "Berlin", "Leipzig", false, 190, 2000);
     Load();
     auto picture = std::make_shared<platform::Sprite>();
     picture->name = "Woods";

@@ -12,6 +12,7 @@
 #include "jobs/orbit_map.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/ui_layout.h"
+#include "scene/main_scene_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -57,12 +58,7 @@ TEST_F(MenuMapTest, WithoutAJobTheMapCentresOnThePlayersCity) {
 }
 
 TEST_F(MenuMapTest, TheCurrentJobFramesItsRouteBetweenTheTwoPins) {
-    Prefs::Job::SetName("CurtainSide");
-    Prefs::Job::SetFrom("Berlin");
-    Prefs::Job::SetTo("Prague");
-    Prefs::Job::SetKm(350);
-    Prefs::Job::SetReward(3000);
-    Prefs::Job::SetJobID(1);
+    GiveJob("CurtainSide", "Berlin", "Prague", false, 350, 3000);
     Load();
     OpenPanel();
     Frames(1);

@@ -13,6 +13,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "scene/init.h"
+#include "scene/main_scene_fixture.h"
 
 namespace fw {
 namespace {
@@ -63,13 +64,7 @@ class NavigationRouteTest : public test::GameSceneTest,
 
 TEST_P(NavigationRouteTest, TheRouteLineIsShownExactlyWhileTheRouteIs) {
     Prefs::SetFirstRun(false);
-    Prefs::Job::SetName("CurtainSide");
-    Prefs::Job::SetFrom("Berlin");
-    Prefs::Job::SetTo("Prague");
-    Prefs::Job::SetKm(350);
-    Prefs::Job::SetReward(3000);
-    Prefs::Job::SetJobID(1);
-    Prefs::SetIsTrailerContacted(GetParam().coupled);
+    test::GiveJob("CurtainSide", "Berlin", "Prague", GetParam().coupled, 350, 3000);
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
     Frames(30);
 
