@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "jobs/delivery_fixture.h"
@@ -181,6 +182,15 @@ TEST_F(CompletionTest, AShortJobNeverCountsItsDistanceBackwards) {
         EXPECT_GE(Prefs::DistanceDriven(), before);
         EXPECT_FALSE(platform::Contains(PanelText("Panel/Top/Dist/Text"), "-"));
     }
+}
+
+TEST_F(CompletionTest, CountersStoredAtTheirLimitStayThere) {
+    LoadWithJob("Milan", true, 250, 10000);
+    Prefs::SetCompetedJobs(std::numeric_limits<int>::max());
+    Prefs::SetDistanceDriven(std::numeric_limits<int>::max() - 5);
+    Panel().AutoPark(true);
+    EXPECT_EQ(Prefs::CompetedJobs(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Prefs::DistanceDriven(), std::numeric_limits<int>::max());
 }
 
 TEST_F(CompletionTest, TheAchievementReportsRunAndTheirFailureIsIgnored) {
