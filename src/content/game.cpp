@@ -7,6 +7,7 @@
 #include "catalogue/scene_paths.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
+#include "content/garage_hooks.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
@@ -118,6 +119,8 @@ void RegisterContent() {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddPausePanelHooks();
+    // A completed collection reaches the game services through the report handed in here.
+    AddGarageHooks();
     AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
         eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
     });
