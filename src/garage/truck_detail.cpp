@@ -107,14 +107,30 @@ void TruckDetail::LogOnce(const std::string& what) {
 
 std::optional<int> TruckDetail::ParsePrice(std::string_view label) {
     std::string text = platform::Trim(label);
-    for (const char* mark : {",", ".", "$", "€"}) text = platform::ReplaceAll(text, mark, "");
+    for (const char* sign : {"$", "€"}) text = platform::ReplaceAll(text, sign, "");
     // The currency sign may stand a blank away from the digits.
     text = platform::Trim(text);
-    if (text.empty() || text.size() > kMaxPriceDigits) return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
+    // Digits in groups of three after the first: "2.500,00" is a price with cents, not 250000.
+    std::string digits;
+    std::size_t group = 0;
+    bool grouped = false;
+    for (char c : text) {
+        if (c == ',' || c == '.') {
+            if (group == 0 || (grouped && group != 3) || (!grouped && group > 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else if (c >= '0' && c <= '9') {
+            digits += c;
+            ++group;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits.empty() || (grouped && group != 3) || digits.size() > kMaxPriceDigits)
+        return std::nullopt;
     int price = 0;
-    std::from_chars(text.data(), text.data() + text.size(), price);
+    std::from_chars(digits.data(), digits.data() + digits.size(), price);
     return price;
 }
 

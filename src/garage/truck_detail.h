@@ -68,8 +68,8 @@ class TruckDetail final : public platform::ComponentOf<TruckDetail> {
     /// Writes the total and the confirmation question.
     void SetPrice();
 
-    /// An item's price as its label shows it: blanks trimmed and ",", ".", "$" and "€" dropped,
-    /// then whole digits only; none when anything else is left.
+    /// An item's price as its label shows it: blanks, "$" and "€" dropped, then whole digits,
+    /// grouped by "," or "." in threes; none for any other text (cents, words, a sign).
     static std::optional<int> ParsePrice(std::string_view label);
 
     /// The messages of the page's buttons, by the operation names above.

@@ -177,6 +177,9 @@ const TruckList::Truck* TruckList::GetTruckByName(std::string_view Name) const {
 
 void TruckList::SetList() {
     gameObject().SetActive(true);
+    // The garage's pages share one place: the trucks come to the front alone.
+    SetActive(Sibling("Trailers"), false);
+    SetActive(Sibling("Customise"), false);
     GameObject* content = Own(kTruckContent);
     if (auto* rect = content ? content->GetComponent<platform::RectTransform>() : nullptr)
         rect->anchoredPosition = {0, 0};
