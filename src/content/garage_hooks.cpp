@@ -38,7 +38,8 @@ TruckList::Truck Entry(const MarketCatalogue::Entry& e) {
 
 void AttachMarket(GameObject& market, const AchievementReport& report) {
     auto& list = market.AddComponent<TruckList>();
-    for (const MarketCatalogue::Entry& e : MarketCatalogue::Trucks()) list.Trucks.push_back(Entry(e));
+    for (const MarketCatalogue::Entry& e : MarketCatalogue::Trucks())
+        list.Trucks.push_back(Entry(e));
     for (const MarketCatalogue::Entry& e : MarketCatalogue::Trailers())
         list.Trailers.push_back(Entry(e));
     list.sampleTruck = platform::Child(&market, "SampleTruck");

@@ -36,9 +36,16 @@ namespace {
 
 constexpr const char* kFirstTruck = "Renault";
 // The preview shows the model only: these parts drive, sound, collide or look out of the cab.
-constexpr const char* kDrivingParts[] = {
-    "Wheel Colliders", "PlayerTraffic", "Chassis/Head/Interior", "Chassis/Shadow", "Sounds",
-    "All Contact Particles", "All Audio Sources", "CameraPos", "Static", "COM"};
+constexpr const char* kDrivingParts[] = {"Wheel Colliders",
+                                         "PlayerTraffic",
+                                         "Chassis/Head/Interior",
+                                         "Chassis/Shadow",
+                                         "Sounds",
+                                         "All Contact Particles",
+                                         "All Audio Sources",
+                                         "CameraPos",
+                                         "Static",
+                                         "COM"};
 constexpr const char* kColors[] = {"Red", "Yellow", "Orange", "Green", "Grey", "Blue"};
 // A price label holds at most this many digits: more is no price of this game.
 constexpr std::size_t kMaxPriceDigits = 7;
@@ -83,16 +90,31 @@ struct TruckDetail::Slot {
 
 TruckDetail::Slot TruckDetail::SlotOf(std::string_view type) {
     if (type == "Top")
-        return {"Top",        paths::kTopSlot,         &selectedTop,           &TopPrice,
-                Custom::TopItemsPos(), &Prefs::GetBoughtTopItem, &Prefs::SetBoughtTopItem,
+        return {"Top",
+                paths::kTopSlot,
+                &selectedTop,
+                &TopPrice,
+                Custom::TopItemsPos(),
+                &Prefs::GetBoughtTopItem,
+                &Prefs::SetBoughtTopItem,
                 &Prefs::SetTruckTopItem};
     if (type == "Middle")
-        return {"Middle",        paths::kMiddleSlot,         &selectedMiddle,           &MiddlePrice,
-                Custom::MiddleItemsPos(), &Prefs::GetBoughtMiddleItem, &Prefs::SetBoughtMiddleItem,
+        return {"Middle",
+                paths::kMiddleSlot,
+                &selectedMiddle,
+                &MiddlePrice,
+                Custom::MiddleItemsPos(),
+                &Prefs::GetBoughtMiddleItem,
+                &Prefs::SetBoughtMiddleItem,
                 &Prefs::SetTruckMiddleItem};
     if (type == "Bottom")
-        return {"Bottom",        paths::kBottomSlot,         &selectedBottom,           &BottomPrice,
-                Custom::BottomItemsPos(), &Prefs::GetBoughtBottomItem, &Prefs::SetBoughtBottomItem,
+        return {"Bottom",
+                paths::kBottomSlot,
+                &selectedBottom,
+                &BottomPrice,
+                Custom::BottomItemsPos(),
+                &Prefs::GetBoughtBottomItem,
+                &Prefs::SetBoughtBottomItem,
                 &Prefs::SetTruckBottomItem};
     return {};
 }
@@ -225,8 +247,8 @@ void TruckDetail::BuildPreview() {
         OwnPaint(copy);
         truck = &copy;
         stage->SetActive(true);
-        if (auto* orbit = platform::FindOptionalComponent<platform::OrbitCamera>(
-                paths::kTruckDetailCamera))
+        if (auto* orbit =
+                platform::FindOptionalComponent<platform::OrbitCamera>(paths::kTruckDetailCamera))
             orbit->SetTarget(&copy);
         Paint(paths::kChassisBody, Prefs::TruckBottomColor());
         Paint(paths::kChassisHead, Prefs::TruckTopColor());
@@ -280,8 +302,8 @@ void TruckDetail::Paint(const char* part, std::string_view color) {
     if (!m) return;
     std::shared_ptr<platform::Texture> texture;
     if (color != "Grey") {
-        texture = platform::Resources::LoadAsset<platform::Texture>("Truck/Colors/" +
-                                                                    std::string(color));
+        texture =
+            platform::Resources::LoadAsset<platform::Texture>("Truck/Colors/" + std::string(color));
         if (!texture) LogOnce(fmt::format("no paint \"{}\": the part shows bare", color));
     }
     m->SetTexture("_DetailAlbedoMap", texture);
@@ -333,12 +355,11 @@ void TruckDetail::TryItem(int item, std::string_view type) {
     if (!owned) {
         // The price is what the label shows; an item whose label reads as no price is not
         // offered, rather than given away.
-        auto* label = ChildComponent<platform::Text>(
-            Page(fmt::format("Options/{}/{}", type, item)), "Price");
+        auto* label =
+            ChildComponent<platform::Text>(Page(fmt::format("Options/{}/{}", type, item)), "Price");
         const std::optional<int> read = label ? ParsePrice(label->text) : std::nullopt;
         if (!read) {
-            LogOnce(fmt::format("the {} item {} has no price that reads: not offered", type,
-                                item));
+            LogOnce(fmt::format("the {} item {} has no price that reads: not offered", type, item));
             return;
         }
         price = *read;

@@ -287,7 +287,8 @@ void TruckList::ShowDetail(const std::string& Name) {
     const bool owned = Prefs::GetTruckBought(t->Name);
     SetPicture(detail, "Panel/Image", t->Image, 1.f);
     SetActive(Child(detail, "Panel/Header"), !owned);
-    if (!owned) SetText(detail, "Panel/Header/Balance", "Balance: " + TsTools::MoneyStr(Prefs::Money()));
+    if (!owned)
+        SetText(detail, "Panel/Header/Balance", "Balance: " + TsTools::MoneyStr(Prefs::Money()));
     SetActive(Child(detail, "Panel/Price/Value"), !owned);
     SetActive(Child(detail, "Panel/Price/Owned"), owned);
     if (!owned) SetText(detail, "Panel/Price/Value", TsTools::MoneyStr(t->Price));
@@ -409,8 +410,8 @@ void TruckList::ReportCollection(bool trailers) {
         LogOnce("no game services here to report the collection");
         return;
     }
-    scene_.reportAchievement(
-        trailers ? "achievement_trailer_stacker" : "achievement_truck_stacker", flag);
+    scene_.reportAchievement(trailers ? "achievement_trailer_stacker" : "achievement_truck_stacker",
+                             flag);
 }
 
 void TruckList::Drive(const std::string& Name) {
@@ -509,8 +510,7 @@ void TruckList::RebindFollowers(GameObject& truck) {
     if (auto* inputs = platform::FindComponent<DashboardInputs>()) inputs->SetLabels();
     if (auto* nav = platform::FindComponent<NavigationCamera>()) nav->target = &truck;
     // The weather binds the new cab's wipers; without a weather there is nothing to bind.
-    if (GameObject* weather = platform::Find(paths::kWeather))
-        weather->SendMessage("SetWipers");
+    if (GameObject* weather = platform::Find(paths::kWeather)) weather->SendMessage("SetWipers");
 }
 
 void TruckList::SetNavTruck(const std::string& Truck) {

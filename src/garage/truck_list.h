@@ -56,8 +56,7 @@ class TruckList final : public platform::ComponentOf<TruckList> {
         std::function<void()> setTruck;
         /// Reports one achievement as complete to the game services and, when that succeeds,
         /// sets its profile flag (the plain-store key given).
-        std::function<void(std::string_view achievement, std::string_view flag)>
-            reportAchievement;
+        std::function<void(std::string_view achievement, std::string_view flag)> reportAchievement;
     };
     void SetSceneActions(SceneActions actions) { scene_ = std::move(actions); }
 

@@ -34,8 +34,12 @@ class TruckDetailTest : public GarageTest {
         OpenGarage(money, 6);
         Click(InGarage("CustomiseTab"));
     }
-    void TryBody(std::string_view colour) { Click(InCustomise("Colors/Body/" + std::string(colour))); }
-    void TryCab(std::string_view colour) { Click(InCustomise("Colors/Cab/" + std::string(colour))); }
+    void TryBody(std::string_view colour) {
+        Click(InCustomise("Colors/Body/" + std::string(colour)));
+    }
+    void TryCab(std::string_view colour) {
+        Click(InCustomise("Colors/Cab/" + std::string(colour)));
+    }
     void TryItem(std::string_view slot, int item) {
         Click(InCustomise(std::string(slot) + "Slot"));
         Click(InCustomise(fmt::format("Options/{}/{}", slot, item)));
@@ -101,9 +105,8 @@ TEST_P(ColourPriceTest, EachPartCostsFiveHundredHoweverManyColoursAreTried) {
     for (const std::string& colour : GetParam().body) TryBody(colour);
     for (const std::string& colour : GetParam().cab) TryCab(colour);
     EXPECT_EQ(Total(), TotalOf(GetParam().total));
-    EXPECT_EQ(Text(InCustomise("Sure/Bg/Text")),
-              "Are you sure? Do you want to apply changes for " +
-                  TsTools::MoneyStr(GetParam().total) + " ?");
+    EXPECT_EQ(Text(InCustomise("Sure/Bg/Text")), "Are you sure? Do you want to apply changes for " +
+                                                     TsTools::MoneyStr(GetParam().total) + " ?");
 }
 
 // The Volvo's stored paint is the default "Red" on both parts.
@@ -170,7 +173,8 @@ struct PoorCase {
     bool item;
 };
 
-class TooLittleMoneyTest : public TruckDetailTest, public ::testing::WithParamInterface<PoorCase> {};
+class TooLittleMoneyTest : public TruckDetailTest,
+                           public ::testing::WithParamInterface<PoorCase> {};
 
 TEST_P(TooLittleMoneyTest, StoresAndChargesNothing) {
     const PoorCase c = GetParam();
@@ -224,9 +228,10 @@ TEST_F(TruckDetailTest, APriceReadsFromItsLabelOrTheItemIsNotOffered) {
         const char* label;
         std::optional<int> price;
     } cases[] = {
-        {"€ 2,500", 2500},  {" € 2.500 ", 2500}, {"$900", 900},      {"1200", 1200},
-        {"2.500,00", {}},   {"free", {}},        {"", {}},           {"€ ", {}},
-        {"-500", {}},       {"12,34", {}},       {"99999999999", {}}, {"2 500", {}},
+        {"€ 2,500", 2500}, {" € 2.500 ", 2500}, {"$900", 900},
+        {"1200", 1200},    {"2.500,00", {}},    {"free", {}},
+        {"", {}},          {"€ ", {}},          {"-500", {}},
+        {"12,34", {}},     {"99999999999", {}}, {"2 500", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(TruckDetail::ParsePrice(c.label), c.price) << c.label;
 

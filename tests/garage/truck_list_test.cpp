@@ -14,7 +14,6 @@
 #include "jobs/navigation_camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/lookup.h"
-#include "scene/main_scene_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/follow.h"
@@ -22,6 +21,7 @@
 #include "profile/localization_manager.h"
 #include "profile/ts_tools.h"
 #include "scene/init.h"
+#include "scene/main_scene_fixture.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw::test {
@@ -77,9 +77,8 @@ TEST_F(TruckListTest, TheCardsShowEveryTruckAndTrailerWithPriceLevelAndOwnership
     EXPECT_FALSE(Shown(InGarage("Buy")));
     Click(TrailerCard("Container"));
     EXPECT_TRUE(Shown(InGarage("Buy/Sure")));
-    EXPECT_EQ(Text(InGarage("Buy/Sure/Text")),
-              "Do you want to buy this trailer for " + TsTools::MoneyStr(Price("Container")) +
-                  " ?");
+    EXPECT_EQ(Text(InGarage("Buy/Sure/Text")), "Do you want to buy this trailer for " +
+                                                   TsTools::MoneyStr(Price("Container")) + " ?");
     Click(InGarage("Buy/Sure/Yes"));
     EXPECT_TRUE(Prefs::GetTruckBought("Container"));
     EXPECT_FLOAT_EQ(Prefs::Money(), 10000 - Price("Container"));
