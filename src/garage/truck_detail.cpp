@@ -472,6 +472,17 @@ void TruckDetail::SetPrice() {
         sure->text = "Are you sure? Do you want to apply changes for " + money + " ?";
 }
 
+void TruckDetail::OnEnable() {
+    if (!truck) return;
+    SetActive(platform::Find(paths::kTruckDetailStage), true);
+    if (!reflectionSaved_) {
+        platform::RenderSettings& render = platform::RenderSettings::Current();
+        refIntencity = render.reflectionIntensity;
+        render.reflectionIntensity = 1;
+        reflectionSaved_ = true;
+    }
+}
+
 void TruckDetail::OnDisable() {
     if (reflectionSaved_) {
         platform::RenderSettings::Current().reflectionIntensity = refIntencity;

@@ -74,6 +74,8 @@ class TruckDetail final : public platform::ComponentOf<TruckDetail> {
 
     /// The messages of the page's buttons, by the operation names above.
     bool OnMessage(std::string_view method, std::string_view argument) override;
+    /// Shown again with the panel: the stage comes back with it.
+    void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const platform::CloneMap& map) override;
 

@@ -251,6 +251,26 @@ TEST_F(TruckDetailTest, TheFirstTruckCannotBeRepainted) {
     EXPECT_TRUE(Customise().selectedBottomColor.empty());
 }
 
+TEST_F(TruckDetailTest, ThePanelReopenedOnTheGarageShowsTheTrucksAndKeepsWhatWasTried) {
+    OpenCustomise();
+    const float reflection = 0.3f;
+    ClosePanel();
+    platform::RenderSettings::Current().reflectionIntensity = reflection;
+    OpenPanel();
+    Click(InGarage("CustomiseTab"));
+    TryBody("Blue");
+    ClosePanel();
+    EXPECT_FALSE(Shown(paths::kTruckDetailStage));
+    EXPECT_EQ(platform::RenderSettings::Current().reflectionIntensity, reflection);
+    OpenPanel();
+    EXPECT_TRUE(Shown(kMarket));
+    EXPECT_FALSE(Shown(kCustomise));
+    EXPECT_FALSE(Shown(paths::kTruckDetailStage));
+    Click(InGarage("CustomiseTab"));
+    EXPECT_TRUE(Shown(paths::kTruckDetailStage));
+    EXPECT_EQ(Total(), TotalOf(500)) << "what was tried is still there";
+}
+
 TEST_F(TruckDetailTest, AnotherTruckFromTheMarketRebuildsThePreviewAndDropsWhatWasTried) {
     Prefs::SetTruckBought("Daf");
     OpenCustomise("Volvo");
