@@ -1,6 +1,5 @@
 #include "garage/truck_list.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
