@@ -244,5 +244,16 @@ inline constexpr char kMenuNavigation[] = "Assets/MenuNavigation";
 /// The menu map's camera rig and its camera.
 inline constexpr char kMenuNavigationRig[] = "Assets/MenuNavigation/NavFrame/NavCam";
 inline constexpr char kMenuNavigationCamera[] = "Assets/MenuNavigation/NavFrame/NavCam/MenuNavCam";
+/// The menu map's marker of the player's truck; the garage puts a model of the truck in it.
+inline constexpr char kMenuTractor[] = "Assets/MenuNavigation/Tractor";
+/// The garage's preview stage, far from the world, and its orbiting camera.
+inline constexpr char kTruckDetailStage[] = "Assets/TruckDetail";
+inline constexpr char kTruckDetailCamera[] = "Assets/TruckDetail/Camera";
+/// Where the traffic's vehicles live.
+inline constexpr char kTrafficCarsContainer[] = "TrafficCarsContainer";
+/// The garage's trailer market, its purchase dialog and the notice of a coupled trailer.
+inline constexpr char kGarageTrailers[] = "UI/SettingsPanel/Garage/Trailers";
+inline constexpr char kGarageBuy[] = "UI/SettingsPanel/Garage/Buy";
+inline constexpr char kGarageWarn[] = "UI/SettingsPanel/Garage/Warn";
 
 }  // namespace fw::paths

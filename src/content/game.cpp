@@ -8,6 +8,7 @@
 #include "content/delivery_hooks.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
+#include "content/garage_hooks.h"
 #include "content/health_scene.h"
 #include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
@@ -122,6 +123,8 @@ void RegisterContent() {
     });
     AddPausePanelHooks();
     AddDeliveryHooks();
+    // A completed collection reaches the game services through the report handed in here.
+    AddGarageHooks();
     AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
         eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
     });
