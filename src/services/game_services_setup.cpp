@@ -35,10 +35,9 @@ std::string Text(std::string_view key) {
 
 platform::LocalServicesCatalogue Catalogue() {
     platform::LocalServicesCatalogue c;
-    c.leaderboards.push_back({GPGSIds::Id(GPGSIds::leaderboard_completed_jobs),
-                              Text("CompletedJobs"), [](std::int64_t v) {
-                                  return TsTools::NumberStr(static_cast<float>(v));
-                              }});
+    c.leaderboards.push_back(
+        {GPGSIds::Id(GPGSIds::leaderboard_completed_jobs), Text("CompletedJobs"),
+         [](std::int64_t v) { return TsTools::NumberStr(static_cast<float>(v)); }});
     c.leaderboards.push_back(
         {GPGSIds::Id(GPGSIds::leaderboard_km_driven), Text("DistanceDriven"),
          [](std::int64_t v) { return TsTools::NumberStr(static_cast<float>(v)) + " KM"; }});

@@ -1,7 +1,7 @@
 #include "services/social_report.h"
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/base/log.h"

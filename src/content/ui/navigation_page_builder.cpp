@@ -8,6 +8,7 @@
 #include "catalogue/scene_paths.h"
 #include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
+#include "platform/social/game_services.h"
 
 namespace fw::ui {
 namespace {
@@ -51,9 +52,18 @@ platform::Slider& Gauge(Transform& parent, const char* name, const Place& place,
 void BuildProfile(Transform& panel) {
     RectTransform& header = Node(panel, "Header", At(0, 300, 760, 70));
     platform::Text& name =
-        Label(header.transform(), "Name", At(0, 0, 740, 70), 42, TextAnchor::MiddleLeft);
+        Label(header.transform(), "Name", At(-205, 0, 330, 70), 42, TextAnchor::MiddleLeft);
     // The player typed it: shown as typed, never read as markup.
     name.richText = false;
+    // The game services' own screens, until the welcome scene offers them.
+    TextButton(header.transform(), "Achievements", "Achievements", At(70, 0, 200, 60), kNeutral, 26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowAchievementsUI();
+        });
+    TextButton(header.transform(), "LeaderBoard", "LeaderBoard", At(280, 0, 200, 60), kNeutral, 26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowLeaderboardUI();
+        });
 
     RectTransform& profile = Node(panel, "Profile", At(0, 175, 760, 170));
     Image& card =

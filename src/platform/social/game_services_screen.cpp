@@ -18,7 +18,7 @@ constexpr int kRowsPerColumn = 8;
 constexpr float kRowGap = 12;
 
 constexpr Color kShade = Color::FromBytes(0, 0, 0, 170);
-constexpr Color kPanel = Color::FromBytes(18, 24, 32, 245);
+constexpr Color kPanel = Color::FromBytes(18, 24, 32);
 constexpr Color kRow = Color::FromBytes(36, 46, 58, 240);
 constexpr Color kBright = Color::FromBytes(236, 240, 244);
 constexpr Color kDim = Color::FromBytes(140, 150, 162);
@@ -55,7 +55,8 @@ Image& Box(RectTransform& rt, Color color, std::shared_ptr<Sprite> sprite, bool 
 // Texts here come from a service or a player: shown as they are, never read as markup.
 Text& Label(World& scene, Transform& parent, std::string name, Vec2 pos, Vec2 size, int fontSize,
             TextAnchor alignment, Color color, std::string text) {
-    Text& label = Place(scene, parent, std::move(name), pos, size).gameObject().AddComponent<Text>();
+    Text& label =
+        Place(scene, parent, std::move(name), pos, size).gameObject().AddComponent<Text>();
     label.text = std::move(text);
     label.fontSize = fontSize;
     label.alignment = alignment;
@@ -122,9 +123,8 @@ GameServicesScreen& GameServicesScreen::Open(World& scene, const Content& conten
     const int count = static_cast<int>(content.rows.size());
     const int columns = count > kRowsPerColumn ? 2 : 1;
     const int perColumn = columns == 2 ? (count + 1) / 2 : std::max(count, 1);
-    const float rowHeight =
-        std::min(120.f, (area.y - kRowGap * static_cast<float>(perColumn - 1)) /
-                            static_cast<float>(perColumn));
+    const float rowHeight = std::min(120.f, (area.y - kRowGap * static_cast<float>(perColumn - 1)) /
+                                                static_cast<float>(perColumn));
     const float columnWidth = columns == 2 ? (area.x - 30) * 0.5f : std::min(area.x, 1100.f);
     for (int i = 0; i < count; ++i) {
         const int column = i / perColumn, line = i % perColumn;
@@ -136,8 +136,7 @@ GameServicesScreen& GameServicesScreen::Open(World& scene, const Content& conten
         Label(scene, rows.transform(), "Empty", {0, 0}, {area.x, 80}, 34, TextAnchor::MiddleCenter,
               kDim, content.empty);
 
-    RectTransform& close =
-        Place(scene, p, "Close", {0, 40}, {340, 96}, {0.5f, 0.f}, {0.5f, 0.f});
+    RectTransform& close = Place(scene, p, "Close", {0, 40}, {340, 96}, {0.5f, 0.f}, {0.5f, 0.f});
     Image& closeLook = Box(close, kClose, Shape(SpriteShape::RoundedRect, 22), true);
     Button& button = close.gameObject().AddComponent<Button>();
     button.targetGraphic = &closeLook;

@@ -149,9 +149,9 @@ void LocalGameServices::ShowLeaderboardUI() {
         std::string status = catalogue.noScore;
         if (best) status = board.formatScore ? board.formatScore(*best) : fmt::format("{}", *best);
         // The player's own row: their rank on this device and their best.
-        content.rows.push_back(
-            {board.id, board.title, best ? fmt::format("#1  {}", PlayerName()) : std::string(),
-             std::move(status), best.has_value()});
+        content.rows.push_back({board.id, board.title,
+                                best ? fmt::format("#1  {}", PlayerName()) : std::string(),
+                                std::move(status), best.has_value()});
     }
     GameServicesScreen::Open(engine->scene(), content);
 }

@@ -65,7 +65,7 @@ void ScriptedGameServices::LoadUsers(const std::vector<std::string>& userIds, Us
 int ScriptedGameServices::ProgressCount(std::string_view achievementId) const {
     return static_cast<int>(
         std::count_if(progressReports_.begin(), progressReports_.end(),
-                       [&](const ProgressReport& r) { return r.achievementId == achievementId; }));
+                      [&](const ProgressReport& r) { return r.achievementId == achievementId; }));
 }
 
 void ScriptedGameServices::ClearReports() {
