@@ -14,6 +14,7 @@
 #include "jobs/social_ts.h"
 #include "platform/core/application.h"
 #include "platform/core/resources.h"
+#include "platform/core/world.h"
 #include "platform/social/scripted_game_services.h"
 #include "platform/store/prefs_store.h"
 #include "profile/prefs.h"
@@ -219,6 +220,19 @@ TEST_F(SocialTsTest, OnAndroidTheIdentifiersComeFromTheServiceSettings) {
     int said = 0;
     for (const std::string& w : warnings) said += w.find("leaderboard_completed_jobs") != w.npos;
     EXPECT_EQ(said, 1);
+}
+
+TEST_F(SocialTsTest, ThePlayersPictureGoesIntoALogoOnceTheServiceHasIt) {
+    platform::GameObject& logo = engine.scene().Create("Logo");
+    auto& image = logo.AddComponent<platform::Image>();
+    EXPECT_FALSE(ShowPlayerPicture(image)) << "no picture yet";
+    auto picture = std::make_shared<platform::Texture>("player", 4, 4);
+    services->SetPlayer({"p1", "Anna", picture});
+    services->SetSignedIn(false);
+    EXPECT_FALSE(ShowPlayerPicture(image));
+    services->SetSignedIn(true);
+    ASSERT_TRUE(ShowPlayerPicture(image));
+    EXPECT_EQ(image.sprite->texture, picture);
 }
 
 TEST(SocialTsWithoutServices, ReportsNothingAndSaysSoOnce) {

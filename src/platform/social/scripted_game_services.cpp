@@ -6,7 +6,13 @@
 namespace fw::platform {
 
 void ScriptedGameServices::SetScores(std::string leaderboardId, LeaderboardPage page) {
-    pages_[std::move(leaderboardId)] = std::move(page);
+    SetScores(leaderboardId, LeaderboardView::Top, page);
+    SetScores(std::move(leaderboardId), LeaderboardView::Me, std::move(page));
+}
+
+void ScriptedGameServices::SetScores(std::string leaderboardId, LeaderboardView view,
+                                     LeaderboardPage page) {
+    pages_[view == LeaderboardView::Me][std::move(leaderboardId)] = std::move(page);
 }
 
 bool ScriptedGameServices::AnswerFor(std::string_view id) const {
@@ -40,10 +46,11 @@ void ScriptedGameServices::ReportProgress(std::string_view achievementId, double
     });
 }
 
-void ScriptedGameServices::LoadScores(std::string_view leaderboardId, LeaderboardView /*view*/,
+void ScriptedGameServices::LoadScores(std::string_view leaderboardId, LeaderboardView view,
                                       int maxRows, ScoresAnswer done) {
-    auto it = pages_.find(leaderboardId);
-    const bool ok = signedIn_ && it != pages_.end();
+    const auto& pages = pages_[view == LeaderboardView::Me];
+    auto it = pages.find(leaderboardId);
+    const bool ok = signedIn_ && it != pages.end();
     LeaderboardPage page = ok ? it->second : LeaderboardPage{std::string(leaderboardId)};
     if (maxRows >= 0 && page.scores.size() > static_cast<std::size_t>(maxRows))
         page.scores.resize(static_cast<std::size_t>(maxRows));

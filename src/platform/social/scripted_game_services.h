@@ -34,8 +34,10 @@ class ScriptedGameServices final : public GameServices {
     /// What reports for this one id answer, overriding SetReportAnswer.
     void SetReportAnswer(std::string id, bool success) { answers_[std::move(id)] = success; }
     void SetPlayer(GameServicesUser player) { player_ = std::move(player); }
-    /// What LoadScores answers for `leaderboardId` (a failure for any other).
+    /// What LoadScores answers for `leaderboardId` in both views (a failure for any other).
     void SetScores(std::string leaderboardId, LeaderboardPage page);
+    /// What LoadScores answers for `leaderboardId` in `view` only.
+    void SetScores(std::string leaderboardId, LeaderboardView view, LeaderboardPage page);
     /// The profiles LoadUsers picks from.
     void SetUsers(std::vector<GameServicesUser> users) { users_ = std::move(users); }
 
@@ -72,7 +74,8 @@ class ScriptedGameServices final : public GameServices {
     bool reportAnswer_ = true;
     std::map<std::string, bool, std::less<>> answers_;
     GameServicesUser player_{"player-1", "Player", nullptr};
-    std::map<std::string, LeaderboardPage, std::less<>> pages_;
+    /// By view: Top, then Me.
+    std::map<std::string, LeaderboardPage, std::less<>> pages_[2];
     std::vector<GameServicesUser> users_;
     std::vector<ScoreReport> scoreReports_;
     std::vector<ProgressReport> progressReports_;

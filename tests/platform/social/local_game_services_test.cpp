@@ -3,8 +3,11 @@
 // come a frame later, and its two screens list what is stored and close with their button.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -123,6 +126,8 @@ class LocalGameServicesTest : public ::testing::Test {
         Frames(1);
     }
 
+    const fs::path& dir() const { return dir_; }
+
     std::string playerName = "Anna";
     LocalGameServices* services = nullptr;
     std::vector<std::string> warnings;
@@ -157,6 +162,34 @@ TEST_F(LocalGameServicesTest, ScoresAndAchievementsSurviveReopeningTheProfile) {
     EXPECT_EQ(Label("Panel/Rows/far/Status"), "Locked · 40%");
     EXPECT_EQ(Label("Panel/Rows/rich/Status"), "Locked");
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(LocalGameServicesTest, AReportThatReturnedSurvivesAKilledProcess) {
+    const fs::path other = dir() / "killed";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = ProfileDatabase::Open(other);
+        ProfileDatabase::SetCurrent(db.get());
+        SocialTable table;
+        const char done = table.SubmitScore("km", 4321) && table.SubmitProgress("first", 100);
+        if (write(ready[1], &done, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    EXPECT_TRUE(done);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    auto db = ProfileDatabase::Open(other);
+    ProfileDatabase::SetCurrent(db.get());
+    SocialTable table;
+    EXPECT_EQ(table.BestScore("km"), 4321);
+    EXPECT_EQ(table.ProgressOf("first"), 100);
+    db.reset();
 }
 
 TEST_F(LocalGameServicesTest, AGarbledRowIsLoggedOnceLeftOutAndReplacedByTheNextReport) {
