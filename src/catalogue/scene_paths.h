@@ -146,15 +146,14 @@ inline constexpr char kCustomise[] = "UI/SettingsPanel/Garage/Customise";
 inline constexpr char kNavigationPage[] = "UI/SettingsPanel/Navigation";
 inline constexpr char kNavigationCurrentJob[] = "UI/SettingsPanel/Navigation/Panel";
 inline constexpr char kNavigationCancelWarn[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn";
-/// Beside the player's name: the game services' own achievement and leaderboard screens.
-inline constexpr char kNavigationAchievements[] =
-    "UI/SettingsPanel/Navigation/Panel/Header/Achievements";
-inline constexpr char kNavigationLeaderBoard[] =
-    "UI/SettingsPanel/Navigation/Panel/Header/LeaderBoard";
 inline constexpr char kNavigationJobs[] = "UI/SettingsPanel/Navigation/Jobs";
 inline constexpr char kNavigationJobsWarn[] = "UI/SettingsPanel/Navigation/Jobs/Warn";
 inline constexpr char kNavigationJobFromAd[] = "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad";
 inline constexpr char kNavigationCompany[] = "UI/SettingsPanel/Navigation/Company";
+/// Beside the company's title: the game services' own achievement and leaderboard screens.
+inline constexpr char kNavigationAchievements[] =
+    "UI/SettingsPanel/Navigation/Company/Achievements";
+inline constexpr char kNavigationLeaderBoard[] = "UI/SettingsPanel/Navigation/Company/LeaderBoard";
 /// The job board's picture of the menu map.
 inline constexpr char kNavigationMapPicture[] = "UI/SettingsPanel/Navigation/Nav/RawImage";
 

@@ -1,4 +1,4 @@
-// The profile card of the pause panel opens the game services' own screens: on the local service
+// The company page of the pause panel opens the game services' own screens: on the local service
 // the leaderboard screen lists the player's own rows and the achievement screen every achievement,
 // in the current language, over the panel, which is still there when the screen is closed.
 
@@ -33,6 +33,7 @@ TEST_F(GameServicesButtonsTest, TheLeaderboardButtonShowsThePlayersOwnRows) {
     platform::CurrentGameServices()->ReportScore("leaderboard_km_driven", 5630, nullptr);
     OpenPanel();
     OpenPage("Navigation");
+    Click("UI/SettingsPanel/Navigation/CompanyTab");
     Click(paths::kNavigationLeaderBoard);
     ASSERT_TRUE(ScreenOpen());
     EXPECT_EQ(Screen("Panel/Title"), "Leaderboard");
@@ -53,6 +54,7 @@ TEST_F(GameServicesButtonsTest, TheAchievementButtonListsEveryAchievementInChine
     platform::CurrentGameServices()->ReportProgress("ontheroad", 100, nullptr);
     OpenPanel();
     OpenPage("Navigation");
+    Click("UI/SettingsPanel/Navigation/CompanyTab");
     Click(paths::kNavigationAchievements);
     ASSERT_TRUE(ScreenOpen());
     EXPECT_EQ(Screen("Panel/Title"), "成就");

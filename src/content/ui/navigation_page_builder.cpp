@@ -52,18 +52,9 @@ platform::Slider& Gauge(Transform& parent, const char* name, const Place& place,
 void BuildProfile(Transform& panel) {
     RectTransform& header = Node(panel, "Header", At(0, 300, 760, 70));
     platform::Text& name =
-        Label(header.transform(), "Name", At(-205, 0, 330, 70), 42, TextAnchor::MiddleLeft);
+        Label(header.transform(), "Name", At(0, 0, 740, 70), 42, TextAnchor::MiddleLeft);
     // The player typed it: shown as typed, never read as markup.
     name.richText = false;
-    // The game services' own screens, until the welcome scene offers them.
-    TextButton(header.transform(), "Achievements", "Achievements", At(70, 0, 200, 60), kNeutral, 26)
-        .onClick.AddListener([] {
-            if (auto* services = platform::CurrentGameServices()) services->ShowAchievementsUI();
-        });
-    TextButton(header.transform(), "LeaderBoard", "LeaderBoard", At(280, 0, 200, 60), kNeutral, 26)
-        .onClick.AddListener([] {
-            if (auto* services = platform::CurrentGameServices()) services->ShowLeaderboardUI();
-        });
 
     RectTransform& profile = Node(panel, "Profile", At(0, 175, 760, 170));
     Image& card =
@@ -205,6 +196,17 @@ void BuildCompany(Transform& page) {
     RectTransform& company = Node(page, "Company", At(-390, -40, 780, 680));
     KeyLabel(company.transform(), "Title", "Company", At(0, 305, 760, 70), 40,
              TextAnchor::MiddleLeft, kAccent);
+    // The game services' own screens, beside the career figures, until the welcome scene has them.
+    TextButton(company.transform(), "Achievements", "Achievements", At(70, 305, 200, 60), kNeutral,
+               26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowAchievementsUI();
+        });
+    TextButton(company.transform(), "LeaderBoard", "LeaderBoard", At(280, 305, 200, 60), kNeutral,
+               26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowLeaderboardUI();
+        });
     Image& content =
         Panel(company.transform(), "Content", At(0, -30, 760, 580), kCard, sprites::Rounded(24));
     content.raycastTarget = false;

@@ -39,7 +39,11 @@ LocalServicesCatalogue LocalGameServices::Catalogue() const {
 }
 
 std::string LocalGameServices::PlayerName() const {
-    std::string name = Trim(settings_.playerName ? settings_.playerName() : std::string());
+    std::string typed = settings_.playerName ? settings_.playerName() : std::string();
+    // A line break or another control character would break a name's single line.
+    for (char& ch : typed)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
+    std::string name = Trim(typed);
     return name.empty() ? std::string(kUnnamed) : CutName(name, kNameLimit);
 }
 

@@ -66,6 +66,7 @@ class LocalGameServices final : public GameServices {
     void SignIn(Answer done) override;
     bool IsSignedIn() const override { return true; }
     std::string PlayerId() const override { return settings_.playerId; }
+    /// The profile's name on one line, cut to kNameLimit characters; kUnnamed when blank.
     std::string PlayerName() const override;
     std::shared_ptr<Texture> PlayerPicture() const override { return nullptr; }
 

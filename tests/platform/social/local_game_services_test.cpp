@@ -240,8 +240,10 @@ TEST_F(LocalGameServicesTest, ThePlayerIsSignedInUnderTheProfileName) {
     Frames(1);
     EXPECT_EQ(signedIn, true);
     EXPECT_EQ(services->PlayerName(), "Anna");
-    playerName = "   ";
+    playerName = " \t\n ";
     EXPECT_EQ(services->PlayerName(), "Guest");
+    playerName = "Anna\nLee";
+    EXPECT_EQ(services->PlayerName(), "Anna Lee");
     playerName = "司机司机司机司机司机司机司机司机司机司机司机司机司机";
     EXPECT_EQ(services->PlayerName(), "司机司机司机司机司机司机司机司机司机司机司机司机");
 
