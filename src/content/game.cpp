@@ -27,6 +27,7 @@
 #include "jobs/orbit_map.h"
 #include "jobs/route_strip.h"
 #include "jobs/set_city.h"
+#include "jobs/social_ts.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
@@ -44,6 +45,7 @@
 #include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "services/game_services_setup.h"
+#include "services/social_report.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
@@ -123,9 +125,11 @@ void RegisterContent() {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddPausePanelHooks();
-    AddDeliveryHooks();
-    // A completed collection reaches the game services through the report handed in here.
-    AddGarageHooks();
+    // A completed job and a completed collection reach the game services through these.
+    AddDeliveryHooks([] { SocialTs(platform::Engine::Current()); });
+    AddGarageHooks([](std::string_view achievement, std::string_view flag) {
+        ReportAchievement(achievement, flag);
+    });
     AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
         eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
     });

@@ -15,6 +15,8 @@
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/base/random.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lookup.h"
 #include "platform/core/resources.h"
@@ -28,6 +30,7 @@
 #include "profile/ts_tools.h"
 #include "services/constant.h"
 #include "services/rewarded_ads_manager.h"
+#include "services/social_report.h"
 
 namespace fw {
 
@@ -188,6 +191,11 @@ void JobFunctions::AutoPark(bool isAutoPark) {
 
     try {
         if (scene_.socialReports) scene_.socialReports();
+        // The signed-in player's picture goes on the panel once, where the service has one.
+        if (!isProfileImgSet && platform::Engine::Current().app().isAndroid())
+            if (auto* logo = platform::OptionalChildComponent<platform::Image>(
+                    &gameObject(), "Panel/Top/Logo/Mask/Logo"))
+                isProfileImgSet = ShowPlayerPicture(*logo);
         platform::Resources::UnloadUnusedAssets();
     } catch (...) {
         // The reports are a courtesy to the game services: the settling goes on without them.

@@ -72,6 +72,11 @@ TEST_F(DeliverDemoTest, TheDemoDeliversAJobAndTheProfileKeepsItsPay) {
     const int xp = static_cast<int>(reward / 6);
     EXPECT_EQ(p["Level"].get<int>(), 1 + xp / 1000);
     EXPECT_EQ(p["Xp"].get<int>(), xp % 1000);
+    // The first job unlocks "ontheroad" in the local game services and sets its flag.
+    const json services = json::parse(Read("out.txt"))["gameServices"];
+    EXPECT_EQ(services["achievements"]["ontheroad"], 100.0);
+    EXPECT_EQ(services["scores"]["leaderboard_completed_jobs"], 1);
+    EXPECT_EQ(json::parse(Read("out.txt"))["plain"]["OnTheRoadDone"], 1);
 
     const json scene = json::parse(Read("scene.json"));
     EXPECT_TRUE(Active(scene, "UI/JobDone"));
