@@ -12,6 +12,7 @@
 #include "content/main_scene.h"
 #include "content/menu_map.h"
 #include "content/pause_panel_hooks.h"
+#include "content/stations.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/vehicle_cards.h"
 #include "content/world/world.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/event_system.h"
 #include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "scene/rescue_truck.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
@@ -133,6 +135,9 @@ void RegisterContent() {
                      [](platform::GameObject& panel) { panel.AddComponent<ProfileCard>(); });
     AddMainSceneHook(paths::kWeather,
                      [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
+    AddMainSceneHook(paths::kRescueMenu,
+                     [](platform::GameObject& window) { window.AddComponent<RescueTruck>(); });
+    AddStationHooks();
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
 }
