@@ -79,6 +79,13 @@ void SeatCab(GameObject& truck) {
     }
 }
 
+// The trailer back on the fifth wheel, as coupling puts it there.
+void Recouple(GameObject& trailer, platform::VehicleController& truck) {
+    auto* hitch = trailer.GetComponent<platform::TrailerController>();
+    if (!hitch || !hitch->Connect(truck))
+        platform::LogWarning("road rescue: the trailer could not be coupled again");
+}
+
 // The trailer coupled behind the truck, when the profile says one is and the scene has it.
 GameObject* CoupledTrailer() {
     if (!Prefs::IsTrailerContacted()) return nullptr;
@@ -198,6 +205,9 @@ void RescueTruck::Rescue(bool isRewarded) {
     GameObject* cab = Child(&truck, paths::kChassisHead);
     platform::Rigidbody* cabBody = cab ? cab->GetComponent<platform::Rigidbody>() : nullptr;
 
+    GameObject* trailer = CoupledTrailer();
+    platform::Rigidbody* trailerBody =
+        trailer ? trailer->GetComponent<platform::Rigidbody>() : nullptr;
     if (!where.onRoute) {
         Stop(body);
         if (cabBody) cabBody->SetVelocity({0, 0, 0});
@@ -205,10 +215,14 @@ void RescueTruck::Rescue(bool isRewarded) {
                                                  where.point->rotation());
         SeatCab(truck);
         Wake(body);
+        // A coupled truck with no route to go to: its trailer comes along on the fifth wheel.
+        if (trailer) {
+            Stop(trailerBody);
+            trailer->transform().SetRotation(truck.transform().rotation());
+            Recouple(*trailer, *vc);
+            Wake(trailerBody);
+        }
     } else {
-        GameObject* trailer = CoupledTrailer();
-        platform::Rigidbody* trailerBody =
-            trailer ? trailer->GetComponent<platform::Rigidbody>() : nullptr;
         platform::BakeControlPointOrientation(*where.point);
         const Vec3 point = where.point->position();
         Stop(body);
@@ -225,10 +239,7 @@ void RescueTruck::Rescue(bool isRewarded) {
                                           platform::Euler(0, 180, 0));
         if (trailer) {
             trailer->transform().SetRotation(truck.transform().rotation());
-            // The trailer goes back on the fifth wheel as coupling puts it there.
-            auto* hitch = trailer->GetComponent<platform::TrailerController>();
-            if (!hitch || !hitch->Connect(*vc))
-                platform::LogWarning("road rescue: the trailer could not be coupled again");
+            Recouple(*trailer, *vc);
         }
         if (platform::PhysicsSystem* physics = platform::Physics())
             for (platform::Collider* c : physics->OverlapSphere(point, kClearRadius))
