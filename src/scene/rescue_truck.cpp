@@ -194,8 +194,9 @@ void RescueTruck::Rescue(bool isRewarded) {
     if (!vc || !where.point) {
         // Nowhere to go: nothing is charged and the game runs on.
         if (!warnedNowhere_)
-            platform::LogWarning("road rescue: {}", !vc ? "there is no truck"
-                                                        : "there is no depot and no route to go to");
+            platform::LogWarning(
+                "road rescue: {}",
+                !vc ? "there is no truck" : "there is no depot and no route to go to");
         warnedNowhere_ = true;
         HideUI();
         return;
@@ -211,8 +212,7 @@ void RescueTruck::Rescue(bool isRewarded) {
     if (!where.onRoute) {
         Stop(body);
         if (cabBody) cabBody->SetVelocity({0, 0, 0});
-        truck.transform().SetPositionAndRotation(where.point->position(),
-                                                 where.point->rotation());
+        truck.transform().SetPositionAndRotation(where.point->position(), where.point->rotation());
         SeatCab(truck);
         Wake(body);
         // A coupled truck with no route to go to: its trailer comes along on the fifth wheel.
@@ -244,7 +244,8 @@ void RescueTruck::Rescue(bool isRewarded) {
         if (platform::PhysicsSystem* physics = platform::Physics())
             for (platform::Collider* c : physics->OverlapSphere(point, kClearRadius))
                 if (c->gameObject().name() == kSensor)
-                    if (Transform* car = c->transform().parent()) car->gameObject().SetActive(false);
+                    if (Transform* car = c->transform().parent())
+                        car->gameObject().SetActive(false);
     }
 
     if (!isRewarded) {

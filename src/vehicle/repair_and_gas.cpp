@@ -41,8 +41,8 @@ void Charge(int amount) {
 
 int RepairAndGas::Amount() const {
     const float missing = 1.f - (isRepairShop() ? Prefs::TruckDamage() : Prefs::Fuel());
-    return std::max(0, platform::ToInt(missing * (price * (isRepairShop() ? kRepairRate
-                                                                          : kFuelRate))));
+    return std::max(
+        0, platform::ToInt(missing * (price * (isRepairShop() ? kRepairRate : kFuelRate))));
 }
 
 void RepairAndGas::OnTriggerEnter(platform::Collider& other) {

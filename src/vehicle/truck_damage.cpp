@@ -7,7 +7,6 @@
 
 #include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/core/lookup.h"
@@ -57,7 +56,6 @@ void TruckDamage::Start() {
         checkAcc = false;
     else
         accTimes = PlainPrefs::GetInt(Prefs::kAccidentCount);
-    isAndroid = platform::Engine::Current().app().isAndroid();
 }
 
 void TruckDamage::OnCollisionEnter(const platform::Collision& collision) {
@@ -117,26 +115,25 @@ void TruckDamage::CountAccident() {
     accTimes += 1;
     counted_ = true;
     if (accTimes >= kCareless && !Done(Prefs::kCarelessDriverDone))
-        Report("achievement_careless_driver", "carelessdriver", Prefs::kCarelessDriverDone);
+        Report("achievement_careless_driver", Prefs::kCarelessDriverDone);
     if (accTimes >= kReckless && !Done(Prefs::kRecklessDriverDone))
-        Report("achievement_reckless_driver", "recklessdriver", Prefs::kRecklessDriverDone);
+        Report("achievement_reckless_driver", Prefs::kRecklessDriverDone);
     if (accTimes >= kClumsy && !Done(Prefs::kClumsyDriverDone))
-        Report("achievement_clumsy_driver", "clumsydriver", Prefs::kClumsyDriverDone);
+        Report("achievement_clumsy_driver", Prefs::kClumsyDriverDone);
 }
 
-void TruckDamage::Report(std::string_view android, std::string_view desktop,
-                         std::string_view doneFlag) {
-    const std::string_view id = isAndroid ? android : desktop;
+void TruckDamage::Report(std::string_view achievement, std::string_view doneFlag) {
     AchievementHook& hook = platform::Engine::Current().State<AchievementHook>();
     if (!hook.report) {
-        // Not reported, so the next counted accident tries again.
+        // The flag stays 0, so the next counted accident tries again.
         if (!hook.warnedMissing)
-            platform::LogWarning("achievement \"{}\": there are no game services to report it to",
-                                 id);
+            platform::LogWarning("{}: there are no game services to report it to", achievement);
         hook.warnedMissing = true;
         return;
     }
-    if (hook.report(id, doneFlag)) PlainPrefs::SetInt(doneFlag, 1);
+    // The services set the flag once they answer success; until then every counted accident
+    // reports again.
+    hook.report(achievement, doneFlag);
 }
 
 GameObject* TruckDamage::GaugeSibling(std::string_view name) const {

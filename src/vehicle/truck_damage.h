@@ -33,9 +33,10 @@ class TruckDamage final : public platform::ComponentOf<TruckDamage> {
     /// Counted accidents that earn each achievement.
     static constexpr int kCareless = 10, kReckless = 50, kClumsy = 100;
 
-    /// Reports one achievement at 100 % to the game services: its identifier and the plain-store
-    /// flag that records it; true once it is reported.
-    using AchievementReport = std::function<bool(std::string_view id, std::string_view doneFlag)>;
+    /// Reports one achievement at 100 % to the game services: its name (the services pick the
+    /// platform's identifier for it) and the plain-store flag they set to 1 once it is reported.
+    using AchievementReport =
+        std::function<void(std::string_view achievement, std::string_view doneFlag)>;
     /// Hands the engine's game-services report in (content does, when it installs the game).
     static void SetAchievementReport(platform::Engine& engine, AchievementReport report);
 
@@ -54,8 +55,6 @@ class TruckDamage final : public platform::ComponentOf<TruckDamage> {
     /// Accidents counted so far, and whether they are still counted (an achievement is left).
     int accTimes = 0;
     bool checkAcc = true;
-    /// Selects the achievements' Android identifiers.
-    bool isAndroid = false;
 
     /// The truck is wrecked: the repair button, the engine off, StartStop held back.
     void Wreck();
@@ -72,7 +71,7 @@ class TruckDamage final : public platform::ComponentOf<TruckDamage> {
     void WearCargo(float speed);
     void WearTruck(float speed);
     void CountAccident();
-    void Report(std::string_view android, std::string_view desktop, std::string_view doneFlag);
+    void Report(std::string_view achievement, std::string_view doneFlag);
     void StoreAccidents();
     platform::GameObject* GaugeSibling(std::string_view name) const;
     platform::Task Rearm();

@@ -108,9 +108,9 @@ TEST_F(RescueTruckTest, AWatchedVideoRescuesForNothingAndClosingCostsNothing) {
     Press(paths::kDashboardTowButton);
     Press(paths::kRescueVideo);
     EXPECT_FALSE(Shown(paths::kRescueMenu));
-    EXPECT_LT(glm::distance(truck_->transform().position(),
-                            At("Areas/SpawnPoints/Berlin/TruckSpawn")),
-              0.01f);
+    EXPECT_LT(
+        glm::distance(truck_->transform().position(), At("Areas/SpawnPoints/Berlin/TruckSpawn")),
+        0.01f);
     EXPECT_FLOAT_EQ(Prefs::Money(), 10000);
     EXPECT_FLOAT_EQ(Prefs::MoneySpent(), 0);
 }
@@ -161,9 +161,9 @@ TEST_F(RescueTruckTest, WithoutARouteACoupledTruckGoesToADepotAndWithNowhereNoth
     EXPECT_EQ(Text(paths::kRescueText),
               "Road assistance will take your vehicle to Berlin for " + TsTools::MoneyStr(500));
     Press(paths::kRescueYes);
-    EXPECT_LT(glm::distance(truck_->transform().position(),
-                            At("Areas/SpawnPoints/Berlin/TruckSpawn")),
-              0.01f);
+    EXPECT_LT(
+        glm::distance(truck_->transform().position(), At("Areas/SpawnPoints/Berlin/TruckSpawn")),
+        0.01f);
     platform::GameObject* trailer = engine.scene().FindWithTag("Trailer");
     ASSERT_NE(trailer, nullptr);
     EXPECT_LT(glm::distance(trailer->transform().Find("Static/ConnectPoint")->position(),

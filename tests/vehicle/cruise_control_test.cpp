@@ -110,10 +110,9 @@ TEST_F(CruiseControlTest, TheChecksMoveTheThrottleTowardsTheSetSpeed) {
         EXPECT_EQ(change > 0 ? 1 : -1, c.direction) << change;
         // A second of a steady error: the step of the error and four checks of holding it.
         const float error = std::abs(c.kmh - 80);
-        const float expected = std::min(buttons().ccGain * error + buttons().ccIntegralGain *
-                                                                      error * 4 *
-                                                                      buttons().ccCheckWait,
-                                        c.direction > 0 ? 1 - before : before);
+        const float held = buttons().ccIntegralGain * error * 4 * buttons().ccCheckWait;
+        const float room = c.direction > 0 ? 1 - before : before;
+        const float expected = std::min(buttons().ccGain * error + held, room);
         EXPECT_NEAR(std::abs(change), expected, 0.02f);
         EXPECT_GE(controls().ccInput, 0);
         EXPECT_LE(controls().ccInput, 1);

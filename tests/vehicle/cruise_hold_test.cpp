@@ -87,8 +87,8 @@ class CruiseHoldTest : public test::GameSceneTest, public testing::WithParamInte
         const RoadSample target = road_->At(s_ + look);
         const Vec3 aim = target.point + RightOf(target.tangent) * kLaneOffset - p;
         const Vec3 forward = truck_->transform().forward();
-        const float angle = std::atan2(glm::dot(glm::cross(forward, aim), Vec3(0, 1, 0)),
-                                       glm::dot(forward, aim));
+        const float angle =
+            std::atan2(glm::dot(glm::cross(forward, aim), Vec3(0, 1, 0)), glm::dot(forward, aim));
         const float steer = std::clamp(angle * 6.f, -1.f, 1.f);
         const float raw = steer == 0 ? 0 : std::copysign(0.21f + 0.79f * std::abs(steer), steer);
         engine.input().SetPadAxis(PadAxis::LeftX, raw);
@@ -140,8 +140,7 @@ TEST_P(CruiseHoldTest, HoldsTheSetSpeedForAMinute) {
 INSTANTIATE_TEST_SUITE_P(LevelAndRidge, CruiseHoldTest,
                          testing::Values(Hold{"A2", 0.3f, 61, 3}, Hold{"A2", 0.3f, 80, 3},
                                          Hold{"A2", 0.3f, 95, 3}, Hold{"A7", 0.45f, 80, 6},
-                                         Hold{"E45", 0.3f, 85, 6},
-                                         Hold{"E55", 0.42f, 70, 6}));
+                                         Hold{"E45", 0.3f, 85, 6}, Hold{"E55", 0.42f, 70, 6}));
 
 }  // namespace
 }  // namespace fw

@@ -62,9 +62,8 @@ TEST_F(ReadmeScriptsTest, TheFirstDriveTurnsTheWheel) {
     ASSERT_TRUE(script.ok()) << script.errors.front();
     engine.AddSystem(platform::MakeScriptPlayer(script.script));
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
-    auto& wheel = engine.scene()
-                      .Require(paths::kControlsSteeringWheel)
-                      .RequireComponent<SteeringWheel>();
+    auto& wheel =
+        engine.scene().Require(paths::kControlsSteeringWheel).RequireComponent<SteeringWheel>();
     auto* truck = engine.scene().FindComponent<platform::VehicleController>();
     ASSERT_NE(truck, nullptr);
     RunUntil(19.9);

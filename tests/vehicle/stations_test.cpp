@@ -52,7 +52,10 @@ class StationsTest : public test::GameSceneTest {
             .RequireComponent<RepairAndGas>();
     }
     platform::Collider& TruckBox() {
-        return *truck_->gameObject().transform().Find("PlayerTraffic")->gameObject()
+        return *truck_->gameObject()
+                    .transform()
+                    .Find("PlayerTraffic")
+                    ->gameObject()
                     .GetComponent<platform::Collider>();
     }
     std::string Text(std::string_view path) {
@@ -89,9 +92,8 @@ TEST_F(StationsTest, DrivingIntoTheFillingStationWithHalfATankOffersTheFuel) {
     EXPECT_FLOAT_EQ(tank, Gauge(paths::kFuelGauge)) << "the live tank is stored on entry";
     const int amount = static_cast<int>((1 - tank) * 800);
     EXPECT_GT(amount, 400);
-    EXPECT_EQ(Text(paths::kRepairGasText),
-              "Do you want to refill your truck?\n\n This will cost " +
-                  TsTools::MoneyStr(static_cast<float>(amount)));
+    EXPECT_EQ(Text(paths::kRepairGasText), "Do you want to refill your truck?\n\n This will cost " +
+                                               TsTools::MoneyStr(static_cast<float>(amount)));
     EXPECT_EQ(Text(paths::kRepairGasPayText), "Sure");
     EXPECT_EQ(Text(paths::kRepairGasWatchText), "<color=#008000ff>Free</color> Refill");
 
@@ -183,12 +185,13 @@ TEST_F(StationsTest, AWatchedVideoRepairsForNothing) {
 // the roadside service: the wreck and the dry tank are each held back on their own.
 TEST_F(StationsTest, AStationLeavesAWreckedOrDryTruckToTheRoadsideService) {
     Start();
-    auto& buttons =
-        engine.scene().Require(paths::kDashboard).RequireComponent<DashboardButtons>();
+    auto& buttons = engine.scene().Require(paths::kDashboard).RequireComponent<DashboardButtons>();
     auto* wear = truck_->gameObject().GetComponent<TruckDamage>();
     Prefs::SetTruckDamage(0.02f);
-    engine.scene().Require(paths::kDamageGauge).RequireComponent<platform::Image>().SetFillAmount(
-        0.02f);
+    engine.scene()
+        .Require(paths::kDamageGauge)
+        .RequireComponent<platform::Image>()
+        .SetFillAmount(0.02f);
     platform::Collision hit;
     hit.layer = platform::layer::Buildings;
     hit.relativeSpeed = 20;
@@ -205,8 +208,10 @@ TEST_F(StationsTest, AStationLeavesAWreckedOrDryTruckToTheRoadsideService) {
     EXPECT_FALSE(truck_->engineRunning) << "the shop does not lift the wreck";
 
     // Dry as well: the roadside repair lifts the wreck, but not the dry tank.
-    engine.scene().Require(paths::kFuelGauge).RequireComponent<platform::Image>().SetFillAmount(
-        0.005f);
+    engine.scene()
+        .Require(paths::kFuelGauge)
+        .RequireComponent<platform::Image>()
+        .SetFillAmount(0.005f);
     Seconds(5);
     ASSERT_TRUE(Shown(paths::kFuelRunOut));
     buttons.RepairService(true, 0);

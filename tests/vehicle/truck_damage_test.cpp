@@ -107,7 +107,8 @@ TEST_F(TruckDamageTest, AContactCostsItsSpeedOverEightHundredAndWrecksAtFivePerc
         EXPECT_NEAR(Gauge(), c.after, 1e-5f);
         EXPECT_NEAR(Prefs::TruckDamage(), c.after, 1e-5f);
         EXPECT_EQ(Shown(paths::kWreck), c.wrecked);
-        auto& buttons = engine.scene().Require(paths::kDashboard).RequireComponent<DashboardButtons>();
+        auto& buttons =
+            engine.scene().Require(paths::kDashboard).RequireComponent<DashboardButtons>();
         EXPECT_EQ(buttons.wrecked, c.wrecked);
         if (c.wrecked) {
             EXPECT_FALSE(truck_->engineRunning);
@@ -116,7 +117,9 @@ TEST_F(TruckDamageTest, AContactCostsItsSpeedOverEightHundredAndWrecksAtFivePerc
             EXPECT_FALSE(truck_->engineRunning) << "a wrecked engine does not start";
             // The roadside repair mends it, and StartStop starts it again.
             buttons.OnClick("Wreck");
-            engine.scene().Require(paths::kRepairGasPay).RequireComponent<platform::Button>()
+            engine.scene()
+                .Require(paths::kRepairGasPay)
+                .RequireComponent<platform::Button>()
                 .onClick.Invoke();
             EXPECT_FLOAT_EQ(Prefs::TruckDamage(), 1);
             EXPECT_FALSE(Shown(paths::kWreck));
@@ -148,19 +151,21 @@ TEST_F(TruckDamageTest, OneContactCountsInThreeSecondsAndTheRoadWearsNothing) {
 struct Count {
     int before;
     const char* flag;  // reported now, or null
+    const char* achievement;
 };
 
 TEST_F(TruckDamageTest, TheTenthFiftiethAndHundredthAccidentReportTheAchievements) {
     std::vector<std::string> reported;
     bool online = true;
-    TruckDamage::SetAchievementReport(engine, [&](std::string_view id, std::string_view flag) {
-        reported.push_back(std::string(id) + " " + std::string(flag));
-        return online;
+    // The game services as they answer: online, a report succeeds and sets its flag.
+    TruckDamage::SetAchievementReport(engine, [&](std::string_view name, std::string_view flag) {
+        reported.push_back(std::string(name) + " " + std::string(flag));
+        if (online) PlainPrefs::SetInt(flag, 1);
     });
-    const Count counts[] = {{8, nullptr},
-                            {9, Prefs::kCarelessDriverDone},
-                            {49, Prefs::kRecklessDriverDone},
-                            {99, Prefs::kClumsyDriverDone}};
+    const Count counts[] = {{8, nullptr, ""},
+                            {9, Prefs::kCarelessDriverDone, "achievement_careless_driver"},
+                            {49, Prefs::kRecklessDriverDone, "achievement_reckless_driver"},
+                            {99, Prefs::kClumsyDriverDone, "achievement_clumsy_driver"}};
     for (const Count& c : counts) {
         SCOPED_TRACE(c.before);
         PlainPrefs::SetInt(Prefs::kAccidentCount, c.before);
@@ -169,7 +174,7 @@ TEST_F(TruckDamageTest, TheTenthFiftiethAndHundredthAccidentReportTheAchievement
         wear_->OnCollisionEnter(Contact(2));
         if (c.flag) {
             ASSERT_EQ(reported.size(), 1u);
-            EXPECT_NE(reported[0].find(c.flag), std::string::npos);
+            EXPECT_EQ(reported[0], std::string(c.achievement) + " " + c.flag);
             EXPECT_EQ(PlainPrefs::GetInt(c.flag), 1);
         } else {
             EXPECT_TRUE(reported.empty());
