@@ -124,6 +124,10 @@ inline constexpr char kRepairGasWatchText[] = "UI/RepairGas/Bg/Watch/Text";
 /// The road rescue dialog and its video button.
 inline constexpr char kRescueMenu[] = "UI/RescueMenu";
 inline constexpr char kRescueVideo[] = "UI/RescueMenu/Window/Video";
+inline constexpr char kRescueText[] = "UI/RescueMenu/Window/Text";
+inline constexpr char kRescueYes[] = "UI/RescueMenu/Window/Yes";
+inline constexpr char kRescueYesText[] = "UI/RescueMenu/Window/Yes/Text";
+inline constexpr char kRescueVideoText[] = "UI/RescueMenu/Window/Video/Text";
 inline constexpr char kJobDone[] = "UI/JobDone";
 /// The job-done dialog and its double-reward button, found by the names below "UI".
 inline constexpr char kJobDoneByName[] = "JobDone";

@@ -14,6 +14,7 @@
 #include "content/main_scene.h"
 #include "content/menu_map.h"
 #include "content/pause_panel_hooks.h"
+#include "content/stations.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/vehicle_cards.h"
 #include "content/world/world.h"
@@ -42,6 +43,7 @@
 #include "profile/localization_manager.h"
 #include "scene/init.h"
 #include "scene/truck_warp.h"
+#include "scene/rescue_truck.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "services/game_services_setup.h"
@@ -52,6 +54,7 @@
 #include "vehicle/keyboard_controls.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/truck_damage.h"
 #include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/wiper_switch.h"
 
@@ -145,6 +148,9 @@ void RegisterContent() {
                      [](platform::GameObject& panel) { panel.AddComponent<ProfileCard>(); });
     AddMainSceneHook(paths::kWeather,
                      [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
+    AddMainSceneHook(paths::kRescueMenu,
+                     [](platform::GameObject& window) { window.AddComponent<RescueTruck>(); });
+    AddStationHooks();
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
 }
@@ -170,6 +176,9 @@ void InstallGame(platform::Engine& engine) {
     platform::InstallAnimation(engine);
     InstallDesktopBridge(engine);
     InstallLocalGameServices(engine);
+    TruckDamage::SetAchievementReport(engine, [](std::string_view name, std::string_view flag) {
+        ReportAchievement(name, flag);
+    });
 }
 
 }  // namespace fw

@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
+#include "vehicle/truck_damage.h"
 #include "vehicle/vehicle_camera_controller.h"
 
 namespace fw {
@@ -71,6 +72,7 @@ void JobTrailer::Spawn(GameObject* truck, VehicleCameraController* vcc, bool rem
                                                 parent ? &parent->transform() : nullptr);
     trailer.SetName(name);
     trailer_ = &trailer;
+    trailer.AddComponent<TruckDamage>().isTrailer = true;
 
     try {
         Place(trailer, *tractor, vcc, rememberPosition);

@@ -54,10 +54,8 @@ constexpr float kHighBeamReach = 90, kHighBeamAngle = 80;
 constexpr Color kLowBeamGlow{1, 1, 1, 0.3f};
 constexpr Color kHighBeamGlow{1, 1, 1, 1};
 
-// Cruise control engages above this speed (km/h); a check every longWait keeps it near the target.
+// Cruise control engages above this speed (km/h).
 constexpr float kCruiseMinSpeed = 60;
-constexpr float kCruiseResetAbove = 10, kCruiseResetBelow = 3, kCruiseEaseAbove = 3;
-constexpr float kCruiseEaseStep = 0.03f;
 
 // Roadside services: what a full tank and a full repair cost.
 constexpr float kFullTankPrice = 1080;
@@ -588,19 +586,28 @@ void DashboardButtons::CruiseControl() {
     CancelCC(true);
 }
 
+// The throttle that holds a speed depends on the truck, its load and the grade, so the check
+// finds it: each one moves the cruise throttle by the change of the speed error and by the error
+// held since the last check (a proportional-integral step). Setting the throttle back to a share
+// of the top speed, as a first guess does, would only push a truck that is already too fast on.
 platform::Task DashboardButtons::CruiseCheck() {
+    ccLastError_ = 0;
+    bool first = true;
     for (;;) {
         platform::VehicleController* vc = carController.get();
         if (!vc || !vc->cruiseControlOn) co_return;
-        const float v = vc->speed();
-        const float t = ccSpeed;
+        const float error = ccSpeed - vc->speed();
         if (MobileButtons* controls = Controls()) {
-            if (v > t + kCruiseResetAbove || v < t - kCruiseResetBelow)
-                controls->SetCruiseInput(v / vc->maxSpeed);
-            else if (v > t + kCruiseEaseAbove)
-                controls->SetCruiseInput(controls->ccInput - kCruiseEaseStep);
+            if (!first) {
+                const float step = ccGain * (error - ccLastError_) +
+                                   ccIntegralGain * error * std::max(ccCheckWait, 0.f);
+                if (std::isfinite(step))
+                    controls->SetCruiseInput(std::clamp(controls->ccInput + step, 0.f, 1.f));
+            }
+            ccLastError_ = error;
         }
-        co_await platform::WaitForSeconds{longWait};
+        first = false;
+        co_await platform::WaitForSeconds{ccCheckWait};
     }
 }
 

@@ -65,9 +65,13 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     void SetIndicatorButtons(platform::Image* left, platform::Image* right);
     /// Cruise-control target speed, km/h.
     float ccSpeed = 0;
-    /// The blink tick and the cruise-control tick, seconds.
+    /// The blink tick, seconds.
     float shortWait = 0.5f;
-    float longWait = 3;
+    /// Seconds between two cruise-control checks.
+    float ccCheckWait = 0.25f;
+    /// Cruise-control feedback: throttle per km/h of error, and per km/h held for a second.
+    float ccGain = 0.3f;
+    float ccIntegralGain = 0.05f;
     /// The active signal: "left", "right", "hazard" or empty.
     std::string signal;
     /// Blink ticks since the signal was last switched.
@@ -138,6 +142,8 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     void CloseService(Service service, bool isRewarded, int cost);
 
     platform::TaskHandle blinkTask_, cruiseTask_, cruiseIdleTask_;
+    /// The speed error at the last cruise check, km/h.
+    float ccLastError_ = 0;
     bool warnedWipers_ = false, warnedMaxSpeed_ = false;
 };
 

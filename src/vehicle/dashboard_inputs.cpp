@@ -190,14 +190,8 @@ void DashboardInputs::GetValues2() {
     platform::Image* g = Gauge();
     if (g) {
         const float fill = g->fillAmount();
-        // A refilled tank (at a station or by the roadside) is watched again: it may run low and
-        // dry once more during the same drive.
-        if (messageShown && fill >= kLowFuel) messageShown = false;
-        if (isFuelRunOut && fill >= kDryTank) {
-            isFuelRunOut = false;
-            if (auto* db = gameObject().GetComponent<DashboardButtons>()) db->SetFuelRunOut(false);
-            SetActive(GaugeSibling(kRunOutButton), false);
-        }
+        // Each warns once per visit of the scene: a tank filled at a station leaves the dry-tank
+        // block for the roadside service to lift.
         if (!messageShown && fill < kLowFuel) ShowFuelMessage();
         if (!isFuelRunOut && fill < kDryTank) FuelRunOut();
     }

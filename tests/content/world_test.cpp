@@ -172,9 +172,14 @@ TEST_F(WorldTest, EveryMapPieceHasALoadingVolumeAndTheVolumesNameTheirPieces) {
         // The grass setting hides "Grass": the truck must not be standing on it.
         GameObject& grass = Get("/Map/" + road + "/Grass");
         EXPECT_EQ(grass.GetComponentInChildren<fp::Collider>(true), nullptr);
+        // The ground is drawn on its own layer (the weather's splat) and is solid on the road's
+        // (touching it is no accident).
         for (fp::Transform* tile : piece.transform().Find("Ground")->children()) {
             EXPECT_EQ(tile->gameObject().layer(), fp::layer::Ground);
-            EXPECT_NE(tile->gameObject().GetComponent<fp::MeshCollider>(), nullptr);
+            const fp::Transform* solid = tile->Find("Collider");
+            ASSERT_NE(solid, nullptr) << tile->gameObject().name();
+            EXPECT_EQ(solid->gameObject().layer(), fp::layer::Road);
+            EXPECT_NE(solid->gameObject().GetComponent<fp::MeshCollider>(), nullptr);
         }
         for (fp::Transform* section : piece.transform().Find("Road")->children()) {
             EXPECT_EQ(section->gameObject().layer(), fp::layer::Road);

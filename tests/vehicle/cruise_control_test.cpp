@@ -35,8 +35,8 @@ TEST_F(CruiseControlTest, EngagesOnlyAboveSixty) {
     EXPECT_NEAR(buttons().ccSpeed, 80, 0.5f);
     EXPECT_NEAR(controls().ccInput, buttons().ccSpeed / truck().maxSpeed, 1e-3f);
     EXPECT_EQ(icon(), kOn);
-    // Held, the truck gets the cruise throttle, not the pedal's.
-    Roll(80, 0.5f);
+    // Held, the truck gets the cruise throttle, not the pedal's (between two checks).
+    Roll(80, 0.4f);
     EXPECT_FLOAT_EQ(truck().throttleInput, controls().ccInput);
 
     Launch();
@@ -86,12 +86,13 @@ TEST_F(CruiseControlTest, CancelledByBrakeThrottleOrSlowingDown) {
 
 struct Check {
     float kmh;
-    float change;  // NaN: reset to kmh ÷ maximum speed
+    int direction;  // how the throttle moves: −1 taken back, 0 kept, 1 opened
 };
 
-TEST_F(CruiseControlTest, EveryThreeSecondsTheThrottleIsNudgedTowardsTheTarget) {
-    const float reset = std::nanf("");
-    const Check checks[] = {{84, -0.03f}, {91, reset}, {76.5f, reset}, {82, 0}, {78, 0}};
+// Each check moves the throttle by the change of the speed error and by the error held since
+// the one before, so a truck too fast is throttled back however far above it is.
+TEST_F(CruiseControlTest, TheChecksMoveTheThrottleTowardsTheSetSpeed) {
+    const Check checks[] = {{81, -1}, {91, -1}, {79, 1}, {70, 1}, {80, 0}};
     for (const Check& c : checks) {
         SCOPED_TRACE(c.kmh);
         Launch();
@@ -99,13 +100,22 @@ TEST_F(CruiseControlTest, EveryThreeSecondsTheThrottleIsNudgedTowardsTheTarget) 
         ASSERT_TRUE(truck().cruiseControlOn);
         const float target = buttons().ccSpeed;
         const float before = controls().ccInput;
-        // Up to just past the next check, 3 s after the one at engagement.
-        Roll(target + (c.kmh - 80), 3.0f);
+        Roll(target + (c.kmh - 80), 1.0f);
         ASSERT_TRUE(truck().cruiseControlOn);
-        if (std::isnan(c.change))
-            EXPECT_NEAR(controls().ccInput, truck().speed() / truck().maxSpeed, 0.005f);
-        else
-            EXPECT_NEAR(controls().ccInput, before + c.change, 1e-4f);
+        const float change = controls().ccInput - before;
+        if (c.direction == 0) {
+            EXPECT_NEAR(change, 0, 1e-4f);
+            continue;
+        }
+        EXPECT_EQ(change > 0 ? 1 : -1, c.direction) << change;
+        // A second of a steady error: the step of the error and four checks of holding it.
+        const float error = std::abs(c.kmh - 80);
+        const float held = buttons().ccIntegralGain * error * 4 * buttons().ccCheckWait;
+        const float room = c.direction > 0 ? 1 - before : before;
+        const float expected = std::min(buttons().ccGain * error + held, room);
+        EXPECT_NEAR(std::abs(change), expected, 0.02f);
+        EXPECT_GE(controls().ccInput, 0);
+        EXPECT_LE(controls().ccInput, 1);
     }
 }
 
@@ -118,11 +128,13 @@ TEST_F(CruiseControlTest, ReengagingDuringTheRedFlashStaysOn) {
     Click(paths::kControlsCruise);
     ASSERT_TRUE(truck().cruiseControlOn);
     const float before = controls().ccInput;
-    Roll(84.5f, 1);
+    const float target = buttons().ccSpeed;
+    Roll(target + 1, 1);
     EXPECT_TRUE(truck().cruiseControlOn);
     EXPECT_EQ(icon(), kOn);
-    Roll(84.5f, 2.5f);
-    EXPECT_NEAR(controls().ccInput, before - 0.03f, 1e-4f) << "one check every three seconds";
+    const float drop = before - controls().ccInput;
+    EXPECT_GT(drop, buttons().ccGain * 0.9f);
+    EXPECT_LT(drop, buttons().ccGain * 1.5f) << "one check at a time";
 }
 
 // (The truck's controller itself takes a top speed that is not positive as 100 on its next step.)

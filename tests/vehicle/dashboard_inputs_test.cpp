@@ -172,26 +172,28 @@ TEST_F(DashboardInputsTest, LowTankWarnsOnceAndADryTankStopsTheEngine) {
     EXPECT_FALSE(truck().engineRunning);
 }
 
-// A tank filled again (a station does it without the roadside service) is watched again.
-TEST_F(DashboardInputsTest, ARefilledTankCanRunLowAndDryAgain) {
+// The low-tank warning and the dry tank are handled once per visit: a tank filled without the
+// roadside service (as a station fills it) leaves the engine off and the refuel button up.
+TEST_F(DashboardInputsTest, ATankFilledWithoutTheRoadsideServiceKeepsTheDryTankBlock) {
     Launch();
+    gauge().SetFillAmount(0.2f);
+    SlowTick();
+    ASSERT_TRUE(Shown(paths::kFuelMessage));
     gauge().SetFillAmount(0.005f);
     SlowTick();
     ASSERT_TRUE(inputs().isFuelRunOut);
     gauge().SetFillAmount(1);
     SlowTick();
-    EXPECT_FALSE(buttons().fuelRunOut);
-    EXPECT_FALSE(Shown(paths::kFuelRunOut));
+    EXPECT_TRUE(buttons().fuelRunOut);
+    EXPECT_TRUE(Shown(paths::kFuelRunOut));
     buttons().OnClick("StartStop");
     Seconds(2);
-    EXPECT_TRUE(truck().engineRunning);
-    gauge().SetFillAmount(0.2f);
-    SlowTick();
-    EXPECT_TRUE(Shown(paths::kFuelMessage));
-    gauge().SetFillAmount(0.001f);
-    SlowTick();
     EXPECT_FALSE(truck().engineRunning);
-    EXPECT_TRUE(Shown(paths::kFuelRunOut));
+    // The roadside service lifts it.
+    buttons().GasService(true, 0);
+    Seconds(2);
+    EXPECT_TRUE(truck().engineRunning);
+    EXPECT_FALSE(Shown(paths::kFuelRunOut));
 }
 
 // The gauge is the tank; the stored level is only as new as the last save.

@@ -8,6 +8,7 @@
 #include "content/templates/vehicle_models.h"
 #include "platform/core/resources.h"
 #include "platform/render/texture.h"
+#include "vehicle/truck_damage.h"
 
 namespace fw {
 
@@ -30,6 +31,8 @@ void RegisterVehicleTemplates() {
     for (const TruckType& t : Trucks())
         fp::Resources::RegisterTemplate("Truck/" + std::string(t.name), [&t](fp::GameObject& root) {
             templates::BuildTruck(root, t);
+            // Every truck wears from its collisions; a job trailer gets its own when it spawns.
+            root.AddComponent<TruckDamage>();
         });
     for (const TrailerType& t : Trailers())
         fp::Resources::RegisterTemplate(

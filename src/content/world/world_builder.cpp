@@ -69,6 +69,13 @@ void AddVolumeAround(GameObject& volume, const std::vector<Vec3>& points, const 
     AddTriggerBox(volume, Vec3(0), hi - lo);
 }
 
+void AddGroundCollider(World& world, GameObject& tile, TriangleSoup collision) {
+    // The land is driven on like the road: its collider is on the road's layer, so touching it
+    // is no accident, while the drawn tile keeps the ground's layer for the weather's splat.
+    GameObject& collider = AddGroup(world, tile, "Collider", layer::Road);
+    AddMeshCollider(collider, std::move(collision.vertices), std::move(collision.indices));
+}
+
 void BuildRoadSections(World& world, const WorldPalette& palette, const RoadGeometry& road,
                        GameObject& piece) {
     GameObject& group = AddGroup(world, piece, "Road", layer::Road);
@@ -242,8 +249,7 @@ void BuildLandscape(World& world, const WorldPalette& palette) {
         GameObject& tile = AddFlat(
             world, land, "Land" + std::to_string(key.second) + "_" + std::to_string(key.first),
             ground.mesh, palette.ground, layer::FarPlane);
-        AddMeshCollider(tile, std::move(ground.collision.vertices),
-                        std::move(ground.collision.indices));
+        AddGroundCollider(world, tile, std::move(ground.collision));
     }
     AddFlat(world, land, "Sea", SeaMesh(), palette.water, layer::Water);
     AddFlat(world, land, "Horizon", HorizonMesh(terrain), palette.ground, layer::FarPlane);
@@ -391,8 +397,7 @@ void BuildGroundTiles(World& world, const WorldPalette& palette, int piece, Game
         SolidMesh mesh = GroundMesh(terrain, blocks);
         GameObject& tile = AddFlat(world, ground, "Tile" + std::to_string(index++), mesh.mesh,
                                    palette.ground, layer::Ground);
-        AddMeshCollider(tile, std::move(mesh.collision.vertices),
-                        std::move(mesh.collision.indices));
+        AddGroundCollider(world, tile, std::move(mesh.collision));
     }
 }
 

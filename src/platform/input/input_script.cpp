@@ -142,21 +142,40 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
     }
     if (verb == "drag") {
         e.verb = ScriptVerb::Drag;
-        // PATH DX DY SECONDS: the numbers are the last three tokens, the PATH is what precedes
-        // them.
+        // PATH DX DY SECONDS [X Y]: the numbers are the last three or five tokens, the PATH is
+        // what precedes them. tail[k] is the k-th token from the end, rests[k] what is left
+        // before it.
+        std::vector<std::string_view> tail, rests;
         std::string_view body = TrimBlanks(rest);
-        std::string numbers[3];
-        for (int i = 2; i >= 0; --i) {
+        while (tail.size() < 5) {
             const std::size_t blank = body.find_last_of(" \t");
-            if (blank == std::string_view::npos) return "usage: drag PATH DX DY SECONDS";
-            numbers[i] = std::string(body.substr(blank + 1));
+            float probe = 0;
+            if (blank == std::string_view::npos || !ParseFloat(body.substr(blank + 1), probe))
+                break;
+            tail.push_back(body.substr(blank + 1));
             body = TrimBlanks(body.substr(0, blank));
+            rests.push_back(body);
         }
+        // Fewer than three numbers: the last three tokens are taken as them, to say which is wrong.
+        while (tail.size() < 3) {
+            const std::size_t blank = body.find_last_of(" \t");
+            if (blank == std::string_view::npos) return "usage: drag PATH DX DY SECONDS [X Y]";
+            tail.push_back(body.substr(blank + 1));
+            body = TrimBlanks(body.substr(0, blank));
+            rests.push_back(body);
+        }
+        const bool from = tail.size() == 5;
+        body = rests[from ? 4 : 2];
+        std::string numbers[5];
+        const std::size_t count = from ? 5 : 3;
+        for (std::size_t k = 0; k < count; ++k) numbers[count - 1 - k] = std::string(tail[k]);
         if (!WholePath(body, e.path, error)) return error;
         if (!ParseFloat(numbers[0], e.vector.x) || !ParseFloat(numbers[1], e.vector.y))
             return "DX and DY must be numbers";
         if (!ParseFloat(numbers[2], e.value) || e.value < 0)
             return "SECONDS must be a number of at least 0";
+        if (from && (!ParseFloat(numbers[3], e.from.x) || !ParseFloat(numbers[4], e.from.y)))
+            return "X and Y must be numbers";
         return {};
     }
     std::vector<std::string> args = Tokens(rest, error);
@@ -439,6 +458,8 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 const GameObject* o = engine.scene().Find(e.path);
                 Finger f;
                 f.id = NewFingerId();
+                // Off the centre where asked: a wheel turns only under a finger away from its hub.
+                screen += CanvasToScreen(*o, e.from);
                 f.start = screen;
                 f.offset = CanvasToScreen(*o, e.vector);
                 f.startTime = e.time;

@@ -13,7 +13,9 @@
 //   0.5  click PATH                 press and release on the object's centre
 //   1    hold PATH                  press and keep holding
 //   3    release PATH               let go of a held PATH
-//   4    drag PATH DX DY SECONDS    press on it, move (DX, DY) canvas units over SECONDS, let go
+//   4    drag PATH DX DY SECONDS [X Y]  press on it, move (DX, DY) canvas units over SECONDS,
+//                                   let go; the finger goes down (X, Y) canvas units from the
+//                                   object's centre (default: on the centre)
 //   5    key NAME down|up|press     NAME as input.h KeyFromName reads it; press = down, then up
 //   6    tilt X                     sideways device acceleration (g)
 //   7    touch ID X Y down|move|up  a raw finger at screen pixels (origin bottom-left)
@@ -82,6 +84,7 @@ struct ScriptEvent {
     std::string added;                       ///< the added verb's name
     std::string text;                        ///< type
     Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
+    Vec2 from{0, 0};                         ///< drag: where the finger goes down, from the centre
     float value = 0;                         ///< drag seconds; tilt x; pad axis value
     Key key = Key::Count;                    ///< key
     PadAxis padAxis = PadAxis::Count;        ///< pad axis

@@ -52,6 +52,26 @@ TEST(InputScriptParse, BadLinesAreReportedWithTheirLineNumbers) {
     }
 }
 
+// A drag may start off the object's centre; a path ending in a number keeps it.
+TEST(InputScriptParse, ADragMayStartOffTheCentre) {
+    const ScriptParseResult r = ParseScript(
+        "1 drag \"UI/Steering Wheel\" 120 0 0.5 0 120\n"
+        "2 drag UI/Settings/Resolution/100 10 0 0.5\n"
+        "3 drag UI/Lane 7 10 0 0.5\n");
+    ASSERT_TRUE(r.ok()) << r.errors[0];
+    const auto& e = r.script.events;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].path, "UI/Steering Wheel");
+    EXPECT_EQ(e[0].vector, Vec2(120, 0));
+    EXPECT_FLOAT_EQ(e[0].value, 0.5f);
+    EXPECT_EQ(e[0].from, Vec2(0, 120));
+    EXPECT_EQ(e[1].path, "UI/Settings/Resolution/100");
+    EXPECT_EQ(e[1].from, Vec2(0, 0)) << "on the centre";
+    EXPECT_EQ(e[2].path, "UI/Lane 7");
+    EXPECT_EQ(e[2].vector, Vec2(10, 0));
+    EXPECT_EQ(e[2].from, Vec2(0, 0));
+}
+
 TEST(InputScriptParse, TimesMustNotGoBack) {
     const ScriptParseResult r = ParseScript("1 click A\n0.5 click B\n1 click C\n");
     ASSERT_EQ(r.errors.size(), 1u);
