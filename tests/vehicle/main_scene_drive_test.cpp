@@ -18,6 +18,7 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/device_scorer.h"
 #include "platform/input/input_script.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -106,20 +107,28 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
         if (w.starts_with(paths::kControls) || w.starts_with(paths::kDashboard)) ADD_FAILURE() << w;
 }
 
-// A plain launch: the splash, then straight on to driving; quitting the drive leads to the welcome
-// screen, which stays.
-TEST_F(MainSceneDriveTest, ALaunchGoesOnToDrivingAndQuittingLeadsToTheWelcomeScreen) {
+// A plain launch: the splash, then the welcome screen, which stays; its Play button loads the
+// drive, and quitting the drive leads back to the welcome screen.
+TEST_F(MainSceneDriveTest, ALaunchEndsInTheWelcomeScreenWhosePlayLeadsToDrivingAndBack) {
+    platform::DeviceScorer::SetFake(20.f);
     InstallBootHook(engine);
     std::vector<std::string> loads;
     engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("health"));
-    Frames(3);
+    Seconds(3);
+    EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome"}));
+
+    Touch(0, "UI/Buttons/Play", true);
+    Frames(1);
+    Touch(0, "UI/Buttons/Play", false);
+    Seconds(6);
     EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome", kMainScene}));
     ASSERT_NE(engine.scene().FindComponent<platform::VehicleController>(), nullptr);
 
     engine.scene().Require(paths::kDashboard).SendMessage("OnClick", "Quit");
     Frames(3);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Welcome");
+    platform::DeviceScorer::ClearFake();
 }
 
 }  // namespace
