@@ -141,10 +141,9 @@ GameObject& Car(Transform& parent, std::string name, Color paint,
     for (const auto& [wheel, pos] : at) {
         GameObject& hub = platform::NewObject(wheel, &wheels.transform());
         hub.transform().SetLocalPosition(pos);
-        GameObject& tyre = Scenery(hub.transform(), "Tyre", {0, 0, 0},
-                                   platform::Mesh::Cylinder(0.34f, 0.24f, 10,
-                                                            Color::FromBytes(20, 20, 22)),
-                                   material);
+        GameObject& tyre = Scenery(
+            hub.transform(), "Tyre", {0, 0, 0},
+            platform::Mesh::Cylinder(0.34f, 0.24f, 10, Color::FromBytes(20, 20, 22)), material);
         tyre.transform().SetLocalEulerAngles({0, 0, 90});
     }
     return car;
@@ -200,8 +199,8 @@ WelcomeInit& BuildShowroom(std::shared_ptr<platform::RenderTexture> picture) {
     const Color paints[] = {Color::FromBytes(190, 32, 28), Color::FromBytes(36, 78, 170),
                             Color::FromBytes(220, 222, 226)};
     for (int i = 0; i < 3; ++i)
-        scroll.traffic.emplace_back(&Car(templates.transform(), fmt::format("Car{}", i + 1),
-                                         paints[i], ground, i == 2));
+        scroll.traffic.emplace_back(
+            &Car(templates.transform(), fmt::format("Car{}", i + 1), paints[i], ground, i == 2));
     templates.SetActive(false);
 
     GameObject& eye = platform::NewObject("RenderCam", &bg.transform());
@@ -232,16 +231,15 @@ WelcomeButtons& Command(platform::Button& button, const char* word) {
 
 void BuildHeader(Transform& ui) {
     RectTransform& header = ui::Node(ui, "Header", At(0, -10, 1900, 110, ui::kTop, ui::kTop));
-    platform::Image& card =
-        ui::Panel(header.transform(), "Profile", At(20, 0, 620, 110, ui::kLeft, ui::kLeft),
-                  ui::kPanel);
+    platform::Image& card = ui::Panel(header.transform(), "Profile",
+                                      At(20, 0, 620, 110, ui::kLeft, ui::kLeft), ui::kPanel);
     Transform& profile = card.transform();
     RectTransform& image = ui::Node(profile, "Image", At(60, 0, 92, 92, ui::kLeft, ui::kCenter));
     ui::Picture(image.transform(), "Ring", At(0, 0, 92, 92), sprites::Ring(0.12f), ui::kAccent);
     RectTransform& mask = ui::Node(image.transform(), "Mask", At(0, 0, 78, 78));
     mask.gameObject().AddComponent<platform::RectMask>();
-    ui::Picture(mask.transform(), "Img", At(0, 0, 78, 78), sprites::IconSprite(sprites::Icon::Truck),
-                ui::kDim);
+    ui::Picture(mask.transform(), "Img", At(0, 0, 78, 78),
+                sprites::IconSprite(sprites::Icon::Truck), ui::kDim);
     ui::KeyLabel(profile, "Driver", "Driver", At(120, 24, 300, 40, ui::kLeft, ui::kLeft), 26,
                  platform::TextAnchor::MiddleLeft, ui::kDim);
     ui::Label(profile, "Name", At(120, -18, 330, 56, ui::kLeft, ui::kLeft), 40,
@@ -255,22 +253,22 @@ void BuildHeader(Transform& ui) {
     ui::ShowOnUse(rename.gameObject(), paths::kWelcomeEnterName);
 }
 
-void BuildCommands(Transform& ui, GameObject& loading) {
+// The commands along the bottom; gives back Play's.
+WelcomeButtons& BuildCommands(Transform& ui) {
     RectTransform& bar = ui::Node(ui, "Buttons", At(0, 14, 1900, 110, ui::kBottom, ui::kBottom));
-    Command(ui::IconTextButton(bar.transform(), "Achievements", "Achievements",
-                               sprites::Icon::Check, At(20, 0, 330, 96, ui::kLeft, ui::kLeft),
-                               ui::kNeutral, 32),
-            "Achievements");
+    Command(
+        ui::IconTextButton(bar.transform(), "Achievements", "Achievements", sprites::Icon::Check,
+                           At(20, 0, 330, 96, ui::kLeft, ui::kLeft), ui::kNeutral, 32),
+        "Achievements");
     Command(ui::IconTextButton(bar.transform(), "LeaderBoard", "LeaderBoard", sprites::Icon::More,
                                At(370, 0, 330, 96, ui::kLeft, ui::kLeft), ui::kNeutral, 32),
             "LeaderBoard");
     Command(ui::IconTextButton(bar.transform(), "Facebook", "SocialPage", sprites::Icon::MapPin,
                                At(720, 0, 330, 96, ui::kLeft, ui::kLeft), ui::kNeutral, 32),
             "Facebook");
-    Command(ui::TextButton(bar.transform(), "Play", "Play",
-                           At(-20, 0, 460, 110, ui::kRight, ui::kRight), ui::kGo, 60),
-            "Play")
-        .Loading = &loading;
+    return Command(ui::TextButton(bar.transform(), "Play", "Play",
+                                  At(-20, 0, 460, 110, ui::kRight, ui::kRight), ui::kGo, 60),
+                   "Play");
 }
 
 void BuildLeaderBoard(Transform& ui, WelcomeInit& welcome) {
@@ -280,8 +278,8 @@ void BuildLeaderBoard(Transform& ui, WelcomeInit& welcome) {
     ui::KeyLabel(board, "Title", "LeaderBoard", At(0, -40, 480, 56, ui::kTop), 38);
     RectTransform& show = ui::Node(board, "Show", At(0, -104, 480, 60, ui::kTop));
     auto& group = show.gameObject().AddComponent<platform::ToggleGroup>();
-    platform::Toggle& me = ui::Choice(show.transform(), "Me", "LeaderBoardMe",
-                                      At(-120, 0, 220, 56), group);
+    platform::Toggle& me =
+        ui::Choice(show.transform(), "Me", "LeaderBoardMe", At(-120, 0, 220, 56), group);
     ui::Choice(show.transform(), "Top", "LeaderBoardTop", At(120, 0, 220, 56), group);
     me.SetIsOnWithoutNotify(true);
     me.onValueChanged.AddListener([target = platform::Ref<WelcomeInit>(&welcome)](bool) {
@@ -314,15 +312,16 @@ void BuildLeaderBoard(Transform& ui, WelcomeInit& welcome) {
 }
 
 // A channel button; `click` is its click operation, none for the buttons that only inform.
-void ChannelButton(Transform& row, const char* name, float x, const char* key,
-                   ButtonMgr::BTN kind, void (ButtonMgr::*click)() = nullptr) {
+void ChannelButton(Transform& row, const char* name, float x, const char* key, ButtonMgr::BTN kind,
+                   void (ButtonMgr::*click)() = nullptr) {
     platform::Button& button =
         ui::TextButton(row, name, key, At(x, 0, 200, 64, ui::kRight, ui::kRight), ui::kNeutral, 26);
     auto& mgr = button.gameObject().AddComponent<ButtonMgr>();
     mgr.name = kind;
     if (kind == ButtonMgr::BTN::AGE)
-        ui::Picture(button.transform(), "img", At(0, 0, 60, 60), nullptr).gameObject().SetActive(
-            false);
+        ui::Picture(button.transform(), "img", At(0, 0, 60, 60), nullptr)
+            .gameObject()
+            .SetActive(false);
     // A watched video says so on the screen.
     if (kind == ButtonMgr::BTN::REWARD)
         mgr.rewarded = [] { platform::SetActive(platform::Find(paths::kWelcomeRewardNote), true); };
@@ -333,7 +332,8 @@ void ChannelButton(Transform& row, const char* name, float x, const char* key,
 }
 
 void BuildChannel(Transform& ui) {
-    RectTransform& row = ui::Node(ui, "Channel", At(-20, -20, 1500, 64, ui::kTopRight, ui::kTopRight));
+    RectTransform& row =
+        ui::Node(ui, "Channel", At(-20, -20, 1500, 64, ui::kTopRight, ui::kTopRight));
     Transform& r = row.transform();
     using BTN = ButtonMgr::BTN;
     ChannelButton(r, "Exit", 0, "Exit", BTN::EXIT, &ButtonMgr::exit);
@@ -344,7 +344,8 @@ void BuildChannel(Transform& ui) {
     ChannelButton(r, "CustomerService", -1050, "CustomerService", BTN::KEFU);
     ChannelButton(r, "Age", -1260, "AgeRating", BTN::AGE);
 
-    RectTransform& sound = ui::Node(ui, "Sound", At(-20, -94, 330, 60, ui::kTopRight, ui::kTopRight));
+    RectTransform& sound =
+        ui::Node(ui, "Sound", At(-20, -94, 330, 60, ui::kTopRight, ui::kTopRight));
     ui::KeyLabel(sound.transform(), "Label", "Sound", At(-110, 0, 140, 56), 28);
     auto& music = sound.gameObject().AddComponent<MusicManager>();
     platform::Button& on =
@@ -362,8 +363,8 @@ void BuildChannel(Transform& ui) {
 
 // A centred dialog "name/Bg" over a dimmed screen.
 Transform& Dialog(Transform& ui, const char* name, float width, float height) {
-    platform::Image& dim = ui::Panel(ui, name, At(0, 0, 0, 0), Color::FromBytes(0, 0, 0, 150),
-                                     nullptr);
+    platform::Image& dim =
+        ui::Panel(ui, name, At(0, 0, 0, 0), Color::FromBytes(0, 0, 0, 150), nullptr);
     dim.rectTransform()->Stretch();
     platform::Image& bg = ui::Panel(dim.transform(), "Bg", At(0, 0, width, height), ui::kPanel);
     dim.gameObject().SetActive(false);
@@ -389,9 +390,9 @@ void BuildDialogs(Transform& ui) {
             .SetActive(false);
     }
     ui::Label(quality, "Text", At(0, -60, 860, 50), 28);
-    ui::HideOnUse(ui::TextButton(quality, "Ok", "Ok", At(0, 40, 240, 76, ui::kBottom), ui::kGo)
-                      .gameObject(),
-                  "UI/Quality");
+    ui::HideOnUse(
+        ui::TextButton(quality, "Ok", "Ok", At(0, 40, 240, 76, ui::kBottom), ui::kGo).gameObject(),
+        "UI/Quality");
 
     Transform& name = Dialog(ui, "EnterName", 900, 420);
     ui::KeyLabel(name, "Title", "EnterNameTitle", At(0, -50, 860, 60, ui::kTop), 40);
@@ -401,9 +402,9 @@ void BuildDialogs(Transform& ui) {
     platform::Text& typed = ui::Label(field.transform(), "Text", At(0, 0, 660, 80), 40);
     typed.richText = false;
     input.textComponent = &typed;
-    platform::Text& hint = ui::KeyLabel(field.transform(), "Placeholder", "NamePlaceholder",
-                                        At(0, 0, 660, 80), 40, platform::TextAnchor::MiddleCenter,
-                                        ui::kDim);
+    platform::Text& hint =
+        ui::KeyLabel(field.transform(), "Placeholder", "NamePlaceholder", At(0, 0, 660, 80), 40,
+                     platform::TextAnchor::MiddleCenter, ui::kDim);
     input.placeholder = &hint;
     Command(ui::TextButton(name, "Ok", "Ok", At(0, 40, 240, 76, ui::kBottom), ui::kGo),
             "EnterName");
@@ -416,10 +417,10 @@ void BuildDialogs(Transform& ui) {
     Command(ui::TextButton(vote, "NeverVote", "NeverVote", At(0, 40, 260, 76, ui::kBottom),
                            ui::kNeutral, 30),
             "NeverVote");
-    ui::HideOnUse(ui::TextButton(vote, "Later", "Later", At(280, 40, 260, 76, ui::kBottom),
-                                 ui::kNeutral)
-                      .gameObject(),
-                  paths::kWelcomeVote);
+    ui::HideOnUse(
+        ui::TextButton(vote, "Later", "Later", At(280, 40, 260, 76, ui::kBottom), ui::kNeutral)
+            .gameObject(),
+        paths::kWelcomeVote);
 
     // Until a tap closes it.
     platform::Image& note =
@@ -431,12 +432,12 @@ void BuildDialogs(Transform& ui) {
 }
 
 GameObject& BuildLoadScreen(Transform& ui) {
-    platform::Image& screen = ui::Panel(ui, "LoadScreen", At(0, 0, 0, 0),
-                                        Color::FromBytes(12, 18, 26), nullptr);
+    platform::Image& screen =
+        ui::Panel(ui, "LoadScreen", At(0, 0, 0, 0), Color::FromBytes(12, 18, 26), nullptr);
     screen.rectTransform()->Stretch();
     RectTransform& panel = ui::Node(screen.transform(), "Panel", At(0, -300, 1200, 200));
-    platform::Text& loading = ui::KeyLabel(panel.transform(), "Loading", "Loading",
-                                           At(0, 70, 800, 60), 40);
+    platform::Text& loading =
+        ui::KeyLabel(panel.transform(), "Loading", "Loading", At(0, 70, 800, 60), 40);
     loading.gameObject().SetActive(false);
     platform::Image& track = ui::Panel(panel.transform(), "Slider", At(0, -20, 1100, 44),
                                        ui::kNeutral, sprites::Rounded(22));
@@ -479,12 +480,13 @@ void BuildWelcome() {
     shown.texture = picture;
     shown.raycastTarget = false;
 
+    // In drawing order: the dialogs and the loading screen cover the menus.
     BuildHeader(ui);
     BuildLeaderBoard(ui, welcome);
     BuildChannel(ui);
+    WelcomeButtons& play = BuildCommands(ui);
     BuildDialogs(ui);
-    GameObject& loading = BuildLoadScreen(ui);
-    BuildCommands(ui, loading);
+    play.Loading = &BuildLoadScreen(ui);
 
     // What first shows the name and rating dialogs: a player without a name, a player who has
     // driven a few jobs and not answered yet.

@@ -93,8 +93,7 @@ void MoveRoad::Step(float dt) {
         reportedNoTraffic_ = true;
         return;
     }
-    const int pick =
-        platform::GlobalRandom().Range(0, static_cast<int>(trafficSpawned.size()) - 1);
+    const int pick = platform::GlobalRandom().Range(0, static_cast<int>(trafficSpawned.size()) - 1);
     GameObject* car = trafficSpawned[static_cast<std::size_t>(pick)].get();
     if (!car) return;
     car->SetActive(true);

@@ -109,8 +109,7 @@ std::string WelcomeButtons::LoadingLabel(float progress) {
 }
 
 platform::Task WelcomeButtons::loadAsync(std::string levelName) {
-    const std::shared_ptr<platform::AsyncLoad> load =
-        platform::Scenes().LoadSceneAsync(levelName);
+    const std::shared_ptr<platform::AsyncLoad> load = platform::Scenes().LoadSceneAsync(levelName);
     auto* slider = platform::FindOptionalComponent<platform::Slider>(paths::kWelcomeLoadSlider);
     auto* label = platform::FindOptionalComponent<platform::Text>(paths::kWelcomeLoadLabel);
     while (!load->isDone) {

@@ -60,11 +60,23 @@ struct Tier {
 };
 
 const Tier& TierRow(QualityTier tier) {
-    static const Tier low{"Low",           "Off", false, 0, paths::kWelcomeQualityLow,
+    static const Tier low{"Low",
+                          "Off",
+                          false,
+                          0,
+                          paths::kWelcomeQualityLow,
                           "Quality set to low by your device score."};
-    static const Tier medium{"Medium", "Off", true, 1, paths::kWelcomeQualityMedium,
+    static const Tier medium{"Medium",
+                             "Off",
+                             true,
+                             1,
+                             paths::kWelcomeQualityMedium,
                              "Quality set to medium by your device score."};
-    static const Tier high{"High", "On", true, 2, paths::kWelcomeQualityHigh,
+    static const Tier high{"High",
+                           "On",
+                           true,
+                           2,
+                           paths::kWelcomeQualityHigh,
                            "Quality set to high by your device score."};
     switch (tier) {
         case QualityTier::Low:
@@ -140,8 +152,8 @@ std::string WelcomeInit::ShowroomTruck() {
     if (FindTruck(stored) && !platform::Contains(stored, "/") &&
         platform::Resources::HasTemplate("Truck/" + stored))
         return stored;
-    platform::LogWarning("welcome: \"{}\" is not one of the game's trucks; showing the {}",
-                         stored, kDefaultTruck);
+    platform::LogWarning("welcome: \"{}\" is not one of the game's trucks; showing the {}", stored,
+                         kDefaultTruck);
     return kDefaultTruck;
 }
 
@@ -191,8 +203,7 @@ void WelcomeInit::Awake() {
         GameObject* signing = platform::Child(platform::FindOptional(paths::kUi), "Signing");
         platform::SetActive(signing, true);
         if (PlainPrefs::GetInt(Prefs::kIsQualitySet) == 0 && signing)
-            if (auto* picture = signing->GetComponent<platform::Image>())
-                picture->SetEnabled(true);
+            if (auto* picture = signing->GetComponent<platform::Image>()) picture->SetEnabled(true);
     }
 }
 
@@ -324,8 +335,8 @@ void WelcomeInit::SetQuality() {
             for (const char* marker : {paths::kWelcomeQualityLow, paths::kWelcomeQualityMedium,
                                        paths::kWelcomeQualityHigh})
                 platform::SetActive(platform::Find(marker), marker == row.marker);
-            if (auto* text = platform::FindOptionalComponent<platform::Text>(
-                    paths::kWelcomeQualityText))
+            if (auto* text =
+                    platform::FindOptionalComponent<platform::Text>(paths::kWelcomeQualityText))
                 text->text = row.message;
             // The notice says what was chosen; between the tiers nothing was.
             platform::SetActive(platform::Child(platform::FindOptional(paths::kUi), "Quality"),
@@ -362,24 +373,25 @@ void WelcomeInit::RequestScores(const std::string& type) {
     platform::GameServices* services = Services();
     if (!services) return;
     const int request = ++request_;
-    const auto view = type == "Top" ? platform::LeaderboardView::Top : platform::LeaderboardView::Me;
-    services->LoadScores(
-        kLeaderboard, view, kRows,
-        [self = platform::Ref<WelcomeInit>(this), request](bool success,
-                                                           const platform::LeaderboardPage& page) {
-            WelcomeInit* me = self.get();
-            if (!me || request != me->request_) return;
-            GameObject* board = platform::FindOptional(paths::kWelcomeLeaderBoard);
-            if (!success) {
-                platform::SetActive(platform::Child(board, "Loading"), false);
-                platform::SetActive(platform::Child(board, "Error"), true);
-                return;
-            }
-            me->localUserScore = page.localUserScore;
-            std::vector<std::string> ids;
-            for (const platform::LeaderboardScore& s : page.scores) ids.push_back(s.userId);
-            me->SetLeaderList(ids, page.scores, page.localUserId);
-        });
+    const auto view =
+        type == "Top" ? platform::LeaderboardView::Top : platform::LeaderboardView::Me;
+    services->LoadScores(kLeaderboard, view, kRows,
+                         [self = platform::Ref<WelcomeInit>(this), request](
+                             bool success, const platform::LeaderboardPage& page) {
+                             WelcomeInit* me = self.get();
+                             if (!me || request != me->request_) return;
+                             GameObject* board = platform::FindOptional(paths::kWelcomeLeaderBoard);
+                             if (!success) {
+                                 platform::SetActive(platform::Child(board, "Loading"), false);
+                                 platform::SetActive(platform::Child(board, "Error"), true);
+                                 return;
+                             }
+                             me->localUserScore = page.localUserScore;
+                             std::vector<std::string> ids;
+                             for (const platform::LeaderboardScore& s : page.scores)
+                                 ids.push_back(s.userId);
+                             me->SetLeaderList(ids, page.scores, page.localUserId);
+                         });
 }
 
 void WelcomeInit::ChangeLeaderBoard(const std::string& /*leader*/) {
@@ -404,65 +416,63 @@ void WelcomeInit::SetLeaderList(const std::vector<std::string>& userIds,
                                   request](const std::vector<platform::GameServicesUser>& found) {
         WelcomeInit* me = self.get();
         if (!me || request != me->request_) return;
-        Guarded("building the leaderboard rows",
-                [me, &scores, &userId, h, &found] {
-                    GameObject* list = platform::Find(paths::kWelcomeLeaderBoardUsers);
-                    GameObject* row = me->user.get();
-                    if (!list || !row) return;
-                    float y = -h / 2;
-                    const int count = std::min(static_cast<int>(scores.size()), kRows);
-                    for (int i = 0; i < count; ++i) {
-                        const platform::LeaderboardScore& score =
-                            scores[static_cast<std::size_t>(i)];
-                        const bool own = score.userId == userId;
-                        std::string name;
-                        std::int64_t value = score.value;
-                        int rank = score.rank;
-                        const platform::GameServicesUser* profile = nullptr;
-                        for (const auto& u : found)
-                            if (u.id == score.userId) profile = &u;
-                        if (profile) {
-                            name = profile->name;
-                        } else if (own) {
-                            name = Services() ? Services()->PlayerName() : Prefs::Player();
-                            if (me->localUserScore) {
-                                value = me->localUserScore->value;
-                                rank = me->localUserScore->rank;
-                            }
-                        }
-                        GameObject& copy = platform::Instantiate(*row, &list->transform());
-                        copy.SetName("Row" + std::to_string(i + 1));
-                        if (auto* rect = copy.GetComponent<platform::RectTransform>()) {
-                            rect->sizeDelta = {450, h};
-                            rect->anchoredPosition = {0, y};
-                        }
-                        if (auto* r = platform::ChildComponent<platform::Text>(&copy, "Rank/Text")) {
-                            r->text = std::to_string(rank);
-                            if (rank > 9) r->fontSize = 15;
-                            if (own) r->color = platform::Color{1, 1, 1, 1};
-                        }
-                        if (auto* d = platform::ChildComponent<platform::Text>(&copy, "Distance")) {
-                            d->text = DistanceText(value, own);
-                            if (own) d->color = platform::Color{0, 0, 0, 1};
-                        }
-                        if (auto* n = platform::ChildComponent<platform::Text>(&copy, "UserName")) {
-                            // Other players chose these names: shown as written, never as markup.
-                            n->richText = false;
-                            n->text = CompanyStats::ShownName(name);
-                            if (own) n->color = platform::Color{1, 1, 1, 1};
-                        }
-                        if (own)
-                            if (auto* bg = copy.GetComponent<platform::Image>()) {
-                                if (me->selected) bg->sprite = me->selected;
-                                bg->color = platform::Color{1, 1, 1, 1};
-                            }
-                        if (profile)
-                            me->StartTask(me->LoadImageLeaderBoard(score.userId, &copy),
-                                          "LoadImageLeaderBoard");
-                        copy.SetActive(true);
-                        y -= h + 10;
+        Guarded("building the leaderboard rows", [me, &scores, &userId, h, &found] {
+            GameObject* list = platform::Find(paths::kWelcomeLeaderBoardUsers);
+            GameObject* row = me->user.get();
+            if (!list || !row) return;
+            float y = -h / 2;
+            const int count = std::min(static_cast<int>(scores.size()), kRows);
+            for (int i = 0; i < count; ++i) {
+                const platform::LeaderboardScore& score = scores[static_cast<std::size_t>(i)];
+                const bool own = score.userId == userId;
+                std::string name;
+                std::int64_t value = score.value;
+                int rank = score.rank;
+                const platform::GameServicesUser* profile = nullptr;
+                for (const auto& u : found)
+                    if (u.id == score.userId) profile = &u;
+                if (profile) {
+                    name = profile->name;
+                } else if (own) {
+                    name = Services() ? Services()->PlayerName() : Prefs::Player();
+                    if (me->localUserScore) {
+                        value = me->localUserScore->value;
+                        rank = me->localUserScore->rank;
                     }
-                });
+                }
+                GameObject& copy = platform::Instantiate(*row, &list->transform());
+                copy.SetName("Row" + std::to_string(i + 1));
+                if (auto* rect = copy.GetComponent<platform::RectTransform>()) {
+                    rect->sizeDelta = {450, h};
+                    rect->anchoredPosition = {0, y};
+                }
+                if (auto* r = platform::ChildComponent<platform::Text>(&copy, "Rank/Text")) {
+                    r->text = std::to_string(rank);
+                    if (rank > 9) r->fontSize = 15;
+                    if (own) r->color = platform::Color{1, 1, 1, 1};
+                }
+                if (auto* d = platform::ChildComponent<platform::Text>(&copy, "Distance")) {
+                    d->text = DistanceText(value, own);
+                    if (own) d->color = platform::Color{0, 0, 0, 1};
+                }
+                if (auto* n = platform::ChildComponent<platform::Text>(&copy, "UserName")) {
+                    // Other players chose these names: shown as written, never as markup.
+                    n->richText = false;
+                    n->text = CompanyStats::ShownName(name);
+                    if (own) n->color = platform::Color{1, 1, 1, 1};
+                }
+                if (own)
+                    if (auto* bg = copy.GetComponent<platform::Image>()) {
+                        if (me->selected) bg->sprite = me->selected;
+                        bg->color = platform::Color{1, 1, 1, 1};
+                    }
+                if (profile)
+                    me->StartTask(me->LoadImageLeaderBoard(score.userId, &copy),
+                                  "LoadImageLeaderBoard");
+                copy.SetActive(true);
+                y -= h + 10;
+            }
+        });
     });
     platform::SetActive(platform::Child(board, "Loading"), false);
 }

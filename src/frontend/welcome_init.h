@@ -90,7 +90,8 @@ class WelcomeInit final : public platform::ComponentOf<WelcomeInit> {
     void SetHeader();
     void RequestScores(const std::string& type);
     platform::Task LoadImage();
-    platform::Task LoadImageLeaderBoard(std::string userId, platform::Ref<platform::GameObject> row);
+    platform::Task LoadImageLeaderBoard(std::string userId,
+                                        platform::Ref<platform::GameObject> row);
 
     SceneActions scene_;
     /// Answers of an earlier request are dropped once a newer one is made.

@@ -18,7 +18,6 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/render/device_scorer.h"
 #include "platform/input/input_script.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -110,7 +109,10 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
 // A plain launch: the splash, then the welcome screen, which stays; its Play button loads the
 // drive, and quitting the drive leads back to the welcome screen.
 TEST_F(MainSceneDriveTest, ALaunchEndsInTheWelcomeScreenWhosePlayLeadsToDrivingAndBack) {
-    platform::DeviceScorer::SetFake(20.f);
+    // A returning player: no name to enter, no quality notice to close.
+    Prefs::SetPlayer("Anna");
+    platform::PlainPrefs::SetInt(Prefs::kIsQualitySet, 1);
+    platform::PlainPrefs::SetInt(Prefs::kIsQualitySet1, 1);
     InstallBootHook(engine);
     std::vector<std::string> loads;
     engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
@@ -128,7 +130,6 @@ TEST_F(MainSceneDriveTest, ALaunchEndsInTheWelcomeScreenWhosePlayLeadsToDrivingA
     engine.scene().Require(paths::kDashboard).SendMessage("OnClick", "Quit");
     Frames(3);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Welcome");
-    platform::DeviceScorer::ClearFake();
 }
 
 }  // namespace
