@@ -150,6 +150,10 @@ inline constexpr char kNavigationJobs[] = "UI/SettingsPanel/Navigation/Jobs";
 inline constexpr char kNavigationJobsWarn[] = "UI/SettingsPanel/Navigation/Jobs/Warn";
 inline constexpr char kNavigationJobFromAd[] = "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad";
 inline constexpr char kNavigationCompany[] = "UI/SettingsPanel/Navigation/Company";
+/// Beside the company's title: the game services' own achievement and leaderboard screens.
+inline constexpr char kNavigationAchievements[] =
+    "UI/SettingsPanel/Navigation/Company/Achievements";
+inline constexpr char kNavigationLeaderBoard[] = "UI/SettingsPanel/Navigation/Company/LeaderBoard";
 /// The job board's picture of the menu map.
 inline constexpr char kNavigationMapPicture[] = "UI/SettingsPanel/Navigation/Nav/RawImage";
 

@@ -39,6 +39,7 @@
 #include "scene/init.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"
+#include "services/game_services_setup.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
@@ -154,6 +155,7 @@ void InstallGame(platform::Engine& engine) {
     RegisterGameSounds();
     platform::InstallAnimation(engine);
     InstallDesktopBridge(engine);
+    InstallLocalGameServices(engine);
 }
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "profile/profile_dump.h"
 
 #include "platform/store/prefs_store.h"
+#include "platform/store/social_table.h"
 #include "profile/prefs.h"
 
 #include <fmt/format.h>
@@ -89,6 +90,14 @@ std::string DumpProfileJson() {
         properties[std::string(property.name)] = ValueJson(Prefs::Read(property));
     }
     dump["properties"] = std::move(properties);
+
+    platform::SocialTable social;
+    json scores = json::object(), achievements = json::object();
+    for (const auto& score : social.Scores()) scores[score.leaderboardId] = score.value;
+    for (const auto& progress : social.Achievements())
+        achievements[progress.achievementId] = progress.percent;
+    dump["gameServices"] = {{"scores", std::move(scores)},
+                            {"achievements", std::move(achievements)}};
     return dump.dump(2);
 }
 

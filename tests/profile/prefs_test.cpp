@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/store/prefs_store.h"
+#include "platform/store/social_table.h"
 #include "profile/profile_dump.h"
 
 #include <fmt/format.h>
@@ -436,6 +437,19 @@ TEST_F(ProfileTest, DumpOfAFreshProfileShowsEveryPropertyAtItsDefault) {
     EXPECT_EQ(p.at("Job.Reward"), 1);
     EXPECT_EQ(p.at("LastRotation"), nlohmann::json({{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}));
     EXPECT_EQ(RowCount(), 0u) << "dumping stores nothing";
+}
+
+TEST_F(ProfileTest, DumpShowsTheGameServicesScoresAndAchievements) {
+    EXPECT_EQ(Dump().at("gameServices"),
+              nlohmann::json({{"scores", nlohmann::json::object()},
+                              {"achievements", nlohmann::json::object()}}));
+    platform::SocialTable social;
+    ASSERT_TRUE(social.SubmitScore("leaderboard_km_driven", 1200));
+    ASSERT_TRUE(social.SubmitProgress("ontheroad", 100));
+    ASSERT_TRUE(social.SubmitProgress("trucker2", 42.5));
+    EXPECT_EQ(Dump().at("gameServices"),
+              nlohmann::json({{"scores", {{"leaderboard_km_driven", 1200}}},
+                              {"achievements", {{"ontheroad", 100}, {"trucker2", 42.5}}}}));
 }
 
 TEST_F(ProfileTest, DumpNamesTheStoredKeysItKnows) {

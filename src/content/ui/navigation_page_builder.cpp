@@ -8,6 +8,7 @@
 #include "catalogue/scene_paths.h"
 #include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
+#include "platform/social/game_services.h"
 
 namespace fw::ui {
 namespace {
@@ -195,6 +196,17 @@ void BuildCompany(Transform& page) {
     RectTransform& company = Node(page, "Company", At(-390, -40, 780, 680));
     KeyLabel(company.transform(), "Title", "Company", At(0, 305, 760, 70), 40,
              TextAnchor::MiddleLeft, kAccent);
+    // The game services' own screens, beside the career figures, until the welcome scene has them.
+    TextButton(company.transform(), "Achievements", "Achievements", At(70, 305, 200, 60), kNeutral,
+               26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowAchievementsUI();
+        });
+    TextButton(company.transform(), "LeaderBoard", "LeaderBoard", At(280, 305, 200, 60), kNeutral,
+               26)
+        .onClick.AddListener([] {
+            if (auto* services = platform::CurrentGameServices()) services->ShowLeaderboardUI();
+        });
     Image& content =
         Panel(company.transform(), "Content", At(0, -30, 760, 580), kCard, sprites::Rounded(24));
     content.raycastTarget = false;

@@ -801,6 +801,10 @@ const fs::path& ProfileDatabase::File() const {
     return impl_->file;
 }
 
+sqlite3* ProfileDatabase::SqliteHandle() {
+    return impl_->db.get();
+}
+
 std::optional<PrefValue> ProfileDatabase::ReadPlain(std::string_view key, PrefType type) {
     const StatementUse s(impl_->plainGet);
     BindText(s.get(), 1, key);

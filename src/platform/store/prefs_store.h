@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+struct sqlite3;
+
 namespace fw::platform {
 
 /// The type of a stored value. The numbers are kept in the file: never renumber them.
@@ -77,6 +79,9 @@ class ProfileDatabase {
 
     /// The file, or an empty path for a profile in memory.
     const std::filesystem::path& File() const;
+    /// The open connection, for the tables other facilities keep beside the profile's (each
+    /// write its own committed transaction, as here). Valid while the database is.
+    sqlite3* SqliteHandle();
 
     /// The plain value under `key` when it is stored with type `type`.
     std::optional<PrefValue> ReadPlain(std::string_view key, PrefType type);
