@@ -305,6 +305,10 @@ void BuildLeaderBoard(Transform& ui, WelcomeInit& welcome) {
     ui::KeyLabel(board, "Loading", "LeaderBoardLoading", At(0, -20, 460, 60), 28)
         .gameObject()
         .SetActive(false);
+    ui::KeyLabel(board, "Empty", "LeaderBoardEmpty", At(0, -20, 460, 120), 28,
+                 platform::TextAnchor::MiddleCenter, ui::kDim)
+        .gameObject()
+        .SetActive(false);
     ui::KeyLabel(board, "Error", "LeaderBoardError", At(0, -20, 460, 60), 28,
                  platform::TextAnchor::MiddleCenter, ui::kDim)
         .gameObject()

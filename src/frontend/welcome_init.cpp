@@ -354,6 +354,7 @@ void WelcomeInit::LoadLeaderBoard(const std::string& type) {
     Guarded("loading the leaderboard", [this, &type] {
         GameObject* board = platform::FindOptional(paths::kWelcomeLeaderBoard);
         platform::SetActive(platform::Child(board, "Loading"), true);
+        platform::SetActive(platform::Child(board, "Empty"), false);
         if (SignedIn()) {
             platform::SetActive(platform::Child(board, "Error"), false);
             if (GameObject* users = platform::Child(board, "Users")) {
@@ -419,6 +420,10 @@ void WelcomeInit::SetLeaderList(const std::vector<std::string>& userIds,
         Guarded("building the leaderboard rows", [me, &scores, &userId, h, &found] {
             GameObject* list = platform::Find(paths::kWelcomeLeaderBoardUsers);
             GameObject* row = me->user.get();
+            // No score yet: the panel says so rather than stay blank.
+            platform::SetActive(
+                platform::Child(platform::Find(paths::kWelcomeLeaderBoard), "Empty"),
+                scores.empty());
             if (!list || !row) return;
             float y = -h / 2;
             const int count = std::min(static_cast<int>(scores.size()), kRows);

@@ -311,6 +311,15 @@ TEST_F(WelcomeTest, PlayShowsTheLoadingScreenThenLoadsTheDriveWithItsBar) {
     EXPECT_EQ(labels[1], "% 11");
 }
 
+TEST_F(WelcomeTest, ABoardWithoutScoresSaysHowToGetOnIt) {
+    Services();
+    Open();
+    Frames(3);
+    EXPECT_TRUE(Shown("UI/LeaderBoard/Empty"));
+    EXPECT_FALSE(Shown("UI/LeaderBoard/Loading"));
+    EXPECT_FALSE(Shown("UI/LeaderBoard/Error"));
+}
+
 TEST_F(WelcomeTest, WithoutSignInTheLeaderboardSaysItCannotLoad) {
     FakeServices& services = Services();
     services.signInWorks = false;
