@@ -32,6 +32,7 @@
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
 #include "services/constant.h"
+#include "services/gpgs_ids.h"
 
 namespace fw {
 
@@ -376,7 +377,7 @@ void WelcomeInit::RequestScores(const std::string& type) {
     const int request = ++request_;
     const auto view =
         type == "Top" ? platform::LeaderboardView::Top : platform::LeaderboardView::Me;
-    services->LoadScores(kLeaderboard, view, kRows,
+    services->LoadScores(GPGSIds::Id(GPGSIds::leaderboard_km_driven), view, kRows,
                          [self = platform::Ref<WelcomeInit>(this), request](
                              bool success, const platform::LeaderboardPage& page) {
                              WelcomeInit* me = self.get();

@@ -50,8 +50,7 @@ class WelcomeInit final : public platform::ComponentOf<WelcomeInit> {
     /// not a truck of the game.
     static constexpr const char* kDefaultTrailer = "Container";
     static constexpr const char* kDefaultTruck = "Renault";
-    /// The leaderboard the rows show, and how many rows fit.
-    static constexpr const char* kLeaderboard = "leaderboard_km_driven";
+    /// How many leaderboard rows fit; they show the distance driven.
     static constexpr int kRows = 7;
     /// Picture checks: every 2 seconds, 10 times.
     static constexpr float kImageWait = 2.f;

@@ -21,12 +21,14 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/render/device_scorer.h"
+#include "platform/render/rendering.h"
 #include "platform/social/game_services.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "profile/ts_tools.h"
+#include "services/gpgs_ids.h"
 
 namespace fw {
 namespace {
@@ -163,6 +165,31 @@ TEST_F(WelcomeTest, AFreshInstallShowsTheYellowRenaultWithAContainerAndStoresThe
     Open();
     EXPECT_EQ(PlainPrefs::GetInt(Prefs::kWidth), 1600);
     EXPECT_EQ(Prefs::TruckTopColor(), "Blue");
+}
+
+// The showroom truck wears the profile's paint, on a material of its own: the model keeps its.
+TEST_F(WelcomeTest, TheShowroomTruckWearsThePlayersPaint) {
+    Returning();
+    PlainPrefs::SetInt(Prefs::kWidth, 1920);
+    Prefs::SetTruckTopColor("Blue");
+    Prefs::SetTruckBottomColor("Green");
+    Open();
+    GameObject* truck = Welcome().truck.get();
+    ASSERT_NE(truck, nullptr);
+    auto paint = [&](const char* part) {
+        return platform::ChildComponent<platform::MeshRenderer>(truck, part)
+            ->sharedMaterial()
+            ->GetTexture("_DetailAlbedoMap");
+    };
+    EXPECT_EQ(paint(paths::kChassisHead),
+              platform::Resources::LoadAsset<platform::Texture>("Truck/Colors/Blue"));
+    EXPECT_EQ(paint(paths::kChassisBody),
+              platform::Resources::LoadAsset<platform::Texture>("Truck/Colors/Green"));
+    GameObject* model = platform::Resources::Load("Truck/Renault");
+    EXPECT_NE(platform::ChildComponent<platform::MeshRenderer>(model, paths::kChassisHead)
+                  ->sharedMaterial()
+                  ->GetTexture("_DetailAlbedoMap"),
+              paint(paths::kChassisHead));
 }
 
 // Stored names are resource path pieces: one the game does not know shows the defaults, and a
@@ -381,6 +408,22 @@ TEST_F(WelcomeTest, TheLeaderboardShowsSevenRowsOfTheScoresWithThePlayersOwnRowM
                     7;
     EXPECT_FLOAT_EQ(y1, -h / 2);
     EXPECT_FLOAT_EQ(y1 - y2, h + 10);
+}
+
+// The game's own services: the player is signed in and the board holds their best distance.
+TEST_F(WelcomeTest, TheLocalServicesShowThePlayersDistance) {
+    Returning();
+    platform::GameServices* services = platform::CurrentGameServices();
+    ASSERT_NE(services, nullptr);
+    services->ReportScore(GPGSIds::Id(GPGSIds::leaderboard_km_driven), 4321, [](bool) {});
+    Frames(1);
+    Open();
+    Frames(3);
+    EXPECT_FALSE(Shown("UI/Signing"));
+    EXPECT_EQ(TextAt("UI/LeaderBoard/Users/Row1/UserName"), "Anna");
+    EXPECT_EQ(TextAt("UI/LeaderBoard/Users/Row1/Rank/Text"), "1");
+    EXPECT_EQ(TextAt("UI/LeaderBoard/Users/Row1/Distance"),
+              "Distance Driven : <color=#ffffff>" + TsTools::NumberStr(4321) + " KM</color>");
 }
 
 TEST_F(WelcomeTest, ThePlayersOwnRowStandsOut) {
