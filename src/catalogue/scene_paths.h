@@ -128,6 +128,17 @@ inline constexpr char kJobDone[] = "UI/JobDone";
 /// The job-done dialog and its double-reward button, found by the names below "UI".
 inline constexpr char kJobDoneByName[] = "JobDone";
 inline constexpr char kJobDoneDouble[] = "JobDone/Panel/Double";
+/// The job station's prompt and its "Yes" button.
+inline constexpr char kShowJobListYes[] = "UI/ShowJobList/Bg/Yes";
+/// The parking panel: automatic parking, the accuracy slider and the wrong-way notice.
+inline constexpr char kAutopark[] = "UI/Autopark";
+inline constexpr char kAutoparkButton[] = "UI/Autopark/Bg/Button";
+inline constexpr char kAutoparkSlider[] = "UI/Autopark/Bg/Slider";
+inline constexpr char kAutoparkWrong[] = "UI/Autopark/Bg/Wrong";
+/// The cities' delivery areas, each named after its city, with its "ParkPoint".
+inline constexpr char kDeliverAreas[] = "Areas/DeliverAreas";
+/// The parking spot laid in the destination's delivery area for the running job.
+inline constexpr char kParkSpotClone[] = "ParkSpot(Clone)";
 /// The tutorial's greeting and close button, below the tutorial object.
 inline constexpr char kTutorialWelcome[] = "Start/Page1/Shadow/Welcome";
 inline constexpr char kTutorialClose[] = "Start/Close";
@@ -237,6 +248,17 @@ inline constexpr char kMenuNavigation[] = "Assets/MenuNavigation";
 /// The menu map's camera rig and its camera.
 inline constexpr char kMenuNavigationRig[] = "Assets/MenuNavigation/NavFrame/NavCam";
 inline constexpr char kMenuNavigationCamera[] = "Assets/MenuNavigation/NavFrame/NavCam/MenuNavCam";
+/// The menu map's marker of the player's truck; the garage puts a model of the truck in it.
+inline constexpr char kMenuTractor[] = "Assets/MenuNavigation/Tractor";
+/// The garage's preview stage, far from the world, and its orbiting camera.
+inline constexpr char kTruckDetailStage[] = "Assets/TruckDetail";
+inline constexpr char kTruckDetailCamera[] = "Assets/TruckDetail/Camera";
+/// Where the traffic's vehicles live.
+inline constexpr char kTrafficCarsContainer[] = "TrafficCarsContainer";
+/// The garage's trailer market, its purchase dialog and the notice of a coupled trailer.
+inline constexpr char kGarageTrailers[] = "UI/SettingsPanel/Garage/Trailers";
+inline constexpr char kGarageBuy[] = "UI/SettingsPanel/Garage/Buy";
+inline constexpr char kGarageWarn[] = "UI/SettingsPanel/Garage/Warn";
 
 // --- the welcome scene ---
 /// The showroom (truck, trailer and the road behind them) and its camera.

@@ -5,8 +5,10 @@
 
 #include "catalogue/custom.h"
 #include "catalogue/scene_paths.h"
+#include "content/delivery_hooks.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
+#include "content/garage_hooks.h"
 #include "content/health_scene.h"
 #include "content/main_scene.h"
 #include "content/menu_map.h"
@@ -25,21 +27,25 @@
 #include "jobs/orbit_map.h"
 #include "jobs/route_strip.h"
 #include "jobs/set_city.h"
+#include "jobs/social_ts.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
+#include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/event_system.h"
 #include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "scene/truck_warp.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "services/game_services_setup.h"
+#include "services/social_report.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
@@ -119,6 +125,11 @@ void RegisterContent() {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddPausePanelHooks();
+    // A completed job and a completed collection reach the game services through these.
+    AddDeliveryHooks([] { SocialTs(platform::Engine::Current()); });
+    AddGarageHooks([](std::string_view achievement, std::string_view flag) {
+        ReportAchievement(achievement, flag);
+    });
     AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
         eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
     });
@@ -147,6 +158,9 @@ void InstallGame(platform::Engine& engine) {
     if (!engine.FindState<Installed>()) {
         engine.State<Installed>();
         RegisterContent();
+        platform::ScriptVerbs::Of(engine).Add(
+            "warp",
+            [](platform::Engine&, const std::string& path) { return TruckWarp::WarpTo(path); });
     }
     platform::InstallUiSystem(engine);
     platform::InstallPhysics(engine);

@@ -282,6 +282,11 @@ void BuildGaragePage(Transform& panel, const ScreenTextures& textures) {
     platform::Button& customise =
         TextButton(page, "CustomiseTab", "Customise", At(-130, 352, 250, 64), kNeutral, 28);
     Send(customise.gameObject(), kCustomise, "SetTruck");
+    // One page at a time: the customisation covers neither market, nor they it.
+    HideOnUse(customise.gameObject(), In(kGarage, "Garage"));
+    HideOnUse(customise.gameObject(), In(kGarage, "Trailers"));
+    HideOnUse(trucks.gameObject(), kCustomise);
+    HideOnUse(trailers.gameObject(), kCustomise);
 
     BuildTruckMarket(page);
     BuildTrailerMarket(page);
