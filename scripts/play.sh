@@ -10,9 +10,8 @@ fi
 echo "No display: playing the headless demo."
 data=$(mktemp -d)
 shot=${FW_DEMO_SHOT:-$PWD/fifthwheel-demo.png}
-# A plain launch (splash, then straight on to driving) and a first drive, with a picture of its
-# last frame.
-build/fifthwheel --headless --data-dir "$data" --seconds 16 \
+# A first drive, with a picture of its last frame (a plain launch ends in the welcome screen).
+build/fifthwheel --headless --scene Main --data-dir "$data" --seconds 16 \
     --script scripts/demo/first_minute.txt --screenshot "$shot" --stats "$data/drive.json" "$@"
 cat "$data/drive.json"; echo
 echo "last frame: $shot"

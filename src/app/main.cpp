@@ -48,11 +48,13 @@ Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound
   --headless           no window and no audio device (tests, CI, servers)
   --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/fifthwheel,
                        i.e. ~/.local/share/fifthwheel)
-  --scene NAME         first scene ("health" by default: the splash, then driving)
+  --scene NAME         first scene ("health" by default: the splash, then the welcome
+                       screen; "Main" starts driving at once)
   --seconds S          quit after S seconds of game time, through the normal quit handlers
   --script FILE        input script (see README: time, verb, arguments per line)
   --screenshot FILE    write a PNG of the last frame (works with --headless)
-  --stats FILE         run statistics as JSON (headless runs then draw their frames too)
+  --stats FILE         run statistics as JSON (headless runs then draw their frames too),
+                       with each scene's first frame and how long its load took
   --dump-scene FILE    the active scene's object tree at exit as JSON
   --help, --version
 
@@ -250,6 +252,12 @@ int Run(const Options& o) {
     LogInfo("scene \"{}\" ready after {:.0f} ms", o.scene, startupMs);
 
     Series sim, render, draws;
+    // Each scene's first drawn frame: since the process started, and since its load was asked
+    // for (an asynchronous load builds ahead over several frames).
+    nlohmann::json scenes = nlohmann::json::array();
+    std::string shownScene = engine.scenes().activeSceneName();
+    Clock::time_point loadAsked{}, switchedAt = kProcessStart;
+    bool asked = false, switched = true;
     const float headlessStep = 1.f / 60.f;
     auto last = Clock::now();
     for (;;) {
@@ -267,6 +275,22 @@ int Run(const Options& o) {
         host->EndFrame(engine);
         render.values.push_back(MsSince(t1));
         draws.values.push_back(host->LastFrameStats().drawCalls);
+        if (switched) {
+            scenes.push_back({{"name", shownScene},
+                              {"first_frame_ms", MsSince(kProcessStart)},
+                              {"load_ms", MsSince(switchedAt)}});
+            switched = false;
+        }
+        if (!asked && engine.scenes().isLoading()) {
+            asked = true;
+            loadAsked = t1;
+        }
+        if (engine.scenes().activeSceneName() != shownScene) {
+            shownScene = engine.scenes().activeSceneName();
+            switched = true;
+            switchedAt = asked ? loadAsked : t1;
+            asked = false;
+        }
         if (engine.app().quitRequested()) break;
         const auto& time = engine.time();
         if (o.seconds && time.time + 1e-9 >= *o.seconds) break;
@@ -294,6 +318,7 @@ int Run(const Options& o) {
             {"draw_calls",
              {{"median", draws.Summary()["median"]}, {"max", draws.Summary()["max"]}}},
             {"peak_rss_mb", PeakRssMb()},
+            {"scenes", scenes},
         };
         WriteFile(o.stats, stats.dump(2) + "\n");
     }

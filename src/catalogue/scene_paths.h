@@ -264,4 +264,35 @@ inline constexpr char kGarageTrailers[] = "UI/SettingsPanel/Garage/Trailers";
 inline constexpr char kGarageBuy[] = "UI/SettingsPanel/Garage/Buy";
 inline constexpr char kGarageWarn[] = "UI/SettingsPanel/Garage/Warn";
 
+// --- the welcome scene ---
+/// The showroom (truck, trailer and the road behind them) and its camera.
+inline constexpr char kWelcomeShowroom[] = "Bg";
+inline constexpr char kWelcomeRenderCam[] = "Bg/RenderCam";
+/// The road scroller below the showroom.
+inline constexpr char kWelcomeRoad[] = "Bg/Road";
+/// The header's profile: name, level and the game-services picture.
+inline constexpr char kWelcomeName[] = "UI/Header/Profile/Name";
+inline constexpr char kWelcomeLevel[] = "UI/Header/Profile/LvlVal";
+inline constexpr char kWelcomePicture[] = "UI/Header/Profile/Image/Mask/Img";
+/// The quality notice: a marker per tier and the message.
+inline constexpr char kWelcomeQualityLow[] = "UI/Quality/Bg/Low/Green";
+inline constexpr char kWelcomeQualityMedium[] = "UI/Quality/Bg/Medium/Green";
+inline constexpr char kWelcomeQualityHigh[] = "UI/Quality/Bg/High/Green";
+inline constexpr char kWelcomeQualityText[] = "UI/Quality/Bg/Text";
+/// The loading screen Play opens, its bar and the bar's percentage.
+inline constexpr char kWelcomeLoadScreen[] = "UI/LoadScreen";
+inline constexpr char kWelcomeLoadSlider[] = "UI/LoadScreen/Panel/Slider";
+inline constexpr char kWelcomeLoadLabel[] = "UI/LoadScreen/Panel/Slider/Fill Area/Fill/Text";
+/// The name dialog and the label of its input field.
+inline constexpr char kWelcomeEnterName[] = "UI/EnterName";
+inline constexpr char kWelcomeEnterNameText[] = "UI/EnterName/Bg/InputField/Text";
+/// The rating prompt.
+inline constexpr char kWelcomeVote[] = "UI/Vote";
+/// The leaderboard: its states "Loading" and "Error", the rows and the "Me" view's toggle.
+inline constexpr char kWelcomeLeaderBoard[] = "UI/LeaderBoard";
+inline constexpr char kWelcomeLeaderBoardUsers[] = "UI/LeaderBoard/Users";
+inline constexpr char kWelcomeLeaderBoardMe[] = "UI/LeaderBoard/Show/Me";
+/// The note that says what a watched video gave.
+inline constexpr char kWelcomeRewardNote[] = "UI/RewardNote";
+
 }  // namespace fw::paths

@@ -10,13 +10,13 @@
 #include "content/game_sounds.h"
 #include "content/garage_hooks.h"
 #include "content/health_scene.h"
-#include "content/interim_welcome_scene.h"
 #include "content/main_scene.h"
 #include "content/menu_map.h"
 #include "content/pause_panel_hooks.h"
 #include "content/stations.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/vehicle_cards.h"
+#include "content/welcome_scene.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
 #include "frontend/company_stats.h"
@@ -91,7 +91,7 @@ void BindJobBoard(platform::GameObject& page) {
 
 void RegisterContent() {
     RegisterHealthScene();
-    RegisterInterimWelcomeScene();
+    RegisterWelcomeScene();
     RegisterDemoScene();
     RegisterVehicleTemplates();
     RegisterVehicleCards();

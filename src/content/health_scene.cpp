@@ -3,8 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "content/interim_welcome_scene.h"
-#include "content/main_scene.h"
+#include "content/welcome_scene.h"
 #include "frontend/health.h"
 #include "platform/base/log.h"
 #include "platform/core/scene.h"
@@ -86,21 +85,12 @@ void RegisterHealthScene() {
 
 void InstallBootHook(platform::Engine& engine) {
     if (!platform::SceneManager::Exists(kHealth)) RegisterHealthScene();
-    if (!platform::SceneManager::Exists(kInterimWelcome)) RegisterInterimWelcomeScene();
+    if (!platform::SceneManager::Exists(kWelcomeScene)) RegisterWelcomeScene();
     if (!platform::HostActivityOf(engine)) InstallDesktopBridge(engine);
-    // Launch: the first scene, then the splash; the splash hands over to "Welcome". Interim: until
-    // the front end's welcome screen exists, a launch goes on from it straight to driving, and the
-    // interim welcome screen is only where quitting a drive leads.
-    auto first = std::make_shared<bool>(true), launching = std::make_shared<bool>(true);
-    engine.scenes().AddLoadedListener([&engine, first, launching](const std::string& scene) {
-        if (std::exchange(*first, false)) {
-            if (scene != kHealth) engine.scenes().LoadScene(kHealth);
-            return;
-        }
-        if (!*launching || scene == kHealth) return;
-        *launching = false;
-        if (scene == kInterimWelcome && platform::SceneManager::Exists(kMainScene))
-            engine.scenes().LoadScene(kMainScene);
+    // Launch: the first scene, then the splash; the splash hands over to "Welcome".
+    auto first = std::make_shared<bool>(true);
+    engine.scenes().AddLoadedListener([&engine, first](const std::string& scene) {
+        if (std::exchange(*first, false) && scene != kHealth) engine.scenes().LoadScene(kHealth);
     });
 }
 

@@ -12,9 +12,9 @@ void RegisterHealthScene();
 
 /// When the app starts, once its first scene is loaded, the scene "health" is loaded unless it is
 /// already the active one. Call it before the first scene loads, and only when the player did not
-/// choose the first scene (with `--scene Main` the game must stay in "Main"). Registers "health",
-/// and the interim "Welcome" while no other "Welcome" is registered; installs the desktop host
-/// activity (settings from the environment) when the engine has none.
+/// choose the first scene (with `--scene Main` the game must stay in "Main"). Registers "health"
+/// and "Welcome" where they are not registered; installs the desktop host activity (settings from
+/// the environment) when the engine has none.
 void InstallBootHook(platform::Engine& engine);
 
 }  // namespace fw

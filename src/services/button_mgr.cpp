@@ -91,7 +91,10 @@ void ButtonMgr::changeLang() {
 }
 
 void ButtonMgr::clickReward() {
-    Constant::instance().openVideo([] { platform::LogInfo("激励回调成功"); });
+    Constant::instance().openVideo([target = platform::Ref<ButtonMgr>(this)] {
+        platform::LogInfo("激励回调成功");
+        if (ButtonMgr* button = target.get(); button && button->rewarded) button->rewarded();
+    });
 }
 
 }  // namespace fw

@@ -3,6 +3,8 @@
 // rewarded video): shown only where the host channel wants it. The scene binds its click to one
 // of the click operations below.
 
+#include <functional>
+
 #include "platform/core/component.h"
 
 namespace fw {
@@ -25,8 +27,10 @@ class ButtonMgr final : public platform::ComponentOf<ButtonMgr> {
     void more();
     /// Switches between Chinese and English.
     void changeLang();
-    /// A rewarded video whose reward is only a log line.
+    /// A rewarded video whose reward is only a log line, and `rewarded` once it was watched.
     void clickReward();
+    /// What the scene shows once the video of clickReward was watched.
+    std::function<void()> rewarded;
 
   private:
     bool Visible();

@@ -154,6 +154,10 @@ void Constant::exit() {
         platform::App().RequestQuit();
     else if (OnHost())
         platform::CurrentHostActivity()->Call("exit");
+    else if (!platform::App().isAndroid())
+        // No host activity to end the app off Android: the game quits itself, through the quit
+        // handlers, so everything is saved as on any quit.
+        platform::App().RequestQuit();
 }
 
 void Constant::moreGame() {

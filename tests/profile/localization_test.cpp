@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "content/health_scene.h"
-#include "content/interim_welcome_scene.h"
+#include "content/welcome_scene.h"
+#include "frontend/welcome_buttons.h"
 #include "platform/core/resources.h"
 #include "profile/localization_image.h"
 #include "profile/localization_manager.h"
@@ -192,7 +193,7 @@ class HealthSplashTest : public LocalizationTest, public ::testing::WithParamInt
   protected:
     HealthSplashTest() {
         RegisterHealthScene();
-        RegisterInterimWelcomeScene();
+        RegisterWelcomeScene();
     }
 };
 
@@ -244,7 +245,6 @@ TEST_F(LocalizationTest, TheBootHookOpensTheSplashAfterTheFirstSceneUnlessItIsTh
     engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("LocalizationTest.First"));
     Frames(3);
-    loads.resize(std::min<std::size_t>(loads.size(), 3));  // then on to driving, where it exists
     EXPECT_EQ(loads, (std::vector<std::string>{"LocalizationTest.First", "health", "Welcome"}));
 }
 
@@ -254,18 +254,25 @@ TEST_F(LocalizationTest, TheBootHookLeavesTheSplashAloneWhenItIsTheFirstScene) {
     engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("health"));
     Frames(3);
-    loads.resize(std::min<std::size_t>(loads.size(), 2));
     EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome"}));
 }
 
-TEST_F(LocalizationTest, TheInterimWelcomeShowsThePlayersNameAsTyped) {
-    RegisterInterimWelcomeScene();
-    Prefs::SetPlayer("<color=#ff0000ff>Max</color>");
+TEST_F(LocalizationTest, TheWelcomeShowsThePlayersNameAsTyped) {
+    RegisterWelcomeScene();
+    Prefs::SetPlayer("<color=#f00f>Max</color>");
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Welcome"));
     Frames(1);
     auto* name = platform::Find("UI/Header/Profile/Name")->GetComponent<platform::Text>();
-    EXPECT_EQ(name->PlainText(), "<color=#ff0000ff>Max</color>");
-    EXPECT_EQ(host->CallCount("changeState"), 1);
+    EXPECT_EQ(name->PlainText(), "<color=#f00f>Max</color>");
+    // Every button of the front end tells the host it is showing, and nothing else is said.
+    const auto buttons = engine.scene().FindAllComponents<WelcomeButtons>();
+    EXPECT_FALSE(buttons.empty());
+    EXPECT_EQ(host->CallCount("changeState"), static_cast<int>(buttons.size()));
+    for (const auto& call : host->calls()) {
+        if (call.method == "changeState") {
+            EXPECT_EQ(call.argument, platform::HostArgument(1));
+        }
+    }
     EXPECT_TRUE(platform::Find("UI/Channel/Exit")->activeSelf());
     EXPECT_FALSE(platform::Find("UI/Channel/Privacy")->activeSelf());
 }

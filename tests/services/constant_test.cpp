@@ -88,8 +88,14 @@ TEST_F(ConstantTest, WithoutAHostActivityTheStoredValuesAnswerAndNothingIsCalled
     EXPECT_TRUE(c.getReward());
     c.sChannel = "hw";
     EXPECT_EQ(c.getChannel(), "hw");
+    // On Android the host ends the app; without one there, exit does nothing.
+    engine.app().platform = platform::PlatformKind::Android;
     c.exit();
     EXPECT_FALSE(engine.app().quitRequested());
+    // The desktop has no host to ask: the game ends itself, through the quit handlers.
+    engine.app().platform = platform::PlatformKind::Desktop;
+    c.exit();
+    EXPECT_TRUE(engine.app().quitRequested());
 }
 
 TEST_F(ConstantTest, StatesAndPagesReachTheHost) {

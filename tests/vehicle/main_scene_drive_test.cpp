@@ -106,14 +106,24 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
         if (w.starts_with(paths::kControls) || w.starts_with(paths::kDashboard)) ADD_FAILURE() << w;
 }
 
-// A plain launch: the splash, then straight on to driving; quitting the drive leads to the welcome
-// screen, which stays.
-TEST_F(MainSceneDriveTest, ALaunchGoesOnToDrivingAndQuittingLeadsToTheWelcomeScreen) {
+// A plain launch: the splash, then the welcome screen, which stays; its Play button loads the
+// drive, and quitting the drive leads back to the welcome screen.
+TEST_F(MainSceneDriveTest, ALaunchEndsInTheWelcomeScreenWhosePlayLeadsToDrivingAndBack) {
+    // A returning player: no name to enter, no quality notice to close.
+    Prefs::SetPlayer("Anna");
+    platform::PlainPrefs::SetInt(Prefs::kIsQualitySet, 1);
+    platform::PlainPrefs::SetInt(Prefs::kIsQualitySet1, 1);
     InstallBootHook(engine);
     std::vector<std::string> loads;
     engine.scenes().AddLoadedListener([&](const std::string& s) { loads.push_back(s); });
     ASSERT_TRUE(engine.scenes().LoadSceneNow("health"));
-    Frames(3);
+    Seconds(3);
+    EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome"}));
+
+    Touch(0, "UI/Buttons/Play", true);
+    Frames(1);
+    Touch(0, "UI/Buttons/Play", false);
+    Seconds(6);
     EXPECT_EQ(loads, (std::vector<std::string>{"health", "Welcome", kMainScene}));
     ASSERT_NE(engine.scene().FindComponent<platform::VehicleController>(), nullptr);
 

@@ -48,6 +48,8 @@ class SceneManager {
     bool LoadSceneNow(const std::string& name);
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     const std::string& activeSceneName() const { return active_; }
+    /// A scene load was asked for and has not switched yet.
+    bool isLoading() const { return !pending_.empty() || async_ != nullptr; }
     /// Called after every load with the new scene's name.
     void AddLoadedListener(std::function<void(const std::string&)> listener);
 
