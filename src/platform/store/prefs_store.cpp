@@ -654,8 +654,10 @@ LoadedKey LoadOrCreateKey(const fs::path& path, std::int64_t sealedRows) {
 
 enum class Verdict { Usable, Damaged, Unavailable };
 
-// The obscured row that tells the right key from a wrong one; no game key has a colon.
+// The obscured row that tells the right key from a wrong one. Its id is fixed, not derived from
+// the key, so that it is found (and left out of the listings) whatever key is in use.
 constexpr std::string_view kKeyCheckName = "fw:key-check";
+constexpr RowId kKeyCheckRow{};
 constexpr std::string_view kKeyCheckValue = "fifthwheel";
 
 constexpr const char* kAutoCheckpointPragma = "PRAGMA wal_autocheckpoint = 32";
@@ -763,8 +765,9 @@ struct ProfileDatabase::Impl {
         return Step(plainPut, error);
     }
 
-    bool TryWriteObscured(std::string_view key, const PrefValue& value, std::string& error) {
-        const RowId id = RowIdOf(key);
+    bool TryWriteObscured(std::string_view key, const PrefValue& value, std::string& error,
+                          const RowId* fixedId = nullptr) {
+        const RowId id = fixedId ? *fixedId : RowIdOf(key);
         // Both nonces in one request: each request for randomness is a system call.
         std::array<unsigned char, 2 * kNonceBytes> nonces;
         randombytes_buf(nonces.data(), nonces.size());
@@ -982,11 +985,12 @@ struct ProfileDatabase::Impl {
     bool KeyMatches() {
         if (const auto check = ReadSealed(kKeyCheckName)) return IsKeyCheck(*check);
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db.get(), "SELECT id, name FROM obscured LIMIT 64", -1, &raw,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db.get(), "SELECT id, name FROM obscured WHERE id != ?1 LIMIT 64",
+                               -1, &raw, nullptr) != SQLITE_OK) {
             return true;
         }
         const Statement s(raw);
+        BindBlob(s.get(), 1, kKeyCheckRow);
         bool anyRow = false;
         while (sqlite3_step(s.get()) == SQLITE_ROW) {
             anyRow = true;
@@ -998,7 +1002,9 @@ struct ProfileDatabase::Impl {
     void WriteKeyCheck() {
         if (readOnly) return;
         if (const auto check = ReadSealed(kKeyCheckName); check && IsKeyCheck(*check)) return;
-        Write(true, kKeyCheckName, std::string(kKeyCheckValue));
+        // Not kept for a retry when it fails: the next start writes it.
+        std::string error;
+        TryWriteObscured(kKeyCheckName, std::string(kKeyCheckValue), error, &kKeyCheckRow);
     }
 
     static bool IsKeyCheck(const Bytes& plain) {
@@ -1009,8 +1015,7 @@ struct ProfileDatabase::Impl {
 
     std::optional<Bytes> ReadSealed(std::string_view key) {
         const StatementUse s(obscuredGet);
-        const RowId id = RowIdOf(key);
-        BindBlob(s.get(), 1, id);
+        BindBlob(s.get(), 1, kKeyCheckRow);
         if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
         return Unseal(valueKey, ColumnBlob(s.get(), 0), AsBytes(key));
     }
@@ -1341,13 +1346,13 @@ std::vector<PrefEntry> ProfileDatabase::ListObscured() {
     const StatementUse s(impl_->obscuredList);
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
         const ByteView id = ColumnBlob(s.get(), 0);
+        if (std::ranges::equal(id, kKeyCheckRow)) continue;
         const std::optional<Bytes> name = Unseal(impl_->nameKey, ColumnBlob(s.get(), 1), id);
         if (!name) {
             entries.push_back({Hex(id), false, std::nullopt});
             continue;
         }
         PrefEntry entry{std::string(name->begin(), name->end()), true, std::nullopt};
-        if (entry.key == kKeyCheckName) continue;
         if (const auto plain =
                 Unseal(impl_->valueKey, ColumnBlob(s.get(), 2), AsBytes(entry.key))) {
             entry.value = DecodeValue(*plain);
