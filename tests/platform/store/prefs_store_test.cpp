@@ -796,6 +796,58 @@ TEST_F(PrefsStoreTest, WhatIsNotAPlainFileOfTheGameIsLeftAloneAndTheRunPlaysInMe
     }
 }
 
+// A key the player cannot read (its mode, as another user sees it) is an error for this run, not
+// a lost key: nothing is made in its place and the profile is left as it is.
+TEST_F(PrefsStoreTest, AKeyThatCannotBeReadIsReportedAndNeverReplaced) {
+    Reopen();
+    ObscuredPrefs::SetFloat("s5sad342kksd", 5.f);
+    Close();
+    // Root reads any file, so under root the game plays as "nobody".
+    const bool root = geteuid() == 0;
+    const uid_t player = root ? 65534 : getuid();
+    for (const fs::path& p : {root_, dir_, DatabaseFile(), KeyFile()}) {
+        if (root) {
+            ASSERT_EQ(chown(p.c_str(), player, player), 0);
+        }
+    }
+    fs::permissions(root_, fs::perms::owner_all);
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0000), 0);
+    const std::string keyBefore = ReadFileBytes(KeyFile());
+    const std::string fileBefore = ReadFileBytes(DatabaseFile());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(player) != 0 || setuid(player) != 0)) _exit(10);
+        std::vector<std::string> errors;
+        SetLogSink([&](LogLevel level, std::string_view text) {
+            if (level >= LogLevel::Error) errors.emplace_back(text);
+        });
+        auto db = ProfileDatabase::Open(dir_);
+        int code = 0;
+        if (!db->File().empty()) code |= 1;
+        if (db->OpenNotice() != ProfileDatabase::Notice::InMemoryOnly) code |= 2;
+        if (errors.size() != 1 || errors[0].find("Permission denied") == std::string::npos)
+            code |= 4;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 file used, 2 no notice, 4 not logged once";
+    EXPECT_EQ(ReadFileBytes(KeyFile()), keyBefore);
+    EXPECT_EQ(ReadFileBytes(DatabaseFile()), fileBefore);
+    EXPECT_TRUE(FilesStartingWith(dir_, "profile.key.").empty());
+    // Readable again, by its owner, the profile is all there.
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0600), 0);
+    for (const fs::path& p : {root_, dir_, DatabaseFile(), KeyFile()}) {
+        if (root) {
+            ASSERT_EQ(chown(p.c_str(), getuid(), getgid()), 0);
+        }
+    }
+    Reopen();
+    EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f);
+}
+
 // The id of the key-check row: the only obscured row of a new profile.
 Blob KeyCheckRow(const fs::path& file) {
     const auto rows = RawFile(file).ObscuredRows();
