@@ -139,7 +139,9 @@ Bytes EncodeValue(const PrefValue& value) {
     switch (TypeOf(value)) {
         case PrefType::String: {
             const auto text = AsBytes(std::get<std::string>(value));
-            out.insert(out.end(), text.begin(), text.end());
+            // Sized first: g++ 12 sees a false overflow in an insert after the type byte.
+            out.resize(1 + text.size());
+            std::copy(text.begin(), text.end(), out.begin() + 1);
             break;
         }
         case PrefType::Int:
@@ -391,14 +393,14 @@ bool IsOwnFile(const fs::path& file) {
 }
 
 // What is at `path` when it is there but is not a file the game may use, in words; empty for a
-// regular file of this user or nothing at all.
-std::string ForeignFileProblem(const fs::path& path) {
+// regular file (of this user, unless only read) or nothing at all.
+std::string ForeignFileProblem(const fs::path& path, bool onlyRead = false) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return {};
     if (S_ISLNK(info.st_mode)) return "is a symbolic link, which is not followed";
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
     if (!S_ISREG(info.st_mode)) return "is not a regular file (a pipe, device or socket)";
-    if (info.st_uid != ::geteuid()) return "belongs to another user";
+    if (!onlyRead && info.st_uid != ::geteuid()) return "belongs to another user";
     return {};
 }
 
@@ -511,8 +513,10 @@ enum class KeyFileState { Read, Missing, Damaged, Refused };
 
 // Reads the install key. A file that is missing or does not hold a key can be replaced; one that
 // is there but cannot be read, or is not a plain file of this user, is refused and left alone.
-KeyFileState ReadKeyFile(const fs::path& path, SecretKey& key, std::string& problem) {
-    if (problem = ForeignFileProblem(path); !problem.empty()) return KeyFileState::Refused;
+KeyFileState ReadKeyFile(const fs::path& path, SecretKey& key, std::string& problem,
+                         bool onlyRead = false) {
+    if (problem = ForeignFileProblem(path, onlyRead); !problem.empty())
+        return KeyFileState::Refused;
     BoundedRead read = ReadBoundedFile(path, 4096, false);
     if (read.missing) return KeyFileState::Missing;
     if (!read.ok() && read.error.starts_with("is larger")) {
@@ -1174,7 +1178,7 @@ std::unique_ptr<ProfileDatabase> ProfileDatabase::OpenReadOnly(const fs::path& d
         error = "there is no profile in " + dataDir.string();
         return nullptr;
     }
-    if (const std::string problem = ForeignFileProblem(file); !problem.empty()) {
+    if (const std::string problem = ForeignFileProblem(file, true); !problem.empty()) {
         error = file.string() + " " + problem;
         return nullptr;
     }
@@ -1210,7 +1214,7 @@ std::unique_ptr<ProfileDatabase> ProfileDatabase::OpenReadOnly(const fs::path& d
     const fs::path keyFile = options.keyFile.empty() ? dataDir / kKeyFileName : options.keyFile;
     SecretKey key{};
     std::string problem;
-    if (ReadKeyFile(keyFile, key, problem) != KeyFileState::Read) {
+    if (ReadKeyFile(keyFile, key, problem, true) != KeyFileState::Read) {
         // The plain values still show; the obscured ones list as unreadable.
         LogWarning("Profile: the key file {} {}; obscured values cannot be shown", keyFile.string(),
                    problem.empty() ? "is missing" : problem);
@@ -1366,6 +1370,14 @@ std::vector<PrefEntry> ProfileDatabase::ListObscured() {
 
 PrefType TypeOf(const PrefValue& value) {
     return static_cast<PrefType>(value.index() + 1);
+}
+
+std::vector<unsigned char> EncodeStoredValue(const PrefValue& value) {
+    return EncodeValue(value);
+}
+
+std::optional<PrefValue> DecodeStoredValue(std::span<const unsigned char> bytes) {
+    return DecodeValue(bytes);
 }
 
 const char* TypeName(PrefType type) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,6 +37,11 @@ using PrefValue = std::variant<std::string, std::int32_t, float, std::int64_t, b
 PrefType TypeOf(const PrefValue& value);
 /// "string", "int", "float", "long", "bool", "vec3" or "quat".
 const char* TypeName(PrefType type);
+
+/// The bytes an obscured value is sealed as: its type, then its payload, little-endian.
+std::vector<unsigned char> EncodeStoredValue(const PrefValue& value);
+/// The value of unsealed bytes; nothing when they are not a value of any type.
+std::optional<PrefValue> DecodeStoredValue(std::span<const unsigned char> bytes);
 
 /// One stored row, decoded for the profile dump.
 struct PrefEntry {

@@ -1062,6 +1062,27 @@ TEST_F(PrefsStoreTest, ReadingOnlyCreatesAndChangesNothing) {
     for (const auto& entry : fs::directory_iterator(dir_))
         after[entry.path().filename().string()] = ReadFileBytes(entry.path());
     EXPECT_EQ(after, before);
+
+    // A folder its reader cannot write to: under root, "nobody" reads the profile.
+    if (geteuid() != 0) return;
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        auto db = ProfileDatabase::OpenReadOnly(dir_, {}, error);
+        if (!db) _exit(1);
+        ProfileDatabase::SetCurrent(db.get());
+        const bool read = ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f) == 5.f &&
+                          PlainPrefs::GetString("lang") == "en";
+        ProfileDatabase::SetCurrent(nullptr);
+        _exit(read ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened, 2: values not read";
 }
 
 }  // namespace
