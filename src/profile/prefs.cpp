@@ -231,17 +231,16 @@ std::string StorageKey(const Prefs::Property& property) {
 void WriteStored(const Prefs::Property& property, const PrefValue& value) {
     platform::ProfileDatabase& db = platform::ProfileDatabase::Current();
     const std::string key = StorageKey(property);
-    if (const auto why = Unusable(value)) {
-        ReportUnusable(property.name, key, value, *why,
-                       "not saved; the value saved before is kept");
-        return;
-    }
+    // What is saved reads back as a stored bad value would: as the default.
+    const auto why = Unusable(value);
+    if (why) ReportUnusable(property.name, key, value, *why, "the default is saved instead");
+    const PrefValue& saved = why ? property.defaultValue : value;
     if (property.onOffText) {
-        db.WritePlain(key, std::string(std::get<bool>(value) ? "On" : "Off"));
+        db.WritePlain(key, std::string(std::get<bool>(saved) ? "On" : "Off"));
     } else if (property.store == P) {
-        db.WritePlain(key, value);
+        db.WritePlain(key, saved);
     } else {
-        db.WriteObscured(key, value);
+        db.WriteObscured(key, saved);
     }
 }
 

@@ -496,7 +496,7 @@ struct UnusableCase {
 };
 
 // Values that would freeze the truck or hang the traffic read as their defaults (the spawn point,
-// an upright truck) and are logged once, however often they are read; none is saved back.
+// an upright truck) and are logged once, however often they are read; none is saved as it is.
 TEST_F(ProfileTest, StoredValuesOutsideTheWorldOrNotNumbersReadAsDefaultsAndAreNotSaved) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -531,13 +531,18 @@ TEST_F(ProfileTest, StoredValuesOutsideTheWorldOrNotNumbersReadAsDefaultsAndAreN
         platform::SetLogSink({});
     }
 
-    // A position that went bad in play is not saved over the last good one.
+    // A value that went bad in play is saved as its default, so the next start is a sound one
+    // (the truck at the spawn point, upright, with a full tank).
     Prefs::SetLastPosition(Vec3(120, 0, -40));
     Prefs::SetLastPosition(Vec3(nan, 0, 0));
     Prefs::SetLastRotation(Quat(nan, nan, nan, nan));
+    Prefs::SetFuel(0.5f);
     Prefs::SetFuel(nan);
-    EXPECT_EQ(Describe(PrefValue(Prefs::LastPosition())), Describe(Vec3(120, 0, -40)));
+    const auto stored = db_->ReadObscured("ens324oner23", PrefType::Vec3);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(Describe(*stored), Describe(Vec3(0.f)));
     EXPECT_EQ(Describe(PrefValue(Prefs::LastRotation())), Describe(PrefValue(platform::kIdentity)));
+    EXPECT_EQ(Prefs::Fuel(), 1.f);
 }
 
 }  // namespace
