@@ -517,14 +517,14 @@ KeyFileState ReadKeyFile(const fs::path& path, SecretKey& key, std::string& prob
                          bool onlyRead = false) {
     if (problem = ForeignFileProblem(path, onlyRead); !problem.empty())
         return KeyFileState::Refused;
-    BoundedRead read = ReadBoundedFile(path, 4096, false);
+    // A key cut short or grown by a few bytes is the game's own key file, damaged; anything larger
+    // is some other file the key path was pointed at, and is not the game's to move.
+    constexpr std::size_t kLargestDamagedKey = 2 * kKeyBytes;
+    BoundedRead read = ReadBoundedFile(path, kLargestDamagedKey, false);
     if (read.missing) return KeyFileState::Missing;
-    if (!read.ok() && read.error.starts_with("is larger")) {
-        problem = "does not hold a key";
-        return KeyFileState::Damaged;
-    }
     if (!read.ok()) {
-        problem = read.error;
+        problem = read.error.starts_with("is larger") ? "is not a key file (" + read.error + ")"
+                                                      : read.error;
         return KeyFileState::Refused;
     }
     if (read.bytes.size() != kKeyBytes) {
