@@ -1,9 +1,6 @@
 // Fuzzes the readers of stored and displayed number texts, and checks that every float read back
-// prints and reads again as the same float. Build and run from the repository root (one command):
-//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -DGLM_FORCE_XYZW_ONLY -I src
-//     fuzz/number_parse_fuzz.cpp src/platform/number_format.cpp src/platform/strings.cpp
-//     src/platform/date_time.cpp src/platform/log.cpp -lfmt -o /tmp/number_parse_fuzz
-//   /tmp/number_parse_fuzz -max_total_time=30
+// prints and reads again as the same float.
+// Built with the others by scripts/fuzz.sh (CMake option FW_BUILD_FUZZERS).
 
 #include "platform/base/date_time.h"
 #include "platform/base/number_format.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the format, builds and runs every test, then the same tests under AddressSanitizer +
-# UndefinedBehaviorSanitizer.
-# FW_FAST=1 skips the sanitizer pass.
+# UndefinedBehaviorSanitizer, then each fuzzer for FW_FUZZ_SECONDS (20 s) on its corpus.
+# FW_FAST=1 skips the sanitizer pass; FW_FUZZ=0 skips the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -17,5 +17,8 @@ if [ "${FW_FAST:-0}" != 1 ]; then
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && run ctest --output-on-failure -j "$jobs")
+fi
+if [ "${FW_FUZZ:-1}" != 0 ]; then
+    FW_FUZZ_SECONDS=${FW_FUZZ_SECONDS:-20} scripts/fuzz.sh
 fi
 echo "All tests passed."

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,13 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "fifthwheel: %s needs a value\n%s", flag.c_str(), kUsage);
             return std::nullopt;
         }
-        return args[++i];
+        const std::string& v = args[++i];
+        if (v.empty()) {
+            std::fprintf(stderr, "fifthwheel: %s needs a value, not an empty text\n%s",
+                         flag.c_str(), kUsage);
+            return std::nullopt;
+        }
+        return v;
     };
     std::size_t i = 0;
     if (args.size() >= 2 && args[0] == "profile" && args[1] == "dump") {
@@ -134,9 +141,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--stats") o.stats = *v;
         if (a == "--dump-scene") o.dumpScene = *v;
         if (a == "--seconds") {
+            // Plain decimals only: strtod alone would also take "0x10", "inf" and " 5".
+            const bool decimal = v->find_first_not_of("0123456789.") == std::string::npos &&
+                                 std::count(v->begin(), v->end(), '.') <= 1 &&
+                                 std::isdigit(static_cast<unsigned char>(v->front())) &&
+                                 std::isdigit(static_cast<unsigned char>(v->back()));
             char* end = nullptr;
-            const double s = std::strtod(v->c_str(), &end);
-            if (!end || *end != '\0' || !(s >= 0) || s > 1e7) {
+            const double s = decimal ? std::strtod(v->c_str(), &end) : -1;
+            if (!decimal || !end || *end != '\0' || !(s >= 0) || s > 1e7) {
                 std::fprintf(stderr,
                              "fifthwheel: --seconds wants a number of seconds, not \"%s\"\n",
                              v->c_str());
@@ -168,11 +180,13 @@ double PeakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The error reaches the exit code: a run asked for a file it did not get has failed.
 bool WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out) {
-        LogError("could not write {}", path.string());
+    out.close();
+    if (out.fail()) {
+        std::fprintf(stderr, "fifthwheel: could not write %s\n", path.string().c_str());
         return false;
     }
     return true;
@@ -183,14 +197,11 @@ double MsSince(Clock::time_point start) {
 }
 
 int DumpProfile(const Options& o) {
-    auto db = fw::platform::ProfileDatabase::Open(
-        o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment());
-    if (db->File().empty()) {
-        // The game holds the profile while it runs; a dump now would show defaults, not the
-        // profile.
-        std::fprintf(stderr,
-                     "fifthwheel: the profile in %s cannot be opened (is the game running?)\n",
-                     o.dataDir.string().c_str());
+    std::string error;
+    auto db = fw::platform::ProfileDatabase::OpenReadOnly(
+        o.dataDir, fw::platform::ProfileDatabase::Options::FromEnvironment(), error);
+    if (!db) {
+        std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
         return 1;
     }
     fw::platform::ProfileDatabase::SetCurrent(db.get());
@@ -302,8 +313,13 @@ int Run(const Options& o) {
         }
     }
 
-    if (!o.screenshot.empty()) host->SaveScreenshot(o.screenshot.string());
-    if (!o.dumpScene.empty()) WriteFile(o.dumpScene, fp::DumpSceneJson(engine.scene()) + "\n");
+    bool written = true;
+    if (!o.screenshot.empty() && !host->SaveScreenshot(o.screenshot.string())) {
+        std::fprintf(stderr, "fifthwheel: could not write %s\n", o.screenshot.string().c_str());
+        written = false;
+    }
+    if (!o.dumpScene.empty())
+        written &= WriteFile(o.dumpScene, fp::DumpSceneJson(engine.scene()) + "\n");
     const std::string sceneName = engine.scenes().activeSceneName();
     const auto frames = engine.time().frameCount;
     engine.Quit();
@@ -320,10 +336,10 @@ int Run(const Options& o) {
             {"peak_rss_mb", PeakRssMb()},
             {"scenes", scenes},
         };
-        WriteFile(o.stats, stats.dump(2) + "\n");
+        written &= WriteFile(o.stats, stats.dump(2) + "\n");
     }
     fp::ProfileDatabase::SetCurrent(nullptr);
-    return 0;
+    return written ? 0 : 1;
 }
 
 }  // namespace

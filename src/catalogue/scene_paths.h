@@ -113,6 +113,8 @@ inline constexpr char kBubbleText[] = "Image/Text";
 
 // --- UI: dialogs ---
 inline constexpr char kWarn[] = "UI/Warn";
+/// The line that tells the player what became of the profile (children "Panel", "Panel/Text").
+inline constexpr char kProfileNotice[] = "UI/ProfileNotice";
 inline constexpr char kShowJobList[] = "UI/ShowJobList";
 /// The roadside service dialog.
 inline constexpr char kRepairGas[] = "UI/RepairGas";

@@ -2,12 +2,19 @@
 
 #include "profile/ts_tools.h"
 
+#include "platform/base/log.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace fw {
@@ -158,6 +165,62 @@ Prefs::Property Describe(const Field<T>& field) {
             field.shape == Shape::OnOffText};
 }
 
+// Saved positions lie within this many metres of the world's origin on every axis; the map is a
+// few kilometres across, so anything beyond is a damaged or edited value.
+constexpr float kWorldLimit = 100000.f;
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Why a stored value cannot be used as it is (it is then read as the default), or nothing. A
+// value out of the world or not a number would freeze the truck, hang the traffic and be saved
+// back; other numbers are kept as written.
+std::optional<std::string_view> Unusable(const PrefValue& value) {
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f))
+        return "is not a finite number";
+    if (const Vec3* v = std::get_if<Vec3>(&value)) {
+        if (!Finite(*v)) return "is not a finite position";
+        if (std::fabs(v->x) > kWorldLimit || std::fabs(v->y) > kWorldLimit ||
+            std::fabs(v->z) > kWorldLimit)
+            return "lies outside the world";
+    }
+    if (const Quat* q = std::get_if<Quat>(&value)) {
+        if (!std::isfinite(q->x) || !std::isfinite(q->y) || !std::isfinite(q->z) ||
+            !std::isfinite(q->w))
+            return "is not a finite rotation";
+        if (std::fabs(glm::length(*q) - 1.f) > 1e-2f) return "is not a rotation";
+    }
+    return std::nullopt;
+}
+
+std::string ValueText(const PrefValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Vec3>) {
+                return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+            } else if constexpr (std::is_same_v<T, Quat>) {
+                return fmt::format("({}, {}, {}, {})", v.x, v.y, v.z, v.w);
+            } else if constexpr (std::is_same_v<T, float>) {
+                return fmt::format("{}", v);
+            } else {
+                return "";
+            }
+        },
+        value);
+}
+
+// Each bad value is reported once per run: the same value is read again every frame.
+void ReportUnusable(std::string_view name, std::string_view key, const PrefValue& value,
+                    std::string_view why, std::string_view action) {
+    static std::set<std::string, std::less<>> reported;
+    const std::string text = ValueText(value);
+    std::string id = fmt::format("{}/{}/{}/{}", name, key, action, text);
+    if (!reported.insert(std::move(id)).second) return;
+    platform::LogWarning("Profile: {} ('{}') {} {}; {}", name, key, text, why, action);
+}
+
 // A per-truck key is made from CurrentTruck as it is at the moment of the call.
 std::string StorageKey(const Prefs::Property& property) {
     std::string key(property.key);
@@ -168,12 +231,16 @@ std::string StorageKey(const Prefs::Property& property) {
 void WriteStored(const Prefs::Property& property, const PrefValue& value) {
     platform::ProfileDatabase& db = platform::ProfileDatabase::Current();
     const std::string key = StorageKey(property);
+    // What is saved reads back as a stored bad value would: as the default.
+    const auto why = Unusable(value);
+    if (why) ReportUnusable(property.name, key, value, *why, "the default is saved instead");
+    const PrefValue& saved = why ? property.defaultValue : value;
     if (property.onOffText) {
-        db.WritePlain(key, std::string(std::get<bool>(value) ? "On" : "Off"));
+        db.WritePlain(key, std::string(std::get<bool>(saved) ? "On" : "Off"));
     } else if (property.store == P) {
-        db.WritePlain(key, value);
+        db.WritePlain(key, saved);
     } else {
-        db.WriteObscured(key, value);
+        db.WriteObscured(key, saved);
     }
 }
 
@@ -589,7 +656,12 @@ platform::PrefValue Prefs::Read(const Property& property) {
     const platform::PrefType type = platform::TypeOf(property.defaultValue);
     std::optional<PrefValue> value =
         property.store == P ? db.ReadPlain(key, type) : db.ReadObscured(key, type);
-    return value ? std::move(*value) : property.defaultValue;
+    if (!value) return property.defaultValue;
+    if (const auto why = Unusable(*value)) {
+        ReportUnusable(property.name, key, *value, *why, "using the default");
+        return property.defaultValue;
+    }
+    return std::move(*value);
 }
 
 std::string Prefs::DescribeKey(Store store, std::string_view key) {

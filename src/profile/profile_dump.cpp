@@ -27,10 +27,53 @@ json FloatJson(float value) {
     return shortest;
 }
 
+// Length of the valid UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    char32_t min = 0, code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// A stored text as JSON can carry it: a byte that is not UTF-8 (an edited file) is shown as
+// "\xNN" rather than failing the whole dump.
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = Utf8SequenceLength(text);
+        if (n == 0) {
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[0]));
+            text.remove_prefix(1);
+        } else {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+        }
+    }
+    return out;
+}
+
 json ValueJson(const PrefValue& value) {
     switch (platform::TypeOf(value)) {
         case platform::PrefType::String:
-            return std::get<std::string>(value);
+            return PrintableText(std::get<std::string>(value));
         case platform::PrefType::Int:
             return std::get<std::int32_t>(value);
         case platform::PrefType::Float:
@@ -57,8 +100,8 @@ json ValueJson(const PrefValue& value) {
 // Adds one stored row under its property name, or under its key when the key is unknown or the
 // name is already taken by another row.
 void AddEntry(json& section, Prefs::Store store, const platform::PrefEntry& entry) {
-    std::string name = Prefs::DescribeKey(store, entry.key);
-    if (name.empty() || section.contains(name)) name = entry.key;
+    std::string name = PrintableText(Prefs::DescribeKey(store, entry.key));
+    if (name.empty() || section.contains(name)) name = PrintableText(entry.key);
     section[name] = entry.value ? ValueJson(*entry.value) : json(nullptr);
 }
 

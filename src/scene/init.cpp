@@ -12,6 +12,7 @@
 #include "platform/core/application.h"
 #include "platform/core/lookup.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -349,12 +350,16 @@ void Init::SetTruck() {
 }
 
 void Init::Update() {
+    if (autosave_.Due(platform::Time::deltaTime())) SaveGame();
     if (fadeIn_.Update()) return;
     opening_.Update(gameObject(), truck(), vcc(), trailer_.coupled());
 }
 
 void Init::SaveGame() {
     DriveSave(sky(), truck(), trailerTransform(), route_).Write();
+    // The file then holds the whole drive, whatever becomes of its log.
+    platform::ProfileDatabase::Current().SavePoint();
+    autosave_.Saved();
 }
 
 void Init::SpawnTrailer() {

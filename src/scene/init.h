@@ -20,6 +20,7 @@
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 #include "platform/render/post_processing.h"
+#include "scene/drive_autosave.h"
 #include "scene/job_trailer.h"
 #include "scene/opening_flight.h"
 #include "scene/route_progress.h"
@@ -214,6 +215,7 @@ class Init final : public platform::ComponentOf<Init> {
     SceneLighting lighting_;
     SceneFadeIn fadeIn_;
     TruckOutfit outfit_;
+    DriveAutosave autosave_;
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 // language, and the launch splash that fixes the language from the channel.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,28 @@ TEST_F(LocalizationTest, TheManagerReadsTheDictionaryResourcesAndAnswersByLangua
     EXPECT_EQ(Stored(), "en");
     EXPECT_EQ(LoggedWith({"lang/zh:2"}), 1);
     EXPECT_EQ(LoggedWith({"lang/zh:3", "repeated"}), 1);
+
+    platform::Resources::SetAssetsDirectory(saved);
+    std::filesystem::remove_all(dir);
+}
+
+// A dictionary that is a device or a pipe is refused at once, not read until memory runs out, and
+// the refusal is said once: the labels stay empty rather than the load being retried every frame.
+TEST_F(LocalizationTest, ADictionaryThatIsNotAPlainFileIsRefusedOnceWithAClearLine) {
+    const auto saved = platform::Resources::AssetsDirectory();
+    const auto dir = std::filesystem::temp_directory_path() / "fw_localization_device_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "lang");
+    std::filesystem::create_symlink("/dev/zero", dir / "lang/zh.txt");
+    ASSERT_EQ(mkfifo((dir / "lang/en.txt").c_str(), 0600), 0);
+    platform::Resources::SetAssetsDirectory(dir);
+
+    LocalizationManager& m = LocalizationManager::GetInstance();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(m.GetValue("Play"), "");
+    EXPECT_TRUE(m.dic1().empty());
+    EXPECT_TRUE(m.dic2().empty());
+    EXPECT_EQ(LoggedWith({"lang/zh.txt", "not a regular file"}), 1);
+    EXPECT_EQ(LoggedWith({"lang/en.txt", "not a regular file"}), 1);
 
     platform::Resources::SetAssetsDirectory(saved);
     std::filesystem::remove_all(dir);

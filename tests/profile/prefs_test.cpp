@@ -500,5 +500,64 @@ TEST_F(ProfileTest, DumpListsObscuredRowsItCannotUnseal) {
     EXPECT_EQ(dump.at("properties").at("Money"), 10000);
 }
 
+struct UnusableCase {
+    const char* what;
+    Store store;
+    const char* key;
+    PrefValue stored;
+    std::function<PrefValue()> read;
+    PrefValue expected;
+};
+
+// Values that would freeze the truck or hang the traffic read as their defaults (the spawn point,
+// an upright truck) and are logged once, however often they are read; none is saved as it is.
+TEST_F(ProfileTest, StoredValuesOutsideTheWorldOrNotNumbersReadAsDefaultsAndAreNotSaved) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto position = [] { return PrefValue(Prefs::LastPosition()); };
+    const auto rotation = [] { return PrefValue(Prefs::LastRotation()); };
+    const std::vector<UnusableCase> cases{
+        {"far away", Store::Obscured, "ens324oner23", Vec3(1e11f, 0, 2e3f), position, Vec3(0.f)},
+        {"not a number", Store::Obscured, "ens324oner23", Vec3(nan, 0, 0), position, Vec3(0.f)},
+        {"infinite", Store::Obscured, "ens324oner23", Vec3(0, -inf, 0), position, Vec3(0.f)},
+        {"rotation not a number", Store::Obscured, "en3ss324123", Quat(nan, 0, 0, 0), rotation,
+         platform::kIdentity},
+        {"rotation of zero length", Store::Obscured, "en3ss324123", Quat(0, 0, 0, 0), rotation,
+         platform::kIdentity},
+        {"money not a number", Store::Obscured, "s5sad342kksd", nan,
+         [] { return PrefValue(Prefs::Money()); }, 10000.f},
+        {"fuel infinite", Store::Plain, "f33o495959ldsall3Renault", inf,
+         [] { return PrefValue(Prefs::Fuel()); }, 1.f},
+    };
+    for (const UnusableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+            if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
+        });
+        if (c.store == Store::Plain) {
+            db_->WritePlain(c.key, c.stored);
+        } else {
+            db_->WriteObscured(c.key, c.stored);
+        }
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Describe(c.read()), Describe(c.expected));
+        EXPECT_EQ(warnings.size(), 1u);
+        platform::SetLogSink({});
+    }
+
+    // A value that went bad in play is saved as its default, so the next start is a sound one
+    // (the truck at the spawn point, upright, with a full tank).
+    Prefs::SetLastPosition(Vec3(120, 0, -40));
+    Prefs::SetLastPosition(Vec3(nan, 0, 0));
+    Prefs::SetLastRotation(Quat(nan, nan, nan, nan));
+    Prefs::SetFuel(0.5f);
+    Prefs::SetFuel(nan);
+    const auto stored = db_->ReadObscured("ens324oner23", PrefType::Vec3);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(Describe(*stored), Describe(Vec3(0.f)));
+    EXPECT_EQ(Describe(PrefValue(Prefs::LastRotation())), Describe(PrefValue(platform::kIdentity)));
+    EXPECT_EQ(Prefs::Fuel(), 1.f);
+}
+
 }  // namespace
 }  // namespace fw

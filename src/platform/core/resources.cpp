@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
@@ -104,11 +105,15 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     ResourceLibrary& lib = Lib();
     if (auto it = lib.texts.find(path); it != lib.texts.end()) return it->second;
     const auto file = AssetsDirectory() / (std::string(path) + ".txt");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Text resources are dictionaries and tables of a few kilobytes.
+    constexpr std::size_t kMaxTextBytes = 4u << 20;
+    BoundedRead read = ReadBoundedFile(file, kMaxTextBytes);
+    if (read.missing) return std::nullopt;
+    if (!read.ok()) {
+        LogError("the text resource {} {}; it is not used", file.string(), read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 void Resources::UnloadUnusedAssets() {

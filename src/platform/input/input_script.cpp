@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/application.h"
@@ -313,16 +314,17 @@ ScriptParseResult ParseScript(std::string_view text, std::string name, const Scr
 }
 
 ScriptParseResult LoadScriptFile(const std::filesystem::path& path, const ScriptVerbs* added) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A script is a few hundred lines; the cap keeps a wrong path (/dev/zero) from eating memory.
+    constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    BoundedRead read = ReadBoundedFile(path, kMaxScriptBytes);
+    if (!read.ok()) {
         ScriptParseResult result;
         result.script.name = path.string();
-        result.errors.push_back(fmt::format("{}: cannot read the script file", path.string()));
+        result.errors.push_back(
+            fmt::format("{}: cannot read the script file: it {}", path.string(), read.error));
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), path.filename().string(), added);
+    return ParseScript(read.bytes, path.filename().string(), added);
 }
 
 // --- ScriptVerbs ---

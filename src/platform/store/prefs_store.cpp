@@ -1,8 +1,11 @@
 #include "platform/store/prefs_store.h"
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/log.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <signal.h>
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <span>
 #include <system_error>
 #include <unordered_set>
@@ -135,7 +139,9 @@ Bytes EncodeValue(const PrefValue& value) {
     switch (TypeOf(value)) {
         case PrefType::String: {
             const auto text = AsBytes(std::get<std::string>(value));
-            out.insert(out.end(), text.begin(), text.end());
+            // Sized first: g++ 12 sees a false overflow in an insert after the type byte.
+            out.resize(1 + text.size());
+            std::copy(text.begin(), text.end(), out.begin() + 1);
             break;
         }
         case PrefType::Int:
@@ -379,8 +385,28 @@ std::array<bool, 2> CompanionsPresent(const fs::path& file) {
             fs::exists(file.string() + kCompanionSuffixes[1], ec)};
 }
 
+// Only a regular file of this user, not a link, is ever renamed, replaced or removed: a path
+// given from outside may name a device, a folder or someone else's file.
+bool IsOwnFile(const fs::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// What is at `path` when it is there but is not a file the game may use, in words; empty for a
+// regular file (of this user, unless only read) or nothing at all.
+std::string ForeignFileProblem(const fs::path& path, bool onlyRead = false) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (S_ISLNK(info.st_mode)) return "is a symbolic link, which is not followed";
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    if (!S_ISREG(info.st_mode)) return "is not a regular file (a pipe, device or socket)";
+    if (!onlyRead && info.st_uid != ::geteuid()) return "belongs to another user";
+    return {};
+}
+
 // Renames `file` to a free name beside it.
 bool MoveFileAside(const fs::path& file, std::string_view what, fs::path& target) {
+    if (!IsOwnFile(file)) return false;
     target = AsideName(file, what);
     std::error_code ec;
     fs::rename(file, target, ec);
@@ -395,7 +421,7 @@ bool MoveDatabaseAside(const fs::path& file, const std::array<bool, 2>& before, 
     std::error_code ec;
     for (std::size_t i = 0; i < kCompanionSuffixes.size(); ++i) {
         const fs::path companion = file.string() + kCompanionSuffixes[i];
-        if (!fs::exists(companion, ec)) continue;
+        if (!IsOwnFile(companion)) continue;
         if (before[i]) {
             fs::rename(companion, target.string() + kCompanionSuffixes[i], ec);
         } else {
@@ -405,6 +431,14 @@ bool MoveDatabaseAside(const fs::path& file, const std::array<bool, 2>& before, 
     return true;
 }
 
+// Copies `file` to a free name beside it, leaving the original in place.
+bool CopyFileAside(const fs::path& file, std::string_view what, fs::path& target) {
+    if (!IsOwnFile(file)) return false;
+    target = AsideName(file, what);
+    std::error_code ec;
+    return fs::copy_file(file, target, fs::copy_options::none, ec) && !ec;
+}
+
 void SyncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -412,40 +446,107 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
-enum class KeyFileState { Read, Missing, Unusable };
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
 
-KeyFileState ReadKeyFile(const fs::path& path, SecretKey& key, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return KeyFileState::Missing;
-        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return KeyFileState::Unusable;
+// SQLite's log checksum over `bytes` (a multiple of 8), continuing from `s`.
+void WalChecksum(bool bigEndian, const unsigned char* bytes, std::size_t size,
+                 std::array<std::uint32_t, 2>& s) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t a, b;
+        if (bigEndian) {
+            a = BigEndian32(bytes + i);
+            b = BigEndian32(bytes + i + 4);
+        } else {
+            std::memcpy(&a, bytes + i, 4);
+            std::memcpy(&b, bytes + i + 4, 4);
+        }
+        s[0] += a + s[1];
+        s[1] += b + s[0];
     }
-    std::array<unsigned char, kKeyBytes + 1> buffer{};
-    std::size_t size = 0;
-    while (size < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        size += static_cast<std::size_t>(n);
+}
+
+// SQLite ignores a write-ahead log, or the end of one, that fails its checksums, and says
+// nothing. A log whose header is damaged, or in which a frame of the current generation fails
+// while a later one of that generation follows, was garbled after it was written: the last
+// commits are lost, and the player should hear of it. A log cut short by a killed write has
+// nothing valid after its last good frame and is not reported.
+bool WalIsGarbled(const fs::path& wal) {
+    const BoundedRead read = ReadBoundedFile(wal, std::size_t{256} << 20, false);
+    if (!read.ok() || read.bytes.empty()) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(read.bytes.data());
+    const std::size_t size = read.bytes.size();
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (size < kHeader) return true;
+    const std::uint32_t magic = BigEndian32(bytes);
+    if ((magic & 0xFFFFFFFEu) != 0x377f0682u) return true;
+    const bool bigEndian = (magic & 1) != 0;
+    const std::uint32_t pageSize = BigEndian32(bytes + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return true;
+    std::array<std::uint32_t, 2> sum{0, 0};
+    WalChecksum(bigEndian, bytes, 24, sum);
+    if (sum[0] != BigEndian32(bytes + 24) || sum[1] != BigEndian32(bytes + 28)) return true;
+    const std::uint32_t salt1 = BigEndian32(bytes + 16), salt2 = BigEndian32(bytes + 20);
+    bool broken = false;
+    for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= size;
+         at += kFrameHeader + pageSize) {
+        const unsigned char* frame = bytes + at;
+        if (BigEndian32(frame + 8) != salt1 || BigEndian32(frame + 12) != salt2) {
+            if (!broken) return false;  // an older generation: the log ends here
+            continue;
+        }
+        if (broken) return true;
+        std::array<std::uint32_t, 2> next = sum;
+        WalChecksum(bigEndian, frame, 8, next);
+        WalChecksum(bigEndian, frame + kFrameHeader, pageSize, next);
+        if (next[0] != BigEndian32(frame + 16) || next[1] != BigEndian32(frame + 20)) {
+            broken = true;
+            continue;
+        }
+        sum = next;
     }
-    ::close(fd);
-    if (size != kKeyBytes) {
+    return false;
+}
+
+enum class KeyFileState { Read, Missing, Damaged, Refused };
+
+// Reads the install key. A file that is missing or does not hold a key can be replaced; one that
+// is there but cannot be read, or is not a plain file of this user, is refused and left alone.
+KeyFileState ReadKeyFile(const fs::path& path, SecretKey& key, std::string& problem,
+                         bool onlyRead = false) {
+    if (problem = ForeignFileProblem(path, onlyRead); !problem.empty())
+        return KeyFileState::Refused;
+    // A key cut short or grown by a few bytes is the game's own key file, damaged; anything larger
+    // is some other file the key path was pointed at, and is not the game's to move.
+    constexpr std::size_t kLargestDamagedKey = 2 * kKeyBytes;
+    BoundedRead read = ReadBoundedFile(path, kLargestDamagedKey, false);
+    if (read.missing) return KeyFileState::Missing;
+    if (!read.ok()) {
+        problem = read.error.starts_with("is larger") ? "is not a key file (" + read.error + ")"
+                                                      : read.error;
+        return KeyFileState::Refused;
+    }
+    if (read.bytes.size() != kKeyBytes) {
+        sodium_memzero(read.bytes.data(), read.bytes.size());
         problem = "does not hold a key";
-        return KeyFileState::Unusable;
+        return KeyFileState::Damaged;
     }
-    std::copy_n(buffer.begin(), kKeyBytes, key.begin());
-    sodium_memzero(buffer.data(), buffer.size());
+    std::copy_n(read.bytes.begin(), kKeyBytes, key.begin());
+    sodium_memzero(read.bytes.data(), read.bytes.size());
     return KeyFileState::Read;
 }
+
+constexpr std::string_view kTempKeyInfix = ".new-";
 
 // Writes the key durably with mode 0600. If another process created the file meanwhile, its key
 // wins and is returned in `key`, so both processes seal with the same key.
 bool WriteKeyFile(const fs::path& path, SecretKey& key) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".new-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const fs::path temp = path.string() + std::string(kTempKeyInfix) + std::to_string(::getpid());
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0;
     std::size_t written = 0;
@@ -460,13 +561,16 @@ bool WriteKeyFile(const fs::path& path, SecretKey& key) {
     ok = ok && ::fsync(fd) == 0;
     ::close(fd);
     if (ok) {
+        // link() never replaces what is there; the caller has moved any old key aside.
         if (::link(temp.c_str(), path.c_str()) != 0) {
             if (errno == EEXIST) {
                 std::string problem;
                 ok = ReadKeyFile(path, key, problem) == KeyFileState::Read;
-            } else {
+            } else if (ForeignFileProblem(path).empty() && !fs::exists(path, ec)) {
                 // Some file systems have no hard links; a plain rename is the next best.
                 ok = ::rename(temp.c_str(), path.c_str()) == 0;
+            } else {
+                ok = false;
             }
         }
     }
@@ -475,23 +579,59 @@ bool WriteKeyFile(const fs::path& path, SecretKey& key) {
     return ok;
 }
 
+// A start killed while writing the key leaves its temporary file behind; one whose process is
+// gone is removed.
+void RemoveStrayKeyFiles(const fs::path& keyFile) {
+    const fs::path dir = keyFile.has_parent_path() ? keyFile.parent_path() : fs::path(".");
+    const std::string prefix = keyFile.filename().string() + std::string(kTempKeyInfix);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        const bool alive = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (alive || !IsOwnFile(it->path())) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            LogInfo("Profile: removed {}, left by a start that was stopped", it->path().string());
+    }
+}
+
+struct LoadedKey {
+    SecretKey key{};
+    /// Made in this run: nothing sealed before can be read with it.
+    bool fresh = false;
+    /// The key file is there but cannot be used; the profile must not be touched.
+    bool refused = false;
+    std::string problem;
+};
+
 // The per-install key is kept in a file next to the profile. This is obfuscation against casual
 // editing of the profile, not security: the key lives on the same device as the values it seals.
-SecretKey LoadOrCreateKey(const fs::path& path, std::int64_t sealedRows) {
-    SecretKey key{};
+LoadedKey LoadOrCreateKey(const fs::path& path, std::int64_t sealedRows) {
+    LoadedKey loaded;
+    SecretKey& key = loaded.key;
     std::string problem;
     const KeyFileState state = ReadKeyFile(path, key, problem);
-    if (state == KeyFileState::Read) return key;
+    if (state == KeyFileState::Read) return loaded;
+    if (state == KeyFileState::Refused) {
+        loaded.refused = true;
+        loaded.problem = "the key file " + path.string() + " " + problem;
+        return loaded;
+    }
 
+    loaded.fresh = true;
     crypto_kdf_keygen(key.data());
-    if (state == KeyFileState::Unusable) {
+    if (state == KeyFileState::Damaged) {
         fs::path aside;
         if (!MoveFileAside(path, "damaged", aside)) {
-            LogError(
-                "Profile: the key file {} {} and cannot be moved aside; obscured values read as "
-                "defaults and this run's obscured values will not be readable later",
-                path.string(), problem);
-            return key;
+            loaded.refused = true;
+            loaded.problem =
+                "the key file " + path.string() + " " + problem + " and cannot be moved aside";
+            return loaded;
         }
         problem += "; moved aside as " + aside.string();
     } else {
@@ -508,19 +648,43 @@ SecretKey LoadOrCreateKey(const fs::path& path, std::int64_t sealedRows) {
             "Profile: the key file {} {}; made a new key, so the obscured values saved before "
             "(money, progress, ownership, the job: {} stored) now read as defaults",
             path.string(), problem, sealedRows);
-    } else if (state == KeyFileState::Unusable) {
+    } else if (state == KeyFileState::Damaged) {
         LogWarning("Profile: the key file {} {}; made a new key", path.string(), problem);
     } else {
         LogInfo("Profile: created the key file {}", path.string());
     }
-    return key;
+    return loaded;
 }
 
 enum class Verdict { Usable, Damaged, Unavailable };
 
+// The obscured row that tells the right key from a wrong one. Its id is fixed, not derived from
+// the key, so that it is found (and left out of the listings) whatever key is in use.
+constexpr std::string_view kKeyCheckName = "fw:key-check";
+constexpr RowId kKeyCheckRow{};
+constexpr std::string_view kKeyCheckValue = "fifthwheel";
+
+constexpr const char* kAutoCheckpointPragma = "PRAGMA wal_autocheckpoint = 32";
+constexpr const char* kJournalSizeLimitPragma = "PRAGMA journal_size_limit = 131072";
+
+// `path` with the characters a file URI gives a meaning to escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 ProfileDatabase* g_current = nullptr;
 
 }  // namespace
+
+using Notice = ProfileDatabase::Notice;
 
 struct ProfileDatabase::Impl {
     Connection db;
@@ -531,9 +695,23 @@ struct ProfileDatabase::Impl {
     Statement plainGet, plainPut, plainHas, plainList;
     Statement obscuredGet, obscuredPut, obscuredHas, obscuredList;
     std::unordered_set<std::string> reportedKeys;
-    bool writeFailureReported = false;
+    /// Writes that could not be saved: reads see them, and they are saved again at the next
+    /// write and at each save point, so a full disk costs nothing once it has room again.
+    std::map<std::string, PrefValue, std::less<>> pendingPlain, pendingObscured;
+    bool savesFailing = false;
+    Notice notice = Notice::None;
+    bool readOnly = false;
+    /// Added to the read-only file URI ("&immutable=1").
+    std::string uriOptions;
+    /// A private copy of the profile that is read instead of it; removed with the connection.
+    fs::path scratch;
 
     ~Impl() {
+        if (!scratch.empty()) {
+            Close();
+            std::error_code ec;
+            fs::remove_all(scratch, ec);
+        }
         sodium_memzero(rowIdKey.data(), rowIdKey.size());
         sodium_memzero(valueKey.data(), valueKey.size());
         sodium_memzero(nameKey.data(), nameKey.size());
@@ -576,12 +754,93 @@ struct ProfileDatabase::Impl {
         LogWarning("Profile: {} value '{}' {}; using the default", store, key, what);
     }
 
-    void Write(const Statement& s, std::string_view key) {
+    bool Step(const Statement& s, std::string& error) {
         const int rc = sqlite3_step(s.get());
-        if (rc == SQLITE_DONE || writeFailureReported) return;
-        writeFailureReported = true;
-        LogError("Profile: could not save '{}' ({}); further save failures are not logged", key,
-                 ErrorText(db.get(), rc));
+        if (rc == SQLITE_DONE) return true;
+        error = ErrorText(db.get(), rc);
+        return false;
+    }
+
+    bool TryWritePlain(std::string_view key, const PrefValue& value, std::string& error) {
+        const StatementUse s(plainPut);
+        BindText(s.get(), 1, key);
+        sqlite3_bind_int(s.get(), 2, static_cast<int>(TypeOf(value)));
+        BindPlainValue(s.get(), 3, value);
+        return Step(plainPut, error);
+    }
+
+    bool TryWriteObscured(std::string_view key, const PrefValue& value, std::string& error,
+                          const RowId* fixedId = nullptr) {
+        const RowId id = fixedId ? *fixedId : RowIdOf(key);
+        // Both nonces in one request: each request for randomness is a system call.
+        std::array<unsigned char, 2 * kNonceBytes> nonces;
+        randombytes_buf(nonces.data(), nonces.size());
+        const Bytes name = Seal(nameKey, nonces.data(), AsBytes(key), id);
+        const Bytes sealed =
+            Seal(valueKey, nonces.data() + kNonceBytes, EncodeValue(value), AsBytes(key));
+        const StatementUse s(obscuredPut);
+        BindBlob(s.get(), 1, id);
+        BindBlob(s.get(), 2, name);
+        BindBlob(s.get(), 3, sealed);
+        return Step(obscuredPut, error);
+    }
+
+    void Write(bool obscured, std::string_view key, const PrefValue& value) {
+        auto& pending = obscured ? pendingObscured : pendingPlain;
+        std::string error;
+        const bool ok =
+            obscured ? TryWriteObscured(key, value, error) : TryWritePlain(key, value, error);
+        if (!ok) {
+            pending.insert_or_assign(std::string(key), value);
+            if (!savesFailing) {
+                savesFailing = true;
+                LogError(
+                    "Profile: could not save '{}' ({}); values that cannot be saved are kept for "
+                    "this run and saved as soon as that works again",
+                    key, error);
+            }
+            return;
+        }
+        if (auto it = pending.find(key); it != pending.end()) pending.erase(it);
+        SavePending();
+    }
+
+    // Saves the writes that failed before; true when none is left.
+    bool SavePending() {
+        std::string error;
+        for (bool obscured : {false, true}) {
+            auto& pending = obscured ? pendingObscured : pendingPlain;
+            while (!pending.empty()) {
+                auto it = pending.begin();
+                const bool ok = obscured ? TryWriteObscured(it->first, it->second, error)
+                                         : TryWritePlain(it->first, it->second, error);
+                if (!ok) return false;
+                pending.erase(it);
+            }
+        }
+        if (savesFailing) {
+            savesFailing = false;
+            LogInfo("Profile: saving works again; the values kept meanwhile are saved");
+        }
+        return true;
+    }
+
+    const PrefValue* Pending(bool obscured, std::string_view key) const {
+        const auto& pending = obscured ? pendingObscured : pendingPlain;
+        const auto it = pending.find(key);
+        return it == pending.end() ? nullptr : &it->second;
+    }
+
+    // Moves the log's contents into the database file and empties the log, so that the file
+    // alone holds the profile and the log stays small on a nearly full disk.
+    void Checkpoint() {
+        if (file.empty() || readOnly) return;
+        int logFrames = 0, done = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                 &logFrames, &done);
+        if (rc != SQLITE_OK && !savesFailing)
+            LogWarning("Profile: could not fold the log into {} ({})", file.string(),
+                       ErrorText(db.get(), rc));
     }
 
     bool Prepare(Statement& s, const char* sql, std::string& reason) {
@@ -665,9 +924,13 @@ struct ProfileDatabase::Impl {
     // Opens `path` ("" or ":memory:" for memory) and readies it for use.
     Verdict Attach(const std::string& path, std::string& reason) {
         sqlite3* raw = nullptr;
+        const bool inMemory = path == ":memory:";
+        // A link in place of the file is refused, not followed.
+        const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         const int rc = sqlite3_open_v2(
-            path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-            nullptr);
+            readOnly ? ("file:" + UriPath(path) + "?mode=ro" + uriOptions).c_str() : path.c_str(),
+            &raw, flags | SQLITE_OPEN_NOMUTEX | (inMemory ? 0 : SQLITE_OPEN_NOFOLLOW), nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) {
             reason = ErrorText(raw, rc);
@@ -675,9 +938,8 @@ struct ProfileDatabase::Impl {
         }
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        const bool inMemory = path == ":memory:";
         std::string mode;
-        if (!inMemory) {
+        if (!inMemory && !readOnly) {
             // One game owns its profile for the whole run. Holding the lock saves two lock calls
             // on every read and write, and set before the first read it keeps the log's index in
             // memory. Another process waits kBusyTimeoutMs for the file and is then refused.
@@ -687,6 +949,13 @@ struct ProfileDatabase::Impl {
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         bool fresh = false;
         if (const Verdict v = Inspect(fresh, reason); v != Verdict::Usable) return v;
+        if (readOnly) {
+            if (fresh) {
+                reason = "it holds no profile";
+                return Verdict::Unavailable;
+            }
+            return PrepareStatements(reason) ? Verdict::Usable : Verdict::Damaged;
+        }
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         if (!inMemory) {
@@ -697,8 +966,14 @@ struct ProfileDatabase::Impl {
                            mode);
             }
             QueryText(raw, "PRAGMA synchronous = NORMAL", mode);
+            // The log is folded into the file every kAutoCheckpointPages and cut back to
+            // kJournalSizeLimit, so a nearly full disk is not filled by a log many times the size
+            // of the profile.
+            QueryText(raw, kAutoCheckpointPragma, mode);
+            QueryText(raw, kJournalSizeLimitPragma, mode);
         }
         if (fresh && !CreateSchema(reason)) return Verdict::Unavailable;
+        if (fresh) Checkpoint();
         if (!PrepareStatements(reason)) return fresh ? Verdict::Unavailable : Verdict::Damaged;
         return Verdict::Usable;
     }
@@ -708,12 +983,57 @@ struct ProfileDatabase::Impl {
         QueryInt(db.get(), "SELECT count(*) FROM obscured", rows);
         return rows;
     }
+
+    // Whether the key is the one the profile was sealed with. The check row is sealed like any
+    // value; a profile from before it was added is checked against its other rows instead.
+    bool KeyMatches() {
+        if (const auto check = ReadSealed(kKeyCheckName)) return IsKeyCheck(*check);
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "SELECT id, name FROM obscured WHERE id != ?1 LIMIT 64",
+                               -1, &raw, nullptr) != SQLITE_OK) {
+            return true;
+        }
+        const Statement s(raw);
+        BindBlob(s.get(), 1, kKeyCheckRow);
+        bool anyRow = false;
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            anyRow = true;
+            if (Unseal(nameKey, ColumnBlob(s.get(), 1), ColumnBlob(s.get(), 0))) return true;
+        }
+        return !anyRow;
+    }
+
+    void WriteKeyCheck() {
+        if (readOnly) return;
+        if (const auto check = ReadSealed(kKeyCheckName); check && IsKeyCheck(*check)) return;
+        // Not kept for a retry when it fails: the next start writes it.
+        std::string error;
+        TryWriteObscured(kKeyCheckName, std::string(kKeyCheckValue), error, &kKeyCheckRow);
+    }
+
+    static bool IsKeyCheck(const Bytes& plain) {
+        const std::optional<PrefValue> value = DecodeValue(plain);
+        return value && TypeOf(*value) == PrefType::String &&
+               std::get<std::string>(*value) == kKeyCheckValue;
+    }
+
+    std::optional<Bytes> ReadSealed(std::string_view key) {
+        const StatementUse s(obscuredGet);
+        BindBlob(s.get(), 1, kKeyCheckRow);
+        if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
+        return Unseal(valueKey, ColumnBlob(s.get(), 0), AsBytes(key));
+    }
 };
 
 ProfileDatabase::ProfileDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ProfileDatabase::~ProfileDatabase() {
     if (g_current == this) g_current = nullptr;
+    if (!impl_->db || impl_->readOnly) return;
+    impl_->SavePending();
+    if (const std::size_t lost = impl_->pendingPlain.size() + impl_->pendingObscured.size())
+        LogError("Profile: {} values could not be saved before the end of the run", lost);
+    impl_->Checkpoint();
 }
 
 ProfileDatabase::Options ProfileDatabase::Options::FromEnvironment() {
@@ -740,46 +1060,167 @@ std::unique_ptr<ProfileDatabase> ProfileDatabase::OpenInMemory() {
     return std::unique_ptr<ProfileDatabase>(new ProfileDatabase(std::move(impl)));
 }
 
+namespace {
+
+// Nothing of the profile on disk is touched: this run plays in memory and the player is told.
+std::unique_ptr<ProfileDatabase> InMemoryBecause(const std::string& why,
+                                                 std::unique_ptr<ProfileDatabase> db) {
+    LogError("Profile: {}; this run's profile is kept in memory only and is not saved", why);
+    return db;
+}
+
+}  // namespace
+
 std::unique_ptr<ProfileDatabase> ProfileDatabase::Open(const fs::path& dataDir,
                                                        const Options& options) {
     InitSodium();
+    const auto inMemory = [](const std::string& why) {
+        auto db = InMemoryBecause(why, OpenInMemory());
+        db->impl_->notice = Notice::InMemoryOnly;
+        return db;
+    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) {
-        LogError(
-            "Profile: cannot create the data directory {} ({}); this run's profile is kept in "
-            "memory only",
-            dataDir.string(), ec.message());
-        return OpenInMemory();
-    }
+    if (ec)
+        return inMemory("cannot create the data folder " + dataDir.string() + ": " + ec.message());
     const fs::path file = dataDir / kDatabaseName;
+    const fs::path keyFile = options.keyFile.empty() ? dataDir / kKeyFileName : options.keyFile;
+    if (const std::string problem = ForeignFileProblem(file); !problem.empty())
+        return inMemory(file.string() + " " + problem);
+    RemoveStrayKeyFiles(keyFile);
+    {
+        SecretKey probe{};
+        std::string problem;
+        const KeyFileState state = ReadKeyFile(keyFile, probe, problem);
+        sodium_memzero(probe.data(), probe.size());
+        if (state == KeyFileState::Refused)
+            return inMemory("the key file " + keyFile.string() + " " + problem);
+    }
+
+    Notice notice = Notice::None;
+    const fs::path wal = file.string() + kCompanionSuffixes[0];
+    // Told only once the file itself is found usable: a damaged file goes aside with its log.
+    const bool walGarbled = IsOwnFile(wal) && WalIsGarbled(wal);
+    if (IsOwnFile(file) && fs::file_size(file, ec) == 0 && !ec &&
+        !(IsOwnFile(wal) && fs::file_size(wal, ec) > 0 && !ec)) {
+        fs::path aside;
+        if (MoveFileAside(file, "empty", aside)) {
+            LogWarning("Profile: {} was empty (0 bytes); kept it as {} and started a new profile",
+                       file.string(), aside.string());
+            notice = Notice::ReplacedDamaged;
+        }
+    }
+
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     std::string reason;
-    const std::array<bool, 2> companionsBefore = CompanionsPresent(file);
+    std::array<bool, 2> companionsBefore = CompanionsPresent(file);
     Verdict verdict = impl->Attach(file.string(), reason);
     if (verdict == Verdict::Damaged) {
         impl->Close();
         fs::path aside;
-        if (!MoveDatabaseAside(file, companionsBefore, aside)) {
-            LogError(
-                "Profile: {} is damaged ({}) and cannot be moved aside; this run's profile is kept "
-                "in "
-                "memory only",
-                file.string(), reason);
-            return OpenInMemory();
-        }
+        if (!MoveDatabaseAside(file, companionsBefore, aside))
+            return inMemory(file.string() + " is damaged (" + reason +
+                            ") and cannot be moved aside");
         LogWarning("Profile: {} was damaged ({}); moved it aside as {} and started from defaults",
                    file.string(), reason, aside.string());
+        notice = Notice::ReplacedDamaged;
         verdict = impl->Attach(file.string(), reason);
     }
-    if (verdict != Verdict::Usable) {
-        LogError("Profile: cannot open {} ({}); this run's profile is kept in memory only",
-                 file.string(), reason);
-        return OpenInMemory();
+    if (verdict != Verdict::Usable) return inMemory("cannot open " + file.string() + ": " + reason);
+    if (walGarbled && notice == Notice::None) {
+        // Nothing has been written yet, so the log is still as it was found.
+        fs::path copy;
+        const bool kept = CopyFileAside(wal, "damaged", copy);
+        LogWarning(
+            "Profile: the log {} is damaged; the values saved last before this may be lost{}",
+            wal.string(), kept ? " (the log is kept as " + copy.string() + ")" : std::string());
+        notice = Notice::LogDamaged;
+    }
+
+    LoadedKey key = LoadOrCreateKey(keyFile, impl->CountObscuredRows());
+    if (key.refused) return inMemory(key.problem);
+    impl->SetKey(key.key);
+    if (!key.fresh && !impl->KeyMatches()) {
+        // Sealed with another install's key: reading on would show defaults and then overwrite
+        // the profile with them, so it is kept whole beside the new one.
+        impl->Close();
+        companionsBefore = CompanionsPresent(file);
+        fs::path aside;
+        if (!MoveDatabaseAside(file, companionsBefore, aside))
+            return inMemory(file.string() +
+                            " was sealed with another key and cannot be moved aside");
+        LogError(
+            "Profile: {} was sealed with another key than {}; kept it as {} and started a new "
+            "profile",
+            file.string(), keyFile.string(), aside.string());
+        notice = Notice::ReplacedOtherKey;
+        verdict = impl->Attach(file.string(), reason);
+        if (verdict != Verdict::Usable)
+            return inMemory("cannot open " + file.string() + ": " + reason);
+        impl->SetKey(key.key);
+    } else if (key.fresh && impl->CountObscuredRows() > 0) {
+        notice = Notice::KeyLost;
+    }
+    sodium_memzero(key.key.data(), key.key.size());
+    impl->WriteKeyCheck();
+    impl->notice = notice;
+    return std::unique_ptr<ProfileDatabase>(new ProfileDatabase(std::move(impl)));
+}
+
+std::unique_ptr<ProfileDatabase> ProfileDatabase::OpenReadOnly(const fs::path& dataDir,
+                                                               const Options& options,
+                                                               std::string& error) {
+    InitSodium();
+    const fs::path file = dataDir / kDatabaseName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        error = "there is no profile in " + dataDir.string();
+        return nullptr;
+    }
+    if (const std::string problem = ForeignFileProblem(file, true); !problem.empty()) {
+        error = file.string() + " " + problem;
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    impl->readOnly = true;
+    // Reading a log needs an index file beside it, which a read-only folder cannot take: a
+    // profile with a log is read from a private copy. Without one the file is read as it is.
+    fs::path source = file;
+    const fs::path wal = file.string() + kCompanionSuffixes[0];
+    if (fs::exists(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) > 0 && !ec) {
+        std::string pattern = (fs::temp_directory_path(ec) / "fifthwheel-dump-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = std::string("cannot make a scratch folder (") + std::strerror(errno) + ")";
+            return nullptr;
+        }
+        impl->scratch = pattern;
+        source = impl->scratch / kDatabaseName;
+        fs::copy_file(file, source, ec);
+        if (!ec) fs::copy_file(wal, source.string() + kCompanionSuffixes[0], ec);
+        if (ec) {
+            error = "cannot copy " + file.string() + ": " + ec.message();
+            return nullptr;
+        }
+    } else {
+        impl->uriOptions = "&immutable=1";
+    }
+    std::string reason;
+    if (impl->Attach(source.string(), reason) != Verdict::Usable) {
+        error = "cannot read " + file.string() + ": " + reason;
+        return nullptr;
     }
     const fs::path keyFile = options.keyFile.empty() ? dataDir / kKeyFileName : options.keyFile;
-    impl->SetKey(LoadOrCreateKey(keyFile, impl->CountObscuredRows()));
+    SecretKey key{};
+    std::string problem;
+    if (ReadKeyFile(keyFile, key, problem, true) != KeyFileState::Read) {
+        // The plain values still show; the obscured ones list as unreadable.
+        LogWarning("Profile: the key file {} {}; obscured values cannot be shown", keyFile.string(),
+                   problem.empty() ? "is missing" : problem);
+        crypto_kdf_keygen(key.data());
+    }
+    impl->SetKey(key);
     return std::unique_ptr<ProfileDatabase>(new ProfileDatabase(std::move(impl)));
 }
 
@@ -797,6 +1238,20 @@ ProfileDatabase& ProfileDatabase::Current() {
     return *fallback;
 }
 
+ProfileDatabase::Notice ProfileDatabase::OpenNotice() const {
+    return impl_->notice;
+}
+
+bool ProfileDatabase::SavesFailing() const {
+    return impl_->savesFailing;
+}
+
+void ProfileDatabase::SavePoint() {
+    if (impl_->readOnly) return;
+    impl_->SavePending();
+    impl_->Checkpoint();
+}
+
 const fs::path& ProfileDatabase::File() const {
     return impl_->file;
 }
@@ -806,6 +1261,8 @@ sqlite3* ProfileDatabase::SqliteHandle() {
 }
 
 std::optional<PrefValue> ProfileDatabase::ReadPlain(std::string_view key, PrefType type) {
+    if (const PrefValue* pending = impl_->Pending(false, key))
+        return TypeOf(*pending) == type ? std::optional<PrefValue>(*pending) : std::nullopt;
     const StatementUse s(impl_->plainGet);
     BindText(s.get(), 1, key);
     const int rc = sqlite3_step(s.get());
@@ -828,20 +1285,20 @@ std::optional<PrefValue> ProfileDatabase::ReadPlain(std::string_view key, PrefTy
 }
 
 void ProfileDatabase::WritePlain(std::string_view key, const PrefValue& value) {
-    const StatementUse s(impl_->plainPut);
-    BindText(s.get(), 1, key);
-    sqlite3_bind_int(s.get(), 2, static_cast<int>(TypeOf(value)));
-    BindPlainValue(s.get(), 3, value);
-    impl_->Write(impl_->plainPut, key);
+    assert(TypeOf(value) <= PrefType::Float && "the plain store keeps strings, ints and floats");
+    impl_->Write(false, key, value);
 }
 
 bool ProfileDatabase::HasPlainKey(std::string_view key) {
+    if (impl_->Pending(false, key)) return true;
     const StatementUse s(impl_->plainHas);
     BindText(s.get(), 1, key);
     return sqlite3_step(s.get()) == SQLITE_ROW;
 }
 
 std::optional<PrefValue> ProfileDatabase::ReadObscured(std::string_view key, PrefType type) {
+    if (const PrefValue* pending = impl_->Pending(true, key))
+        return TypeOf(*pending) == type ? std::optional<PrefValue>(*pending) : std::nullopt;
     const StatementUse s(impl_->obscuredGet);
     const RowId id = impl_->RowIdOf(key);
     BindBlob(s.get(), 1, id);
@@ -872,21 +1329,11 @@ std::optional<PrefValue> ProfileDatabase::ReadObscured(std::string_view key, Pre
 }
 
 void ProfileDatabase::WriteObscured(std::string_view key, const PrefValue& value) {
-    const RowId id = impl_->RowIdOf(key);
-    // Both nonces in one request: each request for randomness is a system call.
-    std::array<unsigned char, 2 * kNonceBytes> nonces;
-    randombytes_buf(nonces.data(), nonces.size());
-    const Bytes name = Seal(impl_->nameKey, nonces.data(), AsBytes(key), id);
-    const Bytes sealed =
-        Seal(impl_->valueKey, nonces.data() + kNonceBytes, EncodeValue(value), AsBytes(key));
-    const StatementUse s(impl_->obscuredPut);
-    BindBlob(s.get(), 1, id);
-    BindBlob(s.get(), 2, name);
-    BindBlob(s.get(), 3, sealed);
-    impl_->Write(impl_->obscuredPut, key);
+    impl_->Write(true, key, value);
 }
 
 bool ProfileDatabase::HasObscuredKey(std::string_view key) {
+    if (impl_->Pending(true, key)) return true;
     const StatementUse s(impl_->obscuredHas);
     const RowId id = impl_->RowIdOf(key);
     BindBlob(s.get(), 1, id);
@@ -907,6 +1354,7 @@ std::vector<PrefEntry> ProfileDatabase::ListObscured() {
     const StatementUse s(impl_->obscuredList);
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
         const ByteView id = ColumnBlob(s.get(), 0);
+        if (std::ranges::equal(id, kKeyCheckRow)) continue;
         const std::optional<Bytes> name = Unseal(impl_->nameKey, ColumnBlob(s.get(), 1), id);
         if (!name) {
             entries.push_back({Hex(id), false, std::nullopt});
@@ -926,6 +1374,14 @@ std::vector<PrefEntry> ProfileDatabase::ListObscured() {
 
 PrefType TypeOf(const PrefValue& value) {
     return static_cast<PrefType>(value.index() + 1);
+}
+
+std::vector<unsigned char> EncodeStoredValue(const PrefValue& value) {
+    return EncodeValue(value);
+}
+
+std::optional<PrefValue> DecodeStoredValue(std::span<const unsigned char> bytes) {
+    return DecodeValue(bytes);
 }
 
 const char* TypeName(PrefType type) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,6 +40,11 @@ PrefType TypeOf(const PrefValue& value);
 /// "string", "int", "float", "long", "bool", "vec3" or "quat".
 const char* TypeName(PrefType type);
 
+/// The bytes an obscured value is sealed as: its type, then its payload, little-endian.
+std::vector<unsigned char> EncodeStoredValue(const PrefValue& value);
+/// The value of unsealed bytes; nothing when they are not a value of any type.
+std::optional<PrefValue> DecodeStoredValue(std::span<const unsigned char> bytes);
+
 /// One stored row, decoded for the profile dump.
 struct PrefEntry {
     /// The key name; the row id in hex when the name itself cannot be unsealed.
@@ -49,7 +55,9 @@ struct PrefEntry {
 };
 
 /// The profile file and its key. Used from the main thread only. Every write is its own committed
-/// transaction, so a value survives a killed process as soon as the write returns.
+/// transaction, so a value survives a killed process as soon as the write returns. Only regular
+/// files of this user in the data folder, and the key file given, are ever created, moved aside
+/// or replaced; anything else found there makes the run keep its profile in memory.
 class ProfileDatabase {
   public:
     struct Options {
@@ -64,6 +72,11 @@ class ProfileDatabase {
     /// the profile lives in memory for this run. Both are logged.
     static std::unique_ptr<ProfileDatabase> Open(const std::filesystem::path& dataDir,
                                                  const Options& options = {});
+    /// Opens the profile in `dataDir` for reading only: nothing is created, moved or written, and
+    /// a read-only folder is fine. nullptr, with `error` saying why, when there is no profile.
+    static std::unique_ptr<ProfileDatabase> OpenReadOnly(const std::filesystem::path& dataDir,
+                                                         const Options& options,
+                                                         std::string& error);
     /// A profile in memory with a key of its own, gone at the end of the run.
     static std::unique_ptr<ProfileDatabase> OpenInMemory();
 
@@ -82,6 +95,28 @@ class ProfileDatabase {
     /// The open connection, for the tables other facilities keep beside the profile's (each
     /// write its own committed transaction, as here). Valid while the database is.
     sqlite3* SqliteHandle();
+
+    /// What the player should be told about how the profile was opened.
+    enum class Notice {
+        None,
+        /// The profile on disk could not be used; this run's progress is not saved.
+        InMemoryOnly,
+        /// The file was damaged or empty: it is kept aside and a new profile started.
+        ReplacedDamaged,
+        /// The file was sealed with another key: it is kept aside and a new profile started.
+        ReplacedOtherKey,
+        /// The key was lost: money and progress read as defaults.
+        KeyLost,
+        /// The log was damaged: the last values saved before may be lost.
+        LogDamaged,
+    };
+    Notice OpenNotice() const;
+    /// A write could not be saved (a full disk); it is kept for this run and saved again at the
+    /// next write or save point.
+    bool SavesFailing() const;
+    /// Saves what could not be saved before and folds the log into the file, so the file alone
+    /// holds the profile. The game calls it where it saves the drive.
+    void SavePoint();
 
     /// The plain value under `key` when it is stored with type `type`.
     std::optional<PrefValue> ReadPlain(std::string_view key, PrefType type);

@@ -287,13 +287,30 @@ struct TrafficSystem::Impl {
         return nearIds;
     }
 
+    // The cell numbers saturate far from the roads (a position read back as 1e11), so the loops
+    // count in 64 bits; a range of more cells than the grid holds walks the grid instead.
     template <typename Fn>
     void VisitCells(const Vec3& p, float radius, Fn fn) const {
-        const int x0 = CellOf(p.x - radius), x1 = CellOf(p.x + radius);
-        const int z0 = CellOf(p.z - radius), z1 = CellOf(p.z + radius);
-        for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) {
-                auto it = grid.find(CellKey(x, z));
+        if (!std::isfinite(p.x) || !std::isfinite(p.z) || !std::isfinite(radius)) return;
+        const std::int64_t x0 = CellOf(p.x - radius), x1 = CellOf(p.x + radius);
+        const std::int64_t z0 = CellOf(p.z - radius), z1 = CellOf(p.z + radius);
+        if (x1 < x0 || z1 < z0) return;
+        const auto inRange = [&](std::int64_t x, std::int64_t z) {
+            return x >= x0 && x <= x1 && z >= z0 && z <= z1;
+        };
+        if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(z1 - z0 + 1) >
+            static_cast<double>(grid.size())) {
+            for (const auto& [key, points] : grid) {
+                const auto x = static_cast<std::int32_t>(key >> 32);
+                const auto z = static_cast<std::int32_t>(key & 0xffffffffu);
+                if (!inRange(x, z)) continue;
+                for (const CellPoint& c : points) fn(c);
+            }
+            return;
+        }
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t z = z0; z <= z1; ++z) {
+                auto it = grid.find(CellKey(static_cast<int>(x), static_cast<int>(z)));
                 if (it == grid.end()) continue;
                 for (const CellPoint& c : it->second) fn(c);
             }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -526,14 +528,16 @@ TEST_F(PrefsStoreTest, DamagedOrForeignFileIsMovedAsideAndTheProfileStartsFromDe
     }
 }
 
-TEST_F(PrefsStoreTest, EmptyFileBecomesANewProfile) {
+TEST_F(PrefsStoreTest, EmptyFileIsKeptAsideAndANewProfileStartedWithAMessage) {
     WriteFileBytes(DatabaseFile(), "");
-    Reopen();
+    ProfileDatabase& db = Reopen();
+    EXPECT_EQ(log_.CountMentioning("was empty"), 1);
+    EXPECT_EQ(FilesStartingWith(dir_, "profile.db.empty-").size(), 1u);
+    EXPECT_EQ(db.OpenNotice(), ProfileDatabase::Notice::ReplacedDamaged);
     PlainPrefs::SetInt("width", 1920);
     Reopen();
     EXPECT_EQ(PlainPrefs::GetInt("width", 0), 1920);
-    EXPECT_TRUE(FilesStartingWith(dir_, "profile.db.damaged-").empty());
-    EXPECT_TRUE(log_.warnings.empty());
+    EXPECT_EQ(db_->OpenNotice(), ProfileDatabase::Notice::None);
 }
 
 TEST_F(PrefsStoreTest, KeyFileIsMadeOnFirstRunForTheOwnerOnly) {
@@ -721,6 +725,367 @@ TEST_F(PrefsStoreTest, KilledWriterLosesNoWriteThatReturned) {
                 << "slot " << slot << ": stored " << *stored << ", reported " << reported;
         }
     }
+}
+
+// What is found where the profile or its key should be; none of it is the game's to move.
+struct ForeignCase {
+    const char* what;
+    // Makes the thing at `path`; `dir` is a scratch folder beside it.
+    std::function<void(const fs::path& path, const fs::path& dir)> make;
+    bool isKey;
+};
+
+TEST_F(PrefsStoreTest, WhatIsNotAPlainFileOfTheGameIsLeftAloneAndTheRunPlaysInMemory) {
+    const std::vector<ForeignCase> cases{
+        {"a device node as the key",
+         [](const fs::path& p, const fs::path&) {
+             ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         },
+         true},
+        {"a folder as the key", [](const fs::path& p, const fs::path&) { fs::create_directory(p); },
+         true},
+        {"a dangling link as the key",
+         [](const fs::path& p, const fs::path& dir) { fs::create_symlink(dir / "gone.key", p); },
+         true},
+        {"a link to a key elsewhere",
+         [](const fs::path& p, const fs::path& dir) {
+             WriteFileBytes(dir / "real.key", std::string(32, 'k'));
+             fs::create_symlink(dir / "real.key", p);
+         },
+         true},
+        {"a pipe as the key", [](const fs::path& p, const fs::path&) { mkfifo(p.c_str(), 0600); },
+         true},
+        {"a document as the key",
+         [](const fs::path& p, const fs::path&) { WriteFileBytes(p, std::string(5000, 'd')); },
+         true},
+        {"a folder as the profile",
+         [](const fs::path& p, const fs::path&) { fs::create_directory(p); }, false},
+        {"a link as the profile",
+         [](const fs::path& p, const fs::path& dir) {
+             WriteFileBytes(dir / "other.db", "");
+             fs::create_symlink(dir / "other.db", p);
+         },
+         false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        dir_ = root_ / ("case" + std::to_string(i));
+        const fs::path scratch = root_ / ("scratch" + std::to_string(i));
+        fs::create_directories(dir_);
+        fs::create_directories(scratch);
+        const fs::path path =
+            cases[i].isKey ? root_ / ("given" + std::to_string(i) + ".key") : DatabaseFile();
+        cases[i].make(path, scratch);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        log_.warnings.clear();
+
+        ProfileDatabase::Options options;
+        if (cases[i].isKey) options.keyFile = path;
+        ProfileDatabase& db = Reopen(options);
+        EXPECT_TRUE(db.File().empty()) << "the profile must not be used with this key";
+        EXPECT_EQ(db.OpenNotice(), ProfileDatabase::Notice::InMemoryOnly);
+        EXPECT_EQ(log_.CountMentioning("memory only"), 1);
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_TRUE(FilesStartingWith(path.parent_path(), path.filename().string() + ".").empty());
+        // The play goes on, in memory.
+        ObscuredPrefs::SetFloat("s5sad342kksd", 12.f);
+        EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 12.f);
+        Close();
+    }
+}
+
+// A key the player cannot read (its mode, as another user sees it) is an error for this run, not
+// a lost key: nothing is made in its place and the profile is left as it is.
+TEST_F(PrefsStoreTest, AKeyThatCannotBeReadIsReportedAndNeverReplaced) {
+    Reopen();
+    ObscuredPrefs::SetFloat("s5sad342kksd", 5.f);
+    Close();
+    // Root reads any file, so under root the game plays as "nobody".
+    const bool root = geteuid() == 0;
+    const uid_t player = root ? 65534 : getuid();
+    for (const fs::path& p : {root_, dir_, DatabaseFile(), KeyFile()}) {
+        if (root) {
+            ASSERT_EQ(chown(p.c_str(), player, player), 0);
+        }
+    }
+    fs::permissions(root_, fs::perms::owner_all);
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0000), 0);
+    const std::string keyBefore = ReadFileBytes(KeyFile());
+    const std::string fileBefore = ReadFileBytes(DatabaseFile());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(player) != 0 || setuid(player) != 0)) _exit(10);
+        std::vector<std::string> errors;
+        SetLogSink([&](LogLevel level, std::string_view text) {
+            if (level >= LogLevel::Error) errors.emplace_back(text);
+        });
+        auto db = ProfileDatabase::Open(dir_);
+        int code = 0;
+        if (!db->File().empty()) code |= 1;
+        if (db->OpenNotice() != ProfileDatabase::Notice::InMemoryOnly) code |= 2;
+        if (errors.size() != 1 || errors[0].find("Permission denied") == std::string::npos)
+            code |= 4;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 file used, 2 no notice, 4 not logged once";
+    EXPECT_EQ(ReadFileBytes(KeyFile()), keyBefore);
+    EXPECT_EQ(ReadFileBytes(DatabaseFile()), fileBefore);
+    EXPECT_TRUE(FilesStartingWith(dir_, "profile.key.").empty());
+    // Readable again, by its owner, the profile is all there.
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0600), 0);
+    for (const fs::path& p : {root_, dir_, DatabaseFile(), KeyFile()}) {
+        if (root) {
+            ASSERT_EQ(chown(p.c_str(), getuid(), getgid()), 0);
+        }
+    }
+    Reopen();
+    EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f);
+}
+
+// The id of the key-check row: the only obscured row of a new profile.
+Blob KeyCheckRow(const fs::path& file) {
+    const auto rows = RawFile(file).ObscuredRows();
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? Blob() : rows[0][0];
+}
+
+TEST_F(PrefsStoreTest, WrongKeyIsReportedAndTheProfileKeptWholeAside) {
+    for (const bool oldFormat : {false, true}) {
+        SCOPED_TRACE(oldFormat ? "a profile from before the key check" : "a profile with it");
+        dir_ = root_ / (oldFormat ? "old" : "new");
+        Reopen();
+        Close();
+        const Blob check = KeyCheckRow(DatabaseFile());
+        Reopen();
+        ObscuredPrefs::SetFloat("s5sad342kksd", 5.f);
+        PlainPrefs::SetString("kl33440ddo", "Low");
+        Close();
+        if (oldFormat) {
+            RawFile raw(DatabaseFile());
+            std::string hex;
+            for (unsigned char b : check) hex += fmt::format("{:02x}", b);
+            raw.Exec("DELETE FROM obscured WHERE id = x'" + hex + "'");
+        }
+        const std::string rightKey = ReadFileBytes(KeyFile());
+        Reopen();  // the right key opens the profile, old or new
+        EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f);
+        EXPECT_EQ(db_->OpenNotice(), ProfileDatabase::Notice::None);
+        Close();
+        if (oldFormat) {
+            RawFile raw(DatabaseFile());
+            std::string hex;
+            for (unsigned char b : check) hex += fmt::format("{:02x}", b);
+            raw.Exec("DELETE FROM obscured WHERE id = x'" + hex + "'");
+        }
+
+        WriteFileBytes(KeyFile(), std::string(32, 'w'));
+        log_.warnings.clear();
+        ProfileDatabase& db = Reopen();
+        EXPECT_EQ(log_.CountMentioning("another key"), 1);
+        EXPECT_EQ(db.OpenNotice(), ProfileDatabase::Notice::ReplacedOtherKey);
+        EXPECT_FALSE(db.File().empty());
+        EXPECT_EQ(PlainPrefs::GetString("kl33440ddo", "High"), "High");
+        const std::vector<fs::path> aside = FilesStartingWith(dir_, "profile.db.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        Close();
+
+        // The copy kept aside opens with the right key, every value intact.
+        const fs::path restored = root_ / (oldFormat ? "restored-old" : "restored-new");
+        fs::create_directories(restored);
+        fs::copy_file(aside[0], restored / "profile.db");
+        WriteFileBytes(restored / "profile.key", rightKey);
+        fs::permissions(restored / "profile.key", fs::perms::owner_read | fs::perms::owner_write);
+        dir_ = restored;
+        Reopen();
+        EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f);
+        EXPECT_EQ(PlainPrefs::GetString("kl33440ddo", "High"), "Low");
+        Close();
+    }
+}
+
+TEST_F(PrefsStoreTest, TemporaryKeyFilesOfStoppedStartsAreRemoved) {
+    const fs::path stray = dir_ / "profile.key.new-99999999";
+    const fs::path unrelated = dir_ / "profile.key.new-notes";
+    WriteFileBytes(stray, std::string(32, 's'));
+    WriteFileBytes(unrelated, "mine");
+    Reopen();
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_EQ(fs::file_size(KeyFile()), 32u);
+}
+
+// Leaves the profile as a killed game does: its log not folded into the file.
+void WriteAndDie(const fs::path& dir, const std::function<void()>& writes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = ProfileDatabase::Open(dir);
+        ProfileDatabase::SetCurrent(db.get());
+        writes();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(PrefsStoreTest, GarbledLogIsReportedAndKeptAndLosesOnlyWhatCameAfterTheLastSavePoint) {
+    WriteAndDie(dir_, [] {
+        ObscuredPrefs::SetFloat("s5sad342kksd", 5.f);
+        ProfileDatabase::Current().SavePoint();
+        PlainPrefs::SetString("kl33440ddo", "Low");
+        PlainPrefs::SetString("lang", "en");
+    });
+    const fs::path wal = DatabaseFile().string() + "-wal";
+    std::string log = ReadFileBytes(wal);
+    ASSERT_GT(log.size(), 2u * 4096u);
+    log[32 + 24 + 100] ^= 0x55;  // inside the first frame's page
+    WriteFileBytes(wal, log);
+
+    ProfileDatabase& db = Reopen();
+    EXPECT_EQ(log_.CountMentioning("is damaged"), 1);
+    EXPECT_EQ(db.OpenNotice(), ProfileDatabase::Notice::LogDamaged);
+    const std::vector<fs::path> copies = FilesStartingWith(dir_, "profile.db-wal.damaged-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(copies[0]), log);
+    EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f) << "saved before the log";
+}
+
+TEST_F(PrefsStoreTest, LogCutShortByAKillIsNotReported) {
+    WriteAndDie(dir_, [] {
+        for (int i = 0; i < 20; ++i) PlainPrefs::SetInt("width", i);
+    });
+    const fs::path wal = DatabaseFile().string() + "-wal";
+    fs::resize_file(wal, fs::file_size(wal) - 1000);
+    ProfileDatabase& db = Reopen();
+    EXPECT_TRUE(log_.warnings.empty()) << log_.warnings.front();
+    EXPECT_EQ(db.OpenNotice(), ProfileDatabase::Notice::None);
+    EXPECT_EQ(PlainPrefs::GetInt("width", -1), 18);
+}
+
+TEST_F(PrefsStoreTest, LogStaysSmallAndASavePointLeavesTheWholeProfileInTheFile) {
+    Reopen();
+    std::uintmax_t largest = 0;
+    const fs::path wal = DatabaseFile().string() + "-wal";
+    for (int i = 0; i < 3000; ++i) {
+        PlainPrefs::SetString("filler" + std::to_string(i % 300), std::string(64, 'a' + i % 26));
+        ObscuredPrefs::SetInt("ppsapd324x", i);
+        largest = std::max(largest, fs::file_size(wal));
+    }
+    EXPECT_LE(largest, 256u * 1024u);
+    db_->SavePoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    // The file alone, without its log, holds everything.
+    const fs::path copy = root_ / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(DatabaseFile(), copy / "profile.db");
+    fs::copy_file(KeyFile(), copy / "profile.key");
+    dir_ = copy;
+    Reopen();
+    EXPECT_EQ(ObscuredPrefs::GetInt("ppsapd324x", 0), 2999);
+}
+
+// A disk that is full until `room` is called: the child's file size limit stands in for it.
+TEST_F(PrefsStoreTest, WritesThatFailOnAFullDiskAreKeptAndSavedWhenThereIsRoomAgain) {
+    Reopen();
+    PlainPrefs::SetString("kl33440ddo", "Low");
+    db_->SavePoint();
+    Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        std::vector<std::string> errors;
+        SetLogSink([&](LogLevel level, std::string_view text) {
+            if (level >= LogLevel::Error) errors.emplace_back(text);
+        });
+        auto db = ProfileDatabase::Open(dir_);
+        ProfileDatabase::SetCurrent(db.get());
+        const rlimit full{static_cast<rlim_t>(fs::file_size(DatabaseFile())),
+                          static_cast<rlim_t>(RLIM_INFINITY)};
+        setrlimit(RLIMIT_FSIZE, &full);
+        int code = 0;
+        for (int i = 0; i < 200; ++i) {
+            ObscuredPrefs::SetFloat("s5sad342kksd", static_cast<float>(i));
+            PlainPrefs::SetString("filler" + std::to_string(i), std::string(200, 'f'));
+            db->SavePoint();
+        }
+        if (!db->SavesFailing()) code |= 1;
+        if (ObscuredPrefs::GetFloat("s5sad342kksd", 0.f) != 199.f) code |= 2;
+        if (PlainPrefs::GetString("filler150") != std::string(200, 'f')) code |= 4;
+        if (errors.size() != 1) code |= 8;
+        const rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &room);
+        PlainPrefs::SetInt("width", 1);
+        if (db->SavesFailing()) code |= 16;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 not failing, 2/4 value lost in memory, "
+                                         "8 not logged once, 16 not saved again";
+    Reopen();
+    EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 0.f), 199.f);
+    EXPECT_EQ(PlainPrefs::GetString("filler150"), std::string(200, 'f'));
+    EXPECT_EQ(PlainPrefs::GetString("kl33440ddo", "High"), "Low");
+}
+
+TEST_F(PrefsStoreTest, ReadingOnlyCreatesAndChangesNothing) {
+    std::string error;
+    EXPECT_EQ(ProfileDatabase::OpenReadOnly(root_ / "nowhere", {}, error), nullptr);
+    EXPECT_NE(error.find("no profile"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+
+    WriteAndDie(dir_, [] {
+        ObscuredPrefs::SetFloat("s5sad342kksd", 5.f);
+        PlainPrefs::SetString("lang", "en");
+    });
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        before[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    {
+        auto db = ProfileDatabase::OpenReadOnly(dir_, {}, error);
+        ASSERT_NE(db, nullptr) << error;
+        ProfileDatabase::SetCurrent(db.get());
+        EXPECT_EQ(ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f), 5.f);
+        EXPECT_EQ(PlainPrefs::GetString("lang"), "en");
+        ProfileDatabase::SetCurrent(nullptr);
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        after[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    EXPECT_EQ(after, before);
+
+    // A folder its reader cannot write to: under root, "nobody" reads the profile.
+    if (geteuid() != 0) return;
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+    ASSERT_EQ(chmod(KeyFile().c_str(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        auto db = ProfileDatabase::OpenReadOnly(dir_, {}, error);
+        if (!db) _exit(1);
+        ProfileDatabase::SetCurrent(db.get());
+        const bool read = ObscuredPrefs::GetFloat("s5sad342kksd", 10000.f) == 5.f &&
+                          PlainPrefs::GetString("lang") == "en";
+        ProfileDatabase::SetCurrent(nullptr);
+        _exit(read ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened, 2: values not read";
 }
 
 }  // namespace

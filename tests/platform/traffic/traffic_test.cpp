@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/spline.h"
 #include "platform/engine_fixture.h"
@@ -76,6 +77,24 @@ TEST_F(TrafficTest, CarsSpawnAroundTheSpawnerOnTheRoad) {
     // The count stays put while nothing leaves.
     Frames(60);
     EXPECT_EQ(traffic().DrivingVehicles().size(), 8u);
+}
+
+TEST_F(TrafficTest, ASpawnerFarOutsideTheWorldFindsNoRoadAndDoesNotHang) {
+    test::MakeTrafficRoad({{0, 0, 0}, {2000, 0, 0}}, "Highway");
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Vec3& far : {Vec3(1e11f, 0, 1e11f), Vec3(-3e38f, 0, 3e38f), Vec3(inf, 0, 0),
+                            Vec3(std::nanf(""), 0, 5)}) {
+        SCOPED_TRACE(far.x);
+        GameObject& o = Spawner(far, 8, 0, 250, 300).gameObject();
+        Frames(3);
+        EXPECT_TRUE(traffic().DrivingVehicles().empty());
+        Destroy(&o);
+        Frames(1);
+    }
+    // A spawner whose reach covers the whole grid still finds the road.
+    Spawner(Vec3(1000, 0, 0), 4, 0, 3e7f, 3e7f);
+    Frames(5);
+    EXPECT_EQ(traffic().DrivingVehicles().size(), 4u);
 }
 
 TEST_F(TrafficTest, VehiclesKeepTheirLaneThroughBendsAndTrailersFollow) {
