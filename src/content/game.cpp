@@ -45,11 +45,11 @@
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
 #include "vehicle/keyboard_controls.h"
+#include "vehicle/ligtning.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
-#include "vehicle/vehicle_camera_controller.h"
-#include "vehicle/ligtning.h"
 #include "vehicle/tunnel_enter_exit.h"
+#include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/weather_ts.h"
 #include "vehicle/wiper_switch.h"
 

@@ -76,8 +76,7 @@ void CameraAttachTo::OnEnter(platform::Transform& camera, platform::Transform* t
     attachTarget = platform::Child(truck, paths::kEyePoint);
     mirror = platform::Child(truck, paths::kMirrorRight);
     if (auto* lens = camera.gameObject().GetComponent<platform::Camera>())
-        lens->cullingMask =
-            lm & ~platform::LayerBit(platform::VehicleSettings::Get().vehicleLayer);
+        lens->cullingMask = lm & ~platform::LayerBit(platform::VehicleSettings::Get().vehicleLayer);
     if (mx == 0)
         if (GameObject* m = mirror.get()) mx = m->transform().localPosition().x;
     m_orbitX = m_orbitY = 0;
@@ -93,8 +92,8 @@ void CameraAttachTo::OnLeave(platform::Transform& camera, platform::Transform* t
 
 void CameraAttachTo::Configure(platform::Transform& /*camera*/, GameObject* truck, bool inside) {
     platform::SetActive(platform::Child(truck, paths::kInterior), inside);
-    if (auto* joint = platform::ChildComponent<platform::ConfigurableJoint>(truck,
-                                                                             paths::kChassisHead)) {
+    if (auto* joint =
+            platform::ChildComponent<platform::ConfigurableJoint>(truck, paths::kChassisHead)) {
         joint->SetAngularYZDrive(inside ? kInsideRollYaw : kOutsideRollYaw);
         joint->SetAngularXDrive(inside ? kInsidePitch : kOutsidePitch);
     }

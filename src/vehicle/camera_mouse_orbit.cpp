@@ -104,9 +104,8 @@ float CameraMouseOrbit::ClearDistance(const platform::Transform& target, const V
     // A sphere swept from the truck to the camera, probed by its centre line and four lines on its
     // rim; solid scenery only (not the truck, traffic or trigger volumes).
     const Vec3 dir = along / length;
-    const Vec3 side = glm::normalize(glm::cross(std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0)
-                                                                         : Vec3(0, 1, 0),
-                                                dir));
+    const Vec3 side =
+        glm::normalize(glm::cross(std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0), dir));
     const Vec3 up = glm::cross(dir, side);
     const std::uint32_t solid = platform::LayerMask(
         {"Default", "Road", "Ground", "World", "Props", "Buildings", "Tree", "FarPlane"});
@@ -171,7 +170,8 @@ void CameraMouseOrbit::Update(platform::Transform& camera, platform::Transform* 
     const float full = glm::distance(pivot, wanted);
     // In fast, so it never goes through, and back out slowly once the way is clear.
     if (m_clearDistance <= 0 || m_clearDistance > full) m_clearDistance = full;
-    m_clearDistance = platform::Lerp(m_clearDistance, clear, dt * (clear < m_clearDistance ? 15 : 2));
+    m_clearDistance =
+        platform::Lerp(m_clearDistance, clear, dt * (clear < m_clearDistance ? 15 : 2));
     m_clearDistance = std::min(m_clearDistance, clear + collisionRadius);
     camera.SetPosition(full > 1e-3f ? pivot + (wanted - pivot) * (m_clearDistance / full) : wanted);
 }

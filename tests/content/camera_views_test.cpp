@@ -40,7 +40,9 @@ class CameraViewsTest : public GameSceneTest {
     }
     GameObject& Get(std::string_view path) { return engine.scene().Require(path); }
     bool Shown(std::string_view path) { return Get(path).activeInHierarchy(); }
-    std::string Label() { return Get(paths::kDashboardCameraButtonText).RequireComponent<platform::Text>().text; }
+    std::string Label() {
+        return Get(paths::kDashboardCameraButtonText).RequireComponent<platform::Text>().text;
+    }
     void Tap(std::string_view path) {
         Touch(1, path, true);
         Frames(1);
@@ -184,7 +186,8 @@ TEST_F(CameraViewsTest, TheChaseViewSeesTheLaneFiftyMetresAheadOverTheCab) {
         const bool blocked = platform::Physics()->Raycast(
             eye, glm::normalize(towards), glm::length(towards), hit,
             platform::LayerBit(platform::VehicleSettings::Get().vehicleLayer));
-        EXPECT_FALSE(blocked) << ahead << " m ahead is behind " << hit.collider->gameObject().Path();
+        EXPECT_FALSE(blocked) << ahead << " m ahead is behind "
+                              << hit.collider->gameObject().Path();
     }
 }
 

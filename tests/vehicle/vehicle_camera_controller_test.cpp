@@ -29,8 +29,8 @@ TEST_P(ChaseViewTest, TheCameraHoldsBehindTheTruckFurtherWithATrailer) {
     const Vec3 local = Truck()->transform().InverseTransformPoint(camera.position());
     EXPECT_LT(local.z, -0.8f * back);
     // On a boom from 3.2 m over the truck, tilted down about 15°.
-    EXPECT_NEAR(glm::distance(camera.position(), Truck()->transform().position() +
-                                                     Vec3(0, vcc.mouseOrbit.height, 0)),
+    EXPECT_NEAR(glm::distance(camera.position(),
+                              Truck()->transform().position() + Vec3(0, vcc.mouseOrbit.height, 0)),
                 back, 0.1f);
     EXPECT_GT(local.y, vcc.mouseOrbit.height + back * 0.2f);
 }

@@ -1122,7 +1122,8 @@ struct SceneRenderer::Impl {
         MaterialLook look;
         look.detail = m.GetTexture("_DetailAlbedoMap");
         // The gloss map scale scales the material's smoothness, as it scales a smoothness map's.
-        const float smoothness = m.GetFloat("_Glossiness", m.HasProperty("_GlossMapScale") ? 1.f : 0.5f);
+        const float smoothness =
+            m.GetFloat("_Glossiness", m.HasProperty("_GlossMapScale") ? 1.f : 0.5f);
         look.gloss = Clamp01(smoothness * m.GetFloat("_GlossMapScale", 1.f));
         // A strong occlusion keeps ambient light out of the surface's crevices.
         look.occlusion = 1.f - 0.5f * Clamp01(m.GetFloat("_OcclusionStrength", 0.f));
