@@ -2,7 +2,6 @@
 
 #include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
-#include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
@@ -82,9 +81,7 @@ void Ligtning::Thunder() {
     const std::size_t pick = platform::GlobalRandom().Value() > 0.5f ? 0 : 1;
     if (pick >= strikeSound.size() || !strikeSound[pick]) {
         // Too few thunder clips in the scene: the strike stays silent.
-        if (platform::ReportMissingOnce(gameObject().Path(), "has too few thunder clips"))
-            platform::LogWarning("lightning: {} thunder clips, clip {} asked for",
-                                 strikeSound.size(), pick);
+        platform::ReportMissingOnce(gameObject().Path(), "has too few thunder clips");
         return;
     }
     source->SetClip(strikeSound[pick]);

@@ -103,6 +103,12 @@ void WeatherTs::StartShower() {
     Tick();
 }
 
+bool WeatherTs::OnMessage(std::string_view method, std::string_view /*argument*/) {
+    if (method != "StartShower") return false;
+    StartShower();
+    return true;
+}
+
 void WeatherTs::ShowRain(bool shown) {
     if (platform::RainEffect* rain = rainParticle.get()) rain->gameObject().SetActive(shown);
     if (Ligtning* l = ligtning.get()) l->gameObject().SetActive(shown);

@@ -5,6 +5,7 @@
 // the wipers at the step the dashboard's wiper switch holds (the switch on this object).
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -71,6 +72,8 @@ class WeatherTs final : public platform::ComponentOf<WeatherTs> {
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// "StartShower".
+    bool OnMessage(std::string_view method, std::string_view argument) override;
 
   private:
     platform::Task WeatherClock();

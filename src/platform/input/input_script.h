@@ -64,7 +64,9 @@ enum class ScriptVerb {
     PadConnect,
     PadDisconnect,
     PadAxis,
-    PadButton
+    PadButton,
+    /// A message to the object at the path, as an animation event sends one (demos, tests).
+    Send
 };
 enum class ScriptAction { Down, Up, Press, Move };
 
@@ -73,7 +75,7 @@ struct ScriptEvent {
     int line = 0;  ///< 1-based line in the script text
     ScriptVerb verb = ScriptVerb::Click;
     std::string path;                        ///< click, hold, release, drag, type
-    std::string text;                        ///< type
+    std::string text;                        ///< type; send: the message
     Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
     float value = 0;                         ///< drag seconds; tilt x; pad axis value
     Key key = Key::Count;                    ///< key
