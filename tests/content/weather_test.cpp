@@ -41,7 +41,9 @@ class WeatherTest : public GameSceneTest {
     bool Shown(std::string_view path) { return Get(path).activeInHierarchy(); }
     WeatherTs& Weather() { return Get(paths::kWeather).RequireComponent<WeatherTs>(); }
     Ligtning& Flash() { return Get(paths::kLigtning).RequireComponent<Ligtning>(); }
-    platform::RainEffect& Rain() { return Get(paths::kRain).RequireComponent<platform::RainEffect>(); }
+    platform::RainEffect& Rain() {
+        return Get(paths::kRain).RequireComponent<platform::RainEffect>();
+    }
     platform::SkyController& Sky() {
         return Get(paths::kSkyDome).RequireComponent<platform::SkyController>();
     }
@@ -49,7 +51,9 @@ class WeatherTest : public GameSceneTest {
         auto* vc = platform::FindComponent<platform::VehicleController>();
         return *platform::Child(&vc->gameObject(), part);
     }
-    void SetWipers(int speed) { Get(paths::kWeather).RequireComponent<WiperSwitch>().wiperSpeed = speed; }
+    void SetWipers(int speed) {
+        Get(paths::kWeather).RequireComponent<WiperSwitch>().wiperSpeed = speed;
+    }
 };
 
 struct RainCase {
