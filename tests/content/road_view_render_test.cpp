@@ -1,0 +1,179 @@
+// What a driver sees on the motorway, drawn headless at 1280x720: in the chase view a car 50 m
+// ahead in the truck's lane is on the screen, not hidden behind the cab; at night an oncoming
+// car's head lamps shine and a car ahead shows its tail lamps. With FW_SHOT_DIR set the frames
+// are kept there as PNG files.
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/game_scene_fixture.h"
+#include "content/main_scene.h"
+#include "platform/base/date_time.h"
+#include "platform/core/application.h"
+#include "platform/core/spline.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/png_file.h"
+#include "platform/render/rendering.h"
+#include "platform/traffic/traffic.h"
+#include "profile/prefs.h"
+
+namespace fw::test {
+namespace {
+
+using platform::Color;
+using platform::Vec3;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct Spot {
+    Vec3 point, tangent;
+    std::string road;
+    float at = 0;
+};
+
+class RoadViewRenderTest : public GameSceneTest {
+  protected:
+    void SetUp() override {
+        platform::HostOptions options;
+        options.headless = true;
+        options.render = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        host_ = platform::desktop::CreateDesktopHost(options);
+        if (!host_) GTEST_SKIP() << "no EGL device for an offscreen GL context";
+    }
+
+    // A long road piece of the map and a point 300 m along it.
+    Spot MotorwaySpot() {
+        Prefs::SetFirstRun(false);
+        engine.app().isEditor = true;
+        EXPECT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+        for (auto* road :
+             engine.scene().Require("Map").GetComponentsInChildren<platform::TrafficRoad>(true)) {
+            const platform::Spline* s = road->spline();
+            if (!s || s->Length() < 900 || road->lanesForward < 1 || road->lanesBackward < 1)
+                continue;
+            return {s->PointAtDistance(300), glm::normalize(s->TangentAtDistance(300)),
+                    road->gameObject().Path(), 300};
+        }
+        ADD_FAILURE() << "no long two-way road";
+        return {};
+    }
+
+    // The drive, started again with the truck parked at `spot` in the right-hand lane.
+    void DriveFrom(const Spot& spot, int hour) {
+        const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), spot.tangent));
+        Prefs::SetLastPosition(spot.point + right * 1.75f + Vec3(0, 0.4f, 0));
+        Prefs::SetLastRotation(platform::LookRotation(spot.tangent));
+        Prefs::SetTime(platform::DateTime::FromCalendar(2027, 1, 2, hour).Ticks());
+        ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+        Draw(300);  // past the fade-in
+    }
+
+    platform::TrafficCar* Spawn(const Spot& spot, int direction, float ahead) {
+        auto* road = engine.scene().Require(spot.road).GetComponent<platform::TrafficRoad>();
+        const float length = road->spline()->Length();
+        const float along = spot.at + ahead;
+        return platform::TrafficSystem::Get().SpawnAt(*road, direction, 0,
+                                                      direction > 0 ? along : length - along);
+    }
+
+    void Draw(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            host_->BeginFrame(engine);
+            engine.Step(kFrame);
+            host_->EndFrame(engine);
+        }
+        ASSERT_TRUE(host_->ReadFrame(rgba_, w_, h_));
+    }
+    Color At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                               static_cast<std::size_t>(x)) *
+                              4;
+        return Color::FromBytes(rgba_[i], rgba_[i + 1], rgba_[i + 2]);
+    }
+    /// The screen pixel (origin bottom-left) of a world point in the main camera's view.
+    platform::Vec2 OnScreen(const Vec3& world) const {
+        const Vec3 v = platform::Camera::main()->WorldToViewportPoint(world);
+        EXPECT_GT(v.z, 0);
+        return {v.x * static_cast<float>(w_), v.y * static_cast<float>(h_)};
+    }
+    /// The brightest pixel within `r` pixels of `p`.
+    float Brightest(platform::Vec2 p, int r) const {
+        float best = 0;
+        for (int y = std::max(0, int(p.y) - r); y < std::min(h_, int(p.y) + r); ++y)
+            for (int x = std::max(0, int(p.x) - r); x < std::min(w_, int(p.x) + r); ++x) {
+                const Color c = At(x, y);
+                best = std::max(best, 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b);
+            }
+        return best;
+    }
+    void Keep(const std::string& name) {
+        const char* dir = std::getenv("FW_SHOT_DIR");
+        if (!dir) return;
+        platform::desktop::WritePng((std::filesystem::path(dir) / name).string(), w_, h_, rgba_);
+    }
+
+    std::unique_ptr<platform::desktop::DesktopHost> host_;
+    std::vector<std::uint8_t> rgba_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(RoadViewRenderTest, TheChaseViewShowsACarFiftyMetresAheadInTheLane) {
+    const Spot spot = MotorwaySpot();
+    DriveFrom(spot, 12);
+    platform::TrafficCar* car = Spawn(spot, 1, 50);
+    ASSERT_NE(car, nullptr);
+    car->topSpeedKmh = 0;  // it waits there
+    Draw(3);
+    const std::vector<std::uint8_t> with = rgba_;
+    Keep("chase_car_50m_ahead.png");
+    const platform::Vec2 p = OnScreen(car->transform().position() + Vec3(0, 0.8f, 0));
+    car->gameObject().SetActive(false);
+    Draw(1);
+    // Where the car stands the picture changes when it goes: it was drawn, not hidden by the cab.
+    int changed = 0;
+    for (int y = int(p.y) - 6; y < int(p.y) + 6; ++y)
+        for (int x = int(p.x) - 6; x < int(p.x) + 6; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(with[i + k]) - int(rgba_[i + k]));
+            changed += d > 30;
+        }
+    EXPECT_GT(changed, 40) << "at " << p.x << ", " << p.y;
+}
+
+TEST_F(RoadViewRenderTest, AtNightOncomingHeadLampsAndTailLampsAheadShine) {
+    const Spot spot = MotorwaySpot();
+    DriveFrom(spot, 23);
+    platform::TrafficCar* ahead = Spawn(spot, 1, 50);
+    platform::TrafficCar* oncoming = Spawn(spot, -1, 40);
+    ASSERT_TRUE(ahead && oncoming);
+    ahead->topSpeedKmh = 0;
+    oncoming->topSpeedKmh = 0;
+    Draw(3);
+    Keep("night_motorway_traffic_lights.png");
+    const float ground =
+        Brightest(OnScreen(spot.point + spot.tangent * 30.f + Vec3(0, 0.1f, 0) -
+                           glm::normalize(glm::cross(Vec3(0, 1, 0), spot.tangent)) * 8.f),
+                  3);
+    const Vec3 front = oncoming->transform().position() +
+                       oncoming->transform().forward() * (oncoming->bodyLength * 0.5f) +
+                       Vec3(0, 0.7f, 0);
+    const platform::Vec2 lamps = OnScreen(front);
+    EXPECT_GT(Brightest(lamps, 24), 0.7f) << "at " << lamps.x << ", " << lamps.y;
+    EXPECT_LT(ground, 0.35f);
+    auto* tail = ahead->transform().Find("Lights/Tail");
+    ASSERT_TRUE(tail);
+    EXPECT_TRUE(tail->gameObject().activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace fw::test
