@@ -2,13 +2,13 @@
 
 #include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
-#include "platform/base/random.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "vehicle/vehicle_camera_controller.h"
+#include "vehicle/weather_ts.h"
 
 namespace fw {
 
@@ -19,6 +19,7 @@ constexpr float kPlainBrightness = 1.5f;
 }  // namespace
 
 void Ligtning::Awake() {
+    random_.Seed(WeatherTs::Seed() ^ 0x11u);
     myLight = gameObject().GetComponent<platform::Light>();
     Lightning = platform::FindOptional(paths::kBolt1);
     Lightning2 = platform::FindOptional(paths::kBolt2);
@@ -62,7 +63,7 @@ void Ligtning::Count() {
             if (platform::Camera* eye = platform::Camera::main())
                 yaw = eye->transform().eulerAngles().y;
             bolt->transform().parent()->SetRotation(
-                platform::Euler(0, yaw + platform::GlobalRandom().Range(-50.f, 50.f), 0));
+                platform::Euler(0, yaw + random_.Range(-50.f, 50.f), 0));
         }
         striking = true;
         if (platform::SkyController* s = sky.get()) brightness = s->atmosphereBrightness;
@@ -70,7 +71,7 @@ void Ligtning::Count() {
     }
     if (lastStrike > nextStrike + 1) {
         lastStrike = 0;
-        nextStrike = platform::GlobalRandom().Range(15, 24);
+        nextStrike = random_.Range(15, 24);
     }
     if (lastStrike == 1) Thunder();
 }
@@ -78,7 +79,7 @@ void Ligtning::Count() {
 void Ligtning::Thunder() {
     platform::AudioSource* source = audio1.get();
     if (!source || source->isPlaying()) return;
-    const std::size_t pick = platform::GlobalRandom().Value() > 0.5f ? 0 : 1;
+    const std::size_t pick = random_.Value() > 0.5f ? 0 : 1;
     if (pick >= strikeSound.size() || !strikeSound[pick]) {
         // Too few thunder clips in the scene: the strike stays silent.
         platform::ReportMissingOnce(gameObject().Path(), "has too few thunder clips");
@@ -101,7 +102,7 @@ void Ligtning::ClearFlash() {
 
 void Ligtning::Update() {
     if (striking) {
-        platform::Random& random = platform::GlobalRandom();
+        platform::Random& random = random_;
         const bool lit = random.Value() > 0.1f;
         if (platform::Light* l = myLight.get()) l->SetEnabled(lit);
         if (platform::SkyController* s = sky.get())

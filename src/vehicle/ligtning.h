@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/random.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -62,6 +63,8 @@ class Ligtning final : public platform::ComponentOf<Ligtning> {
     void Thunder();
     void ClearFlash();
     int thunders_ = 0;
+    /// Its own random numbers, as the weather's (WeatherTs::Seed).
+    platform::Random random_;
 };
 
 }  // namespace fw

@@ -7,7 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
-#include "platform/base/random.h"
+#include "platform/core/engine.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -39,7 +39,13 @@ int WeatherTs::wiperSpeed() const {
     return s ? s->wiperSpeed : 0;
 }
 
+std::uint32_t WeatherTs::Seed() {
+    const platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine && !engine->options().headless ? platform::Random::EntropySeed() : 0x5eed7u;
+}
+
 void WeatherTs::Awake() {
+    random_.Seed(Seed());
     sky = platform::FindOptionalComponent<platform::SkyController>(paths::kSkyDome);
     rainParticle = platform::FindOptionalComponent<platform::RainEffect>(paths::kRain);
     ligtning = platform::FindOptionalComponent<Ligtning>(paths::kLigtning);
@@ -64,7 +70,7 @@ void WeatherTs::Start() {
 }
 
 void WeatherTs::DrawNextShower() {
-    platform::Random& random = platform::GlobalRandom();
+    platform::Random& random = random_;
     rainMinute = random.Range(rainMinuteMin, rainMinuteMax);
     duration = random.Range(durationMin, durationMax);
     intensity = random.Range(0.6f, 1.f);

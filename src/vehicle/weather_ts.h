@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/random.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -68,6 +69,10 @@ class WeatherTs final : public platform::ComponentOf<WeatherTs> {
     void SetRain(float value);
     /// Starts the next shower now instead of at the end of the dry spell (tests, demos).
     void StartShower();
+    /// The seed of the weather's own random numbers: fixed in a headless run, so it repeats,
+    /// fresh in a player's. The weather draws apart from the game's other random numbers, so a
+    /// shower never changes what the job board offers.
+    static std::uint32_t Seed();
 
     void Awake() override;
     void Start() override;
@@ -83,6 +88,7 @@ class WeatherTs final : public platform::ComponentOf<WeatherTs> {
     void RunBlades(float speed);
     platform::AudioSource* WiperSound() const;
     platform::AudioSource* RainSound() const;
+    platform::Random random_;
 };
 
 }  // namespace fw

@@ -1,7 +1,8 @@
 // What a driver sees on the motorway, drawn headless at 1280x720: in the chase view a car 50 m
 // ahead in the truck's lane is on the screen, not hidden behind the cab; at night an oncoming
-// car's head lamps shine and a car ahead shows its tail lamps. With FW_SHOT_DIR set the frames
-// are kept there as PNG files.
+// car's head lamps shine and a car ahead shows its tail lamps; the cabin's mirrors show the road
+// behind, by day and night, dry and in the rain. With FW_SHOT_DIR set the frames are kept there
+// as PNG files.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,17 @@
 #include "content/main_scene.h"
 #include "platform/base/date_time.h"
 #include "platform/core/application.h"
+#include "platform/core/lookup.h"
 #include "platform/core/spline.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/png_file.h"
 #include "platform/render/rendering.h"
 #include "platform/traffic/traffic.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
+#include "vehicle/vehicle_camera_controller.h"
+#include "vehicle/weather_ts.h"
+#include "vehicle/wiper_switch.h"
 
 namespace fw::test {
 namespace {
@@ -174,6 +180,75 @@ TEST_F(RoadViewRenderTest, AtNightOncomingHeadLampsAndTailLampsAheadShine) {
     ASSERT_TRUE(tail);
     EXPECT_TRUE(tail->gameObject().activeInHierarchy());
 }
+
+struct ViewCase {
+    const char* name;
+    int camera;  ///< camera button presses from the chase view
+    int hour;
+    bool rain;
+};
+
+class MotorwayViewTest : public RoadViewRenderTest,
+                         public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(MotorwayViewTest, TheViewIsDrawnAndTheCabinMirrorsShowTheRoadBehind) {
+    const ViewCase c = GetParam();
+    const Spot spot = MotorwaySpot();
+    DriveFrom(spot, c.hour);
+    if (c.hour >= 20) Touch(1, "UI/DashBoard/Headlights Button", true);
+    Frames(1);
+    Touch(1, "UI/DashBoard/Headlights Button", false);
+    Spawn(spot, 1, 60);
+    Spawn(spot, -1, 70);
+    auto& weather = engine.scene().Require("Assets/Weather").RequireComponent<WeatherTs>();
+    if (c.rain) {
+        weather.StartShower();
+        weather.currentIntensity = weather.intensity = 0.9f;
+        weather.SetRain(0.9f);
+        engine.scene().Require("Assets/Weather").RequireComponent<WiperSwitch>().wiperSpeed = 2;
+    }
+    auto* cameras = platform::FindComponent<VehicleCameraController>();
+    for (int i = 0; i < c.camera; ++i) {
+        cameras->NextCameraMode();
+        Frames(1);
+    }
+    Draw(c.rain ? 150 : 30);
+    Keep(std::string(c.name) + ".png");
+    // Not one flat colour: something is drawn.
+    float lo = 1, hi = 0;
+    for (int y = 0; y < h_; y += 16)
+        for (int x = 0; x < w_; x += 16) {
+            const Color p = At(x, y);
+            const float l = 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b;
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    EXPECT_GT(hi - lo, 0.2f);
+    if (cameras->mode == 0) {
+        auto* vc = platform::FindComponent<platform::VehicleController>();
+        auto* glass = platform::ChildComponent<platform::MeshRenderer>(
+            &vc->gameObject(), "Chassis/Head/Interior/Mirror/LeftGlass");
+        ASSERT_TRUE(glass);
+        const auto picture = std::dynamic_pointer_cast<platform::RenderTexture>(
+            glass->sharedMaterial()->mainTexture);
+        ASSERT_TRUE(picture);
+        const int before = picture->renderCount;
+        Draw(6);
+        EXPECT_GT(picture->renderCount, before) << "the mirror is not rendered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, MotorwayViewTest,
+                         ::testing::Values(ViewCase{"chase_day", 0, 12, false},
+                                           ViewCase{"roadside_day", 1, 12, false},
+                                           ViewCase{"cabin_day_mirrors", 2, 12, false},
+                                           ViewCase{"chase_night", 0, 23, false},
+                                           ViewCase{"roadside_night", 1, 23, false},
+                                           ViewCase{"cabin_night_mirrors", 2, 23, false},
+                                           ViewCase{"chase_rain_wet_road", 0, 12, true},
+                                           ViewCase{"cabin_rain_wipers", 2, 12, true},
+                                           ViewCase{"cabin_night_rain", 2, 23, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fw::test
