@@ -80,7 +80,8 @@ class RoadViewRenderTest : public GameSceneTest {
         Prefs::SetLastRotation(platform::LookRotation(spot.tangent));
         Prefs::SetTime(platform::DateTime::FromCalendar(2027, 1, 2, hour).Ticks());
         ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
-        Draw(300);  // past the fade-in
+        Frames(300);  // past the fade-in, not drawn
+        Draw(2);
     }
 
     platform::TrafficCar* Spawn(const Spot& spot, int direction, float ahead) {
@@ -198,6 +199,7 @@ TEST_P(MotorwayViewTest, TheViewIsDrawnAndTheCabinMirrorsShowTheRoadBehind) {
     if (c.hour >= 20) Touch(1, "UI/DashBoard/Headlights Button", true);
     Frames(1);
     Touch(1, "UI/DashBoard/Headlights Button", false);
+    Frames(1);
     Spawn(spot, 1, 60);
     Spawn(spot, -1, 70);
     auto& weather = engine.scene().Require("Assets/Weather").RequireComponent<WeatherTs>();
@@ -209,10 +211,14 @@ TEST_P(MotorwayViewTest, TheViewIsDrawnAndTheCabinMirrorsShowTheRoadBehind) {
     }
     auto* cameras = platform::FindComponent<VehicleCameraController>();
     for (int i = 0; i < c.camera; ++i) {
-        cameras->NextCameraMode();
+        Touch(1, "UI/DashBoard/Change Camera Button", true);
+        Frames(1);
+        Touch(1, "UI/DashBoard/Change Camera Button", false);
         Frames(1);
     }
-    Draw(c.rain ? 150 : 30);
+    ASSERT_EQ(cameras->mode, (1 + c.camera) % 3);
+    Frames(c.rain ? 140 : 20);
+    Draw(10);
     Keep(std::string(c.name) + ".png");
     // Not one flat colour: something is drawn.
     float lo = 1, hi = 0;
