@@ -26,6 +26,8 @@
 #include "platform/traffic/traffic.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
+#include "vehicle/ligtning.h"
+#include "vehicle/tunnel_enter_exit.h"
 #include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/weather_ts.h"
 #include "vehicle/wiper_switch.h"
@@ -255,6 +257,81 @@ INSTANTIATE_TEST_SUITE_P(Views, MotorwayViewTest,
                                            ViewCase{"cabin_rain_wipers", 2, 12, true},
                                            ViewCase{"cabin_night_rain", 2, 23, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Mean brightness of the pixel rows [y0, y1) (origin bottom-left).
+float MeanLuminance(const std::vector<std::uint8_t>& rgba, int w, int y0, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            sum += 0.2126 * rgba[i] + 0.7152 * rgba[i + 1] + 0.0722 * rgba[i + 2];
+        }
+    return static_cast<float>(sum / 255.0 / ((y1 - y0) * w));
+}
+
+TEST_F(RoadViewRenderTest, ALightningFlashLightsTheSky) {
+    const Spot spot = MotorwaySpot();
+    DriveFrom(spot, 12);
+    auto& weather = engine.scene().Require("Assets/Weather").RequireComponent<WeatherTs>();
+    weather.StartShower();
+    weather.currentIntensity = weather.intensity = 0.9f;
+    weather.SetRain(0.9f);
+    Frames(30);
+    Draw(2);
+    const float dull = MeanLuminance(rgba_, w_, h_ * 3 / 4, h_);
+    auto& flash = engine.scene().Require("Assets/Rain/Ligtning").RequireComponent<Ligtning>();
+    flash.rainIntensity = 0.9f;
+    flash.lastStrike = flash.nextStrike - 1;
+    Frames(58);  // the strike time comes at the next tick
+    ASSERT_TRUE(flash.striking);
+    // The flash flickers: the brightest of a few frames.
+    float bright = 0;
+    std::vector<std::uint8_t> best;
+    for (int i = 0; i < 6 && flash.striking; ++i) {
+        Draw(1);
+        const float l = MeanLuminance(rgba_, w_, h_ * 3 / 4, h_);
+        if (l > bright) {
+            bright = l;
+            best = rgba_;
+        }
+    }
+    rgba_ = best;
+    Keep("lightning_flash.png");
+    EXPECT_GT(bright, dull * 1.15f) << dull;
+}
+
+TEST_F(RoadViewRenderTest, InsideATunnelNoRainFalls) {
+    Prefs::SetFirstRun(false);
+    engine.app().isEditor = true;
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
+    platform::GameObject* volume = nullptr;
+    for (auto* t : engine.scene().Require("Map").GetComponentsInChildren<TunnelEnterExit>(true)) {
+        volume = &t->gameObject();
+        break;
+    }
+    ASSERT_NE(volume, nullptr);
+    const platform::Transform& enter = *volume->transform().Find("Enter");
+    const platform::Transform& exit = *volume->transform().Find("Exit");
+    const Vec3 along = glm::normalize(exit.position() - enter.position());
+    const float length = glm::distance(exit.position(), enter.position());
+    Spot inside{enter.position() + along * std::min(40.f, length * 0.5f), along, {}, 0};
+    const std::string path = volume->Path();
+    DriveFrom(inside, 12);
+    // The scene was loaded again: the same tunnel in the new one.
+    volume = &engine.scene().Require(path);
+    auto& weather = engine.scene().Require("Assets/Weather").RequireComponent<WeatherTs>();
+    weather.StartShower();
+    weather.currentIntensity = weather.intensity = 0.9f;
+    weather.SetRain(0.9f);
+    Frames(30);
+    Draw(2);
+    Keep("tunnel_no_rain.png");
+    EXPECT_TRUE(volume->GetComponent<TunnelEnterExit>()->inside());
+    EXPECT_FALSE(
+        engine.scene().Require("Assets/Rain").RequireComponent<platform::RainEffect>().enabled());
+}
 
 }  // namespace
 }  // namespace fw::test
