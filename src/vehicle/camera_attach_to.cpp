@@ -140,11 +140,9 @@ void CameraAttachTo::ReadInput() {
     const platform::Input& in = platform::GetInput();
     platform::TouchArea* area = orbitArea.get();
     if (!area || !area->held()) return;
-    if (isEditor) {
-        if (in.GetMouseButton(0)) {
-            m_orbitX += GetInputForAxis("Mouse X") * 5;
-            m_orbitY -= GetInputForAxis("Mouse Y") * 2.5f;
-        }
+    if (isEditor && in.GetMouseButton(0)) {
+        m_orbitX += GetInputForAxis("Mouse X") * 5;
+        m_orbitY -= GetInputForAxis("Mouse Y") * 2.5f;
         return;
     }
     Vec2 d{0, 0};

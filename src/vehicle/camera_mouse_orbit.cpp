@@ -57,14 +57,12 @@ bool CameraMouseOrbit::ReadInput() {
     const bool held = orbitArea && orbitArea->held();
     const float scroll = GetInputForAxis("Mouse ScrollWheel");
     distance -= scroll * distanceSpeed;
-    if (isEditor) {
-        if (in.GetMouseButton(0) && held) {
-            m_orbitX += GetInputForAxis("Mouse X") * _horizontalSpeed;
-            m_orbitY -= GetInputForAxis("Mouse Y") * _verticalSpeed;
-        }
-        return held || scroll != 0;
-    }
     if (!held) return scroll != 0;
+    if (isEditor && in.GetMouseButton(0)) {
+        m_orbitX += GetInputForAxis("Mouse X") * _horizontalSpeed;
+        m_orbitY -= GetInputForAxis("Mouse Y") * _verticalSpeed;
+        return true;
+    }
     if (in.touchCount() == 0) {
         // A mouse held on the area: it drags as one finger does.
         const Vec2 d = orbitArea->delta();

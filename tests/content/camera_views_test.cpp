@@ -191,5 +191,26 @@ TEST_F(CameraViewsTest, TheChaseViewSeesTheLaneFiftyMetresAheadOverTheCab) {
     }
 }
 
+TEST_F(CameraViewsTest, ADragOnTheOrbitAreaSwingsTheChaseViewAndItSpringsBack) {
+    Load();
+    Seconds(2);
+    const platform::Transform& t = Truck().transform();
+    auto side = [&] { return t.InverseTransformPoint(Cameras().transform().position()).x; };
+    const float before = side();
+    const platform::Vec2 at =
+        platform::ScreenCenterOf(Get(paths::kOrbitArea)) + platform::Vec2(300, 200);
+    engine.input().TouchDown(1, at);
+    Frames(1);
+    for (int i = 1; i <= 30; ++i) {
+        engine.input().TouchMove(1, at + platform::Vec2(8.f * static_cast<float>(i), 0));
+        Frames(1);
+    }
+    engine.input().TouchUp(1);
+    Seconds(0.5f);
+    EXPECT_GT(std::abs(side() - before), 3) << "the drag did not swing the view";
+    Seconds(6);
+    EXPECT_NEAR(side(), before, 0.5f) << "the view did not spring back behind the truck";
+}
+
 }  // namespace
 }  // namespace fw::test
