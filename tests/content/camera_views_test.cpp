@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/prefs.h"
+#include "scene/main_scene_fixture.h"
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/mirror_camera.h"
 #include "vehicle/vehicle_camera_controller.h"
@@ -210,6 +211,29 @@ TEST_F(CameraViewsTest, ADragOnTheOrbitAreaSwingsTheChaseViewAndItSpringsBack) {
     EXPECT_GT(std::abs(side() - before), 3) << "the drag did not swing the view";
     Seconds(6);
     EXPECT_NEAR(side(), before, 0.5f) << "the view did not spring back behind the truck";
+}
+
+TEST_F(CameraViewsTest, FromTheCabinACoupledTrailerStaysInViewAndGoesBackOutside) {
+    Prefs::SetTruckBought("CurtainSide");
+    GiveJob("CurtainSide", "Berlin", "Bremen", /*coupled=*/true);
+    Prefs::SetCamera(0);
+    Load();
+    GameObject* trailer = platform::FindWithTag("Trailer");
+    ASSERT_NE(trailer, nullptr);
+    const int vehicleLayer = platform::VehicleSettings::Get().vehicleLayer;
+    GameObject& body = *platform::Child(trailer, paths::kChassisBody);
+    // The cabin camera leaves the vehicle layer out: the trailer is moved where it still sees it.
+    EXPECT_EQ(body.layer(), platform::layer::Default);
+    EXPECT_EQ(platform::Child(trailer, paths::kWheelModels)
+                  ->transform()
+                  .children()
+                  .front()
+                  ->gameObject()
+                  .layer(),
+              platform::layer::Default);
+    Tap(paths::kDashboardCameraButton);
+    EXPECT_EQ(Cameras().mode, 1);
+    EXPECT_EQ(body.layer(), vehicleLayer);
 }
 
 }  // namespace
