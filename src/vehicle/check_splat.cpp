@@ -22,7 +22,7 @@ void CheckSplat::OnTriggerExit(platform::Collider& other) {
     // Without a grass material the piece keeps what it wears.
     if (!grass) return;
     if (auto* renderer = piece.GetComponent<platform::MeshRenderer>())
-        renderer->SetSharedMaterial(grass);
+        renderer->SetSharedMaterials({grass});
 }
 
 }  // namespace fw

@@ -10,13 +10,16 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
+#include "platform/core/layers.h"
 #include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
+#include "vehicle/check_splat.h"
 #include "vehicle/ligtning.h"
+#include "vehicle/splat_change.h"
 #include "vehicle/tunnel_enter_exit.h"
 #include "vehicle/vehicle_camera_controller.h"
 #include "vehicle/weather_ts.h"
@@ -237,6 +240,36 @@ TEST_F(WeatherTest, WipersParkAtTheEndOfASweepAndKeepSweepingWhenSwitchedOnAgain
     EXPECT_FALSE(anim.setOff);
     Seconds(5);
     EXPECT_TRUE(blade.activeSelf());
+}
+
+TEST_F(WeatherTest, GroundPiecesWearTheirFullMaterialsOnlyNearTheSplatVolume) {
+    Load();
+    auto grass = std::make_shared<platform::Material>(platform::Shader::Find("Mobile/Diffuse"));
+    auto full = std::make_shared<platform::Material>();
+    GameObject& volume = platform::NewObject("Splat");
+    auto& splat = volume.AddComponent<CheckSplat>();
+    splat.grass = grass;
+    const auto piece = [&](int layer, bool withSplat) -> GameObject& {
+        GameObject& o = platform::NewObject("Piece");
+        o.SetLayer(layer);
+        o.AddComponent<platform::MeshRenderer>(grass);
+        o.AddComponent<platform::BoxCollider>();
+        if (withSplat) o.AddComponent<SplatChange>().materials = {full, full};
+        return o;
+    };
+    GameObject& ground = piece(platform::layer::Ground, true);
+    GameObject& road = piece(platform::layer::Road, true);
+    GameObject& plain = piece(platform::layer::Ground, false);
+    for (GameObject* o : {&ground, &road, &plain})
+        splat.OnTriggerEnter(*o->GetComponent<platform::BoxCollider>());
+    EXPECT_EQ(ground.GetComponent<platform::MeshRenderer>()->sharedMaterials().size(), 2u);
+    EXPECT_EQ(ground.GetComponent<platform::MeshRenderer>()->sharedMaterial(), full.get());
+    // Only ground pieces (layer 10) that carry their materials change.
+    EXPECT_EQ(road.GetComponent<platform::MeshRenderer>()->sharedMaterial(), grass.get());
+    EXPECT_EQ(plain.GetComponent<platform::MeshRenderer>()->sharedMaterial(), grass.get());
+    splat.OnTriggerExit(*ground.GetComponent<platform::BoxCollider>());
+    EXPECT_EQ(ground.GetComponent<platform::MeshRenderer>()->sharedMaterials().size(), 1u);
+    EXPECT_EQ(ground.GetComponent<platform::MeshRenderer>()->sharedMaterial(), grass.get());
 }
 
 }  // namespace
