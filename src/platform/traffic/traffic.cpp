@@ -16,11 +16,11 @@
 #include "platform/core/spline.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/render/rendering.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/rendering.h"
 #include "platform/traffic/traffic_models.h"
 
 namespace fw::platform {
