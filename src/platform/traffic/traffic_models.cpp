@@ -85,7 +85,8 @@ std::shared_ptr<Material> LampMaterial(const std::string& name, const Color& col
 std::shared_ptr<Mesh> LampPair(float across, float y, float z, float facing, Vec2 size) {
     auto m = std::make_shared<Mesh>();
     for (float side : {-1.f, 1.f})
-        m->Append(*Mesh::Box({size.x, size.y, 0.05f}), At({side * across / 2, y, z + facing * 0.03f}));
+        m->Append(*Mesh::Box({size.x, size.y, 0.05f}),
+                  At({side * across / 2, y, z + facing * 0.03f}));
     m->MarkChanged();
     return m;
 }
