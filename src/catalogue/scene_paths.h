@@ -297,4 +297,34 @@ inline constexpr char kWelcomeLeaderBoardMe[] = "UI/LeaderBoard/Show/Me";
 /// The note that says what a watched video gave.
 inline constexpr char kWelcomeRewardNote[] = "UI/RewardNote";
 
+// --- cameras, mirrors and weather ---
+/// The minimap's mask below "UI".
+inline constexpr char kNavMask[] = "UI/NavMask";
+/// The cabin view's readouts and the bottom bar's right half it resizes.
+inline constexpr char kDashboardInCam[] = "UI/DashBoard/InCam";
+inline constexpr char kDashboardBottomRight[] = "UI/DashBoard/BottomBg/Right";
+/// The driver's eye point below the truck.
+inline constexpr char kEyePoint[] = "CameraPos/1";
+/// The cab's inside and what the cabin view uses of it.
+inline constexpr char kInterior[] = "Chassis/Head/Interior";
+inline constexpr char kCabRpmNeedle[] = "Chassis/Head/Interior/Canvas/RpmNeedle";
+inline constexpr char kCabKmhNeedle[] = "Chassis/Head/Interior/Canvas/KmhNeedle";
+/// The mirrors and the right one ("Sag": right), whose camera follows the look-around.
+inline constexpr char kMirrors[] = "Chassis/Head/Interior/Mirror";
+inline constexpr char kMirrorRight[] = "Chassis/Head/Interior/Mirror/Sag";
+/// The wipers with the drops ("Rain", "Rain2") and the blades ("Wiper1", "Wiper2").
+inline constexpr char kWipers[] = "Chassis/Head/Interior/Wiper";
+inline constexpr char kWheelModels[] = "Wheel Models";
+inline constexpr char kEngineSounds[] = "All Audio Sources";
+inline constexpr char kHeadLightProjector[] = "Chassis/Lights/HeadLight/Projector";
+/// The sky, its sun/moon light and the bolts of a strike.
+inline constexpr char kSkyDome[] = "Assets/Sky Dome";
+inline constexpr char kSunLight[] = "Assets/Sky Dome/Light";
+inline constexpr char kSkyLightning[] = "Assets/Sky Dome/Lightning";
+inline constexpr char kBolt1[] = "Assets/Sky Dome/Lightning/1";
+inline constexpr char kBolt2[] = "Assets/Sky Dome/Lightning/2";
+/// The rain effect and its lightning ("Ligtning" is the scene's spelling of "Lightning").
+inline constexpr char kRain[] = "Assets/Rain";
+inline constexpr char kLigtning[] = "Assets/Rain/Ligtning";
+
 }  // namespace fw::paths

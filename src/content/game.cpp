@@ -6,6 +6,7 @@
 #include "catalogue/custom.h"
 #include "catalogue/scene_paths.h"
 #include "content/delivery_hooks.h"
+#include "catalogue/sounds.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
 #include "content/garage_hooks.h"
@@ -34,6 +35,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/lookup.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
@@ -52,10 +54,13 @@
 #include "vehicle/dashboard_inputs.h"
 #include "vehicle/gamepad_controls.h"
 #include "vehicle/keyboard_controls.h"
+#include "vehicle/ligtning.h"
 #include "vehicle/mobile_buttons.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/truck_damage.h"
+#include "vehicle/tunnel_enter_exit.h"
 #include "vehicle/vehicle_camera_controller.h"
+#include "vehicle/weather_ts.h"
 #include "vehicle/wiper_switch.h"
 
 namespace fw {
@@ -87,6 +92,17 @@ void BindJobBoard(platform::GameObject& page) {
                 if (cameras) cameras->mouseOrbit.SetTrailer();
             },
     });
+}
+
+// The tunnels' volumes are the map's objects with an "Enter" and an "Exit" below them.
+void AddTunnelVolumes(platform::GameObject& parent) {
+    for (platform::Transform* child : parent.transform().children()) {
+        platform::GameObject& o = child->gameObject();
+        if (o.name().starts_with("Tunnel") && child->Find("Enter") && child->Find("Exit"))
+            o.AddComponent<TunnelEnterExit>();
+        else
+            AddTunnelVolumes(o);
+    }
 }
 
 void RegisterContent() {
@@ -146,8 +162,16 @@ void RegisterContent() {
                      [](platform::GameObject& page) { page.AddComponent<CompanyStats>(); });
     AddMainSceneHook(paths::kNavigationCurrentJob,
                      [](platform::GameObject& panel) { panel.AddComponent<ProfileCard>(); });
-    AddMainSceneHook(paths::kWeather,
-                     [](platform::GameObject& weather) { weather.AddComponent<WiperSwitch>(); });
+    AddMainSceneHook(paths::kWeather, [](platform::GameObject& weather) {
+        weather.AddComponent<WiperSwitch>();
+        weather.AddComponent<WeatherTs>().RoadMaterials = MainSceneWorld().roadMaterials;
+    });
+    AddMainSceneHook(paths::kLigtning, [](platform::GameObject& flash) {
+        flash.AddComponent<Ligtning>().strikeSound = {
+            platform::Resources::LoadAsset<platform::AudioClip>(sounds::kThunder),
+            platform::Resources::LoadAsset<platform::AudioClip>(sounds::kThunder2)};
+    });
+    AddMainSceneHook(paths::kMap, [](platform::GameObject& map) { AddTunnelVolumes(map); });
     AddMainSceneHook(paths::kRescueMenu,
                      [](platform::GameObject& window) { window.AddComponent<RescueTruck>(); });
     AddStationHooks();

@@ -62,6 +62,8 @@ constexpr std::uint32_t kWorldLayers = platform::kAllLayers &
 constexpr Vec3 kShowroom{-18000, 0, 0};
 // The minimap's ground before its camera first draws.
 constexpr Color kMinimapBlank = Color::FromBytes(24, 32, 42);
+// The day of the year whose sun the sky keeps (20 April).
+constexpr int kSeasonDay = 110;
 // The guide arrow rides this far above the cab it follows.
 constexpr Vec3 kArrowLift{0, 4.6f, 0};
 
@@ -176,6 +178,12 @@ void BuildWeather(Transform& assets) {
     wiper.SetLoop(true);
     wiper.playOnAwake = false;
     wiper.SetMute(true);
+    // The rain on the roof and the glass, the second source: heard in the cabin as the wipers.
+    auto& rain = weather.AddComponent<platform::AudioSource>();
+    rain.SetClip(sounds::kRain);
+    rain.SetLoop(true);
+    rain.playOnAwake = false;
+    rain.SetMute(true);
 }
 
 std::shared_ptr<Mesh> BoltMesh(unsigned seed) {
@@ -199,6 +207,9 @@ void BuildSky(Transform& assets, GameObject& mainCamera) {
     // The sky goes where the camera goes, so the lightning always strikes in view.
     dome.AddComponent<platform::FollowTarget>().SetTarget(&mainCamera);
     auto& sky = dome.AddComponent<platform::SkyController>();
+    // The sun of late April all year: about 14 hours of day and 10 of night at this latitude, so
+    // a drive started at noon has seven minutes of daylight and every night ends.
+    sky.seasonDay = kSeasonDay;
 
     GameObject& sun = platform::NewObject("Light", &dome.transform());
     auto& light = sun.AddComponent<platform::Light>();

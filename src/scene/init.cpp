@@ -141,6 +141,16 @@ void Init::ShowMapPieces() {
 void Init::BindSky() {
     sky_ = platform::FindComponent<platform::SkyController>();
     vcc_ = gameObject().GetComponent<VehicleCameraController>();
+    if (VehicleCameraController* c = vcc()) {
+        // The cabin view moves the km text to the cabin's label and lets the interior glow.
+        const platform::Ref<Init> self = this;
+        c->attachTo.onInside = [self](bool inside) {
+            if (Init* i = self.get()) {
+                i->SetInside(inside);
+                i->SetInterior(inside);
+            }
+        };
+    }
     if (!sky_) platform::LogWarning("main scene: no sky controller");
 
     if (Prefs::Time() == 0) Prefs::SetTime(platform::DateTime::TodayAtNoon().Ticks());

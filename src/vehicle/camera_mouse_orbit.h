@@ -1,7 +1,9 @@
 #pragma once
 // The chase view: the camera orbits behind the truck, swings after its heading, and keeps further
-// back while a trailer is coupled. Fingers (or the mouse in the editor) held on the orbit area
-// turn and tilt it; a pinch zooms.
+// back while a trailer is coupled. Fingers (or the mouse) held on the orbit area turn and tilt it;
+// a pinch zooms; let go, the view springs back behind the truck. It rides high enough to show the
+// lane well ahead over the cab and the trailer, and is pulled in before it would pass into
+// anything solid between it and the truck.
 
 #include "platform/base/math.h"
 #include "platform/core/object.h"
@@ -17,7 +19,13 @@ namespace fw {
 class CameraMouseOrbit final : public CameraMode {
   public:
     /// Wanted distance behind the truck.
-    float distance = 10;
+    float distance = 12;
+    /// Height above the truck of the point the camera swings about: the view looks over the cab.
+    float height = 3.2f;
+    /// Seconds after the last drag before the view swings back behind the truck.
+    float springBackDelay = 1.5f;
+    /// Radius of the probe that keeps the camera out of solid objects, metres.
+    float collisionRadius = 0.4f;
     /// Pitch limits in degrees; the lower one rises with the distance at run time.
     float minVerticalAngle = -20;
     float maxVerticalAngle = 80;
@@ -54,6 +62,8 @@ class CameraMouseOrbit final : public CameraMode {
     /// Current extra distance for the trailer.
     float _distance = 0;
     platform::Ref<platform::GameObject> trailer;
+    /// Distance the camera may have before it meets something solid, smoothed.
+    float m_clearDistance = 0;
 
     /// Re-reads the coupled trailer.
     void SetTrailer();
@@ -68,7 +78,13 @@ class CameraMouseOrbit final : public CameraMode {
                 const platform::Vec3& targetOffset, float unused) override;
 
   private:
-    void ReadInput();
+    /// True when the player dragged or zoomed this frame.
+    bool ReadInput();
+    /// How far from `pivot` towards `wanted` the camera may stand, clear of solid objects other
+    /// than `target` (the truck) and the trailer.
+    float ClearDistance(const platform::Transform& target, const platform::Vec3& pivot,
+                        const platform::Vec3& wanted) const;
+    float sinceInput_ = 0;
 };
 
 }  // namespace fw

@@ -10,7 +10,9 @@ namespace fw {
 VehicleCameraController::VehicleCameraController(const VehicleCameraController& other)
     : ComponentOf(other),
       mode(other.mode),
+      attachTo(other.attachTo),
       mouseOrbit(other.mouseOrbit),
+      lookAt(other.lookAt),
       m_prevMode(other.m_prevMode),
       m_targetOffset(other.m_targetOffset) {}
 
@@ -23,30 +25,28 @@ platform::Transform* VehicleCameraController::TargetTransform() const {
     return t ? &t->transform() : nullptr;
 }
 
-int VehicleCameraController::Available(int wanted) {
-    if (wanted >= 0 && wanted < kModeCount && m_cameraModes[static_cast<std::size_t>(wanted)])
-        return wanted;
-    if (!warnedMode_) {
-        warnedMode_ = true;
-        platform::LogInfo("camera mode {} is not built: the chase view is used", wanted);
-    }
+int VehicleCameraController::StoredMode() {
+    const int stored = Prefs::Camera();
+    if (stored >= 0 && stored < kModeCount) return stored;
+    platform::LogWarning("camera mode {} is not one of the {}: the chase view is used", stored,
+                         kModeCount);
     return 1;
 }
 
 void VehicleCameraController::OnEnable() {
     auto* vc = platform::FindComponent<platform::VehicleController>();
     target = vc ? &vc->gameObject() : nullptr;
-    m_cameraModes = {nullptr, &mouseOrbit, nullptr};
+    m_cameraModes = {&attachTo, &mouseOrbit, &lookAt};
     platform::Transform& camera = transform();
     for (CameraMode* m : m_cameraModes)
         if (m) m->Initialize(camera);
-    mode = Available(mode);
+    if (mode < 0 || mode >= kModeCount) mode = 1;
     if (CameraMode* m = Current()) {
         m->OnEnter(camera, TargetTransform(), m_targetOffset);
         m->OnReset(camera, TargetTransform(), m_targetOffset);
     }
     m_prevMode = mode;
-    mode = Available(Prefs::Camera());
+    mode = StoredMode();
 }
 
 void VehicleCameraController::LateUpdate() {
@@ -66,13 +66,7 @@ void VehicleCameraController::LateUpdate() {
 
 void VehicleCameraController::NextCameraMode() {
     if (!enabled()) return;
-    for (int step = 1; step <= kModeCount; ++step) {
-        const int next = (mode + step) % kModeCount;
-        if (m_cameraModes[static_cast<std::size_t>(next)]) {
-            mode = next;
-            return;
-        }
-    }
+    mode = (mode + 1) % kModeCount;
 }
 
 void VehicleCameraController::SetCamera() {

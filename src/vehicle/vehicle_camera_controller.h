@@ -1,15 +1,15 @@
 #pragma once
 // The driving camera on the main camera: owns the camera modes and runs the current one each
 // frame. Mode 0 is the cabin view, 1 the chase view, 2 the roadside view; the chosen mode is the
-// profile's Camera setting. The scene keeps it disabled until the opening hands over.
-//
-// This build has the chase view only; the cabin and roadside views are not built yet, so the mode
-// stays on the chase view and the mode cycle skips the missing ones.
+// profile's Camera setting (a stored value outside 0 … 2 is taken as the chase view). The scene
+// keeps it disabled until the opening hands over.
 
 #include <array>
 
 #include "platform/base/math.h"
 #include "platform/core/component.h"
+#include "vehicle/camera_attach_to.h"
+#include "vehicle/camera_look_at.h"
 #include "vehicle/camera_mouse_orbit.h"
 
 namespace fw {
@@ -21,9 +21,11 @@ class VehicleCameraController final : public platform::ComponentOf<VehicleCamera
     int mode = 1;
     /// The truck (the vehicle controller's object).
     platform::Ref<platform::GameObject> target;
-    /// The chase view and its settings.
+    /// The three views and their settings.
+    CameraAttachTo attachTo;
     CameraMouseOrbit mouseOrbit;
-    /// The modes in mode order; null where a mode is not built.
+    CameraLookAt lookAt;
+    /// The modes in mode order.
     std::array<CameraMode*, kModeCount> m_cameraModes{};
     int m_prevMode = 1;
     /// Added to the target's position.
@@ -32,7 +34,9 @@ class VehicleCameraController final : public platform::ComponentOf<VehicleCamera
     VehicleCameraController() = default;
     VehicleCameraController(const VehicleCameraController& other);
 
-    /// The next built mode after the current one, wrapping (only while enabled).
+    /// The stored mode, or the chase view when it is not one of the three.
+    static int StoredMode();
+    /// The next mode, wrapping after the last (only while enabled).
     void NextCameraMode();
     /// Re-targets the truck after a truck change.
     void SetCamera();
@@ -47,9 +51,6 @@ class VehicleCameraController final : public platform::ComponentOf<VehicleCamera
   private:
     CameraMode* Current() const;
     platform::Transform* TargetTransform() const;
-    /// `wanted` when that mode is built, else the chase view.
-    int Available(int wanted);
-    bool warnedMode_ = false;
 };
 
 }  // namespace fw

@@ -20,6 +20,8 @@
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
 #include "platform/render/rendering.h"
+#include "vehicle/mirror_camera.h"
+#include "vehicle/wiper_anim.h"
 
 namespace fw::models {
 
@@ -710,6 +712,7 @@ void Interior(GameObject& interior, const TruckType& t) {
             fp::kAllLayers & ~fp::LayerBit(fp::layer::UI) & ~fp::LayerBit(fp::layer::Upgrade);
         cam.targetTexture = std::move(target);
         cam.SetEnabled(false);
+        eye.AddComponent<MirrorCamera>();
     }
 
     // Wipers and the drops on the screen, laid in the screen's plane from its bottom edge.
@@ -749,6 +752,7 @@ void Interior(GameObject& interior, const TruckType& t) {
                        }),
              {p.trim});
         blade.AddComponent<fp::Animator>().SetController(p.wiper);
+        blade.AddComponent<WiperAnim>();
         blade.SetActive(false);
     }
 }

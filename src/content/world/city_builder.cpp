@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/world/night_lights.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
 #include "content/world/yard_layout.h"
 #include "platform/base/random.h"
 #include "platform/core/layers.h"
+#include "platform/render/rendering.h"
 
 namespace fw {
 
@@ -227,13 +229,37 @@ void BuildYard(World& world, const WorldPalette& palette, const NodeLayout& node
         AddDrawn(world, signs, "Gate", SignMesh(UpperName(node.Def().name), SignStyle::Gate),
                  {palette.props}, layer::Props);
     gate.transform().SetPositionAndRotation(node.At(kYardGate - 10.f, 0), YardRotation(node));
+    // Solid where it stands, the posts beside the road and the board high over it: the truck
+    // drives under it and the camera keeps out of it.
+    if (const auto* mesh = gate.GetComponent<platform::MeshFilter>()->sharedMesh.get();
+        mesh && !mesh->positions.empty()) {
+        Vec3 lo = mesh->positions.front(), hi = lo;
+        for (const Vec3& p : mesh->positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        constexpr float kPost = 0.5f, kBoardBottom = 5.6f;
+        for (float x : {lo.x + kPost * 0.5f, hi.x - kPost * 0.5f})
+            AddSolidBox(gate, Vec3(x, hi.y * 0.5f, 0.15f), Vec3(kPost, hi.y, kPost));
+        AddSolidBox(gate, Vec3(0, (kBoardBottom + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f),
+                    Vec3(hi.x - lo.x, hi.y - kBoardBottom, hi.z - lo.z));
+    }
 
     GameObject& lamps = AddGroup(world, piece, "Lamps", layer::Props);
+    lamps.AddComponent<NightLights>();
     const auto addLamp = [&](float u, float v) {
         GameObject& l =
             AddDrawn(world, lamps, "Lamp", lamp, {palette.props, palette.glow}, layer::Props);
         l.transform().SetPositionAndRotation(
             node.At(u, v, 0), platform::LookRotation(node.across * (v > 0 ? -1.f : 1.f)));
+        // The pool of light under the lamp's head.
+        GameObject& glow = world.Create("Light", &l.transform());
+        glow.transform().SetLocalPosition(Vec3(0, 7.4f, 1.5f));
+        auto& light = glow.AddComponent<platform::Light>();
+        light.type = platform::LightType::Point;
+        light.color = platform::Color(1.f, 0.82f, 0.55f);
+        light.intensity = 1.6f;
+        light.range = 16;
     };
     for (float u : {30.f, 65.f, 100.f})
         for (float v : {-7.f, 7.f}) addLamp(u, v);

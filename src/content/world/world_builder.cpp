@@ -146,6 +146,19 @@ void BuildTunnels(World& world, const WorldPalette& palette, const RoadGeometry&
                         std::move(parts.lid.collision.indices));
         part("Portals", parts.portals, palette.buildings, layer::World);
         part("Lights", parts.lights, palette.glow, layer::World);
+        // The tunnel's own light, lit while the truck is inside.
+        GameObject& lamps = world.Create("Lamps", &volume.transform());
+        for (float s = tunnel.s0 + 12.f; s < tunnel.s1 - 6.f; s += 48.f) {
+            const RoadSample at = road.At(s);
+            GameObject& lamp = world.Create("Lamp", &lamps.transform());
+            lamp.transform().SetPosition(at.point + Vec3(0, kTunnelHeight - 0.6f, 0));
+            auto& light = lamp.AddComponent<platform::Light>();
+            light.type = platform::LightType::Point;
+            light.color = platform::Color(1.f, 0.78f, 0.45f);
+            light.intensity = 1.4f;
+            light.range = 30;
+        }
+        lamps.SetActive(false);
     }
 }
 

@@ -1115,12 +1115,18 @@ struct SceneRenderer::Impl {
         std::shared_ptr<Texture> detail;
         float gloss = 0.5f;
         float wet = 0;
+        float occlusion = 1;
     };
 
     static MaterialLook LookOf(const Material& m, float wetness, float reflectionIntensity) {
         MaterialLook look;
         look.detail = m.GetTexture("_DetailAlbedoMap");
-        look.gloss = Clamp01(m.GetFloat("_Glossiness", m.GetFloat("_GlossMapScale", 0.5f)));
+        // The gloss map scale scales the material's smoothness, as it scales a smoothness map's.
+        const float smoothness =
+            m.GetFloat("_Glossiness", m.HasProperty("_GlossMapScale") ? 1.f : 0.5f);
+        look.gloss = Clamp01(smoothness * m.GetFloat("_GlossMapScale", 1.f));
+        // A strong occlusion keeps ambient light out of the surface's crevices.
+        look.occlusion = 1.f - 0.5f * Clamp01(m.GetFloat("_OcclusionStrength", 0.f));
         look.wet = Clamp01(m.GetFloat("_Wet", 0.f)) * wetness;
         const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") &&
                                 m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
@@ -1147,6 +1153,7 @@ struct SceneRenderer::Impl {
         p.Set("uSpecular", specSetup ? Vec4(specColor.r, specColor.g, specColor.b, look.gloss)
                                      : Vec4(metallic, 0, 0, look.gloss));
         p.Set("uWet", look.wet);
+        p.Set("uOcclusion", look.occlusion);
         p.Set("uShininess", std::exp2(std::max(look.gloss, 0.85f * look.wet) * 9.f + 2.f));
     }
 
@@ -1205,6 +1212,7 @@ struct SceneRenderer::Impl {
             skyDisc.Set("uDisc", Vec2(std::cos(radius), std::cos(radius * 0.85f)));
             skyDisc.Set("uGlow", glow);
             skyDisc.Set("uSize", size);
+            skyDisc.Set("uEdge", Vec2(std::cos(size), std::cos(size * 0.7f)));
             glDrawArrays(GL_TRIANGLES, 0, 6);
             ++stats->drawCalls;
         };

@@ -92,6 +92,7 @@ uniform vec3 uEmission;
 uniform vec4 uSpecular;      // rgb specular colour (specular setup) or metallic in r; a gloss
 uniform float uShininess;    // Blinn-Phong exponent of the gloss (wetness included)
 uniform float uWet;          // this material's share of the scene's wetness
+uniform float uOcclusion;    // how much of the ambient light reaches it (1 all)
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -185,13 +186,13 @@ void main() {
     float shininess = uShininess;
 #ifdef PIXEL_SUN
     float ndl = max(dot(n, uSunDir), 0.0);
-    vec3 light = vAmbient + uSunColor * ndl * shadow;
+    vec3 light = vAmbient * uOcclusion + uSunColor * ndl * shadow;
 #ifdef HIGHLIGHTS
     vec3 h = normalize(uSunDir + v);
     specular += uSunColor * pow(max(dot(n, h), 0.0), shininess) * ndl * shadow;
 #endif
 #else
-    vec3 light = vAmbient + vSun * shadow;
+    vec3 light = vAmbient * uOcclusion + vSun * shadow;
 #endif
 #ifdef LIGHTS
     light += Lights(n, v, shininess, specular);
@@ -325,12 +326,15 @@ uniform vec3 uDir;
 uniform vec3 uColor;
 uniform vec2 uDisc;           // cos of the disc radius, cos of 85 % of it
 uniform float uGlow;
+uniform vec2 uEdge;           // cos of the quad's inner radius, cos of 70 % of it
 out vec4 fragColor;
 void main() {
     float s = max(dot(normalize(vDir), uDir), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16;
     float disc = smoothstep(uDisc.x, uDisc.y, s);
-    fragColor = vec4(uColor * (disc + s64 * uGlow), 1.0);
+    // The glow fades out inside the quad, so no edge of it shows against a dark sky.
+    float fade = smoothstep(uEdge.x, uEdge.y, s);
+    fragColor = vec4(uColor * (disc + s64 * uGlow) * fade, 1.0);
 }
 )";
 

@@ -179,6 +179,16 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
             return "X and Y must be numbers";
         return {};
     }
+    if (verb == "send") {
+        e.verb = ScriptVerb::Send;
+        // PATH MESSAGE: the message is the last token, the PATH is what precedes it.
+        std::string_view body = TrimBlanks(rest);
+        const std::size_t blank = body.find_last_of(" \t");
+        if (blank == std::string_view::npos) return "usage: send PATH MESSAGE";
+        e.text = std::string(body.substr(blank + 1));
+        WholePath(body.substr(0, blank), e.path, error);
+        return error;
+    }
     std::vector<std::string> args = Tokens(rest, error);
     if (!error.empty()) return error;
     if (verb == "key") {
@@ -517,6 +527,14 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
             input.SetPadButton(e.padButton, e.action != ScriptAction::Up);
             if (e.action == ScriptAction::Press) padButtonsToRelease_.push_back(e.padButton);
             break;
+        case ScriptVerb::Send: {
+            GameObject* o = engine.scene().Find(e.path);
+            if (!o)
+                Warn(e, fmt::format("there is no \"{}\"", e.path));
+            else if (!o->SendMessage(e.text))
+                Warn(e, fmt::format("nothing on \"{}\" hears \"{}\"", e.path, e.text));
+            break;
+        }
         case ScriptVerb::Pause:
             engine.app().SetPaused(true);
             break;

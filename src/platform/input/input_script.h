@@ -72,7 +72,9 @@ enum class ScriptVerb {
     PadAxis,
     PadButton,
     /// A verb added through ScriptVerbs.
-    Added
+    Added,
+    /// A message to the object at the path, as an animation event sends one (demos, tests).
+    Send
 };
 enum class ScriptAction { Down, Up, Press, Move };
 
@@ -80,9 +82,9 @@ struct ScriptEvent {
     double time = 0;
     int line = 0;  ///< 1-based line in the script text
     ScriptVerb verb = ScriptVerb::Click;
-    std::string path;                        ///< click, hold, release, drag, type, added
+    std::string path;                        ///< click, hold, release, drag, type, send, added
     std::string added;                       ///< the added verb's name
-    std::string text;                        ///< type
+    std::string text;                        ///< type; send: the message
     Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
     Vec2 from{0, 0};                         ///< drag: where the finger goes down, from the centre
     float value = 0;                         ///< drag seconds; tilt x; pad axis value

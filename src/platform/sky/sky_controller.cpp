@@ -130,7 +130,8 @@ void SkyController::Update() {
 SkyController::State SkyController::Evaluate() const {
     const DateTime now = dateTime();
     State s;
-    s.sun = SunDirection(latitude, DayOfYear(now), static_cast<float>(now.HourOfDay()));
+    const int day = seasonDay >= 1 && seasonDay <= 366 ? seasonDay - 1 : DayOfYear(now);
+    s.sun = SunDirection(latitude, day, static_cast<float>(now.HourOfDay()));
     s.sunHeight = s.sun.y;
     s.blend = SmoothStep(kNightBelow, kDayAbove, s.sunHeight);
     // Dawn and dusk warm the fog as they do the horizon.

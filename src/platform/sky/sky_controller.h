@@ -69,6 +69,9 @@ class SkyController final : public ComponentOf<SkyController> {
     // --- the place ---
     /// Degrees north; Central Europe by default.
     float latitude = 48.f;
+    /// The sun keeps to this day of the year (1 … 365) whatever the date, so a game can give day
+    /// and night the shares it wants all year; 0 follows the date.
+    int seasonDay = 0;
 
     // --- weather (the weather controller writes these; they apply at the next update) ---
     /// Overall light of the sky; kNormalBrightness is plain, less is darker, more is brighter.

@@ -20,6 +20,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/rendering.h"
 #include "platform/traffic/traffic_models.h"
 
 namespace fw::platform {
@@ -1067,6 +1068,26 @@ void TrafficSystem::Move(float dt) {
         }
         if (car.r_.prevLane >= 0 && car.r_.progress - car.length >= 0) car.r_.prevLane = -1;
         PlaceCar(car);
+        SetLamps(car, plan.accel);
+    }
+}
+
+void TrafficSystem::SetLamps(TrafficCar& car, float accel) {
+    // From the sun a few degrees over the horizon at dusk until it is as high at dawn.
+    const bool lit = RenderSettings::Current().sky.sunDirection.y < 0.08f;
+    const bool braking = accel < -1.f || car.r_.speed < 0.2f;
+    Transform* front = car.transform().Find("Lights");
+    if (!front) return;
+    Transform* rear = car.trailer() ? car.trailer()->transform().Find("Chassis/Lights") : nullptr;
+    if (!rear) rear = front;
+    if (car.r_.lampsLit != static_cast<int>(lit)) {
+        car.r_.lampsLit = lit;
+        if (Transform* t = front->Find("Head")) t->gameObject().SetActive(lit);
+        if (Transform* t = rear->Find("Tail")) t->gameObject().SetActive(lit);
+    }
+    if (car.r_.braking != static_cast<int>(braking)) {
+        car.r_.braking = braking;
+        if (Transform* t = rear->Find("Brake")) t->gameObject().SetActive(braking);
     }
 }
 

@@ -67,6 +67,8 @@ class TrafficRoad final : public ComponentOf<TrafficRoad> {
 enum class TrafficVehicleKind { Truck, Other };
 
 /// One traffic vehicle. The traffic system drives it; the game reads it and rebinds its player.
+/// Its lamps ("Lights/Head", "Lights/Tail", "Lights/Brake", the rear ones under a truck's
+/// trailer) are lit by the traffic: head and tail from dusk to dawn, brake while it brakes.
 class TrafficCar final : public ComponentOf<TrafficCar> {
   public:
     TrafficVehicleKind kind = TrafficVehicleKind::Other;
@@ -132,6 +134,8 @@ class TrafficCar final : public ComponentOf<TrafficCar> {
         int templateIndex = -1;
         bool pooled = false;
         bool owned = false;
+        int lampsLit = -1;  // head and tail lamps shown (1) or not (0); -1 not yet set
+        int braking = -1;   // brake lamps shown, likewise
     };
     Ref<GameObject> player_;
     Runtime r_;
@@ -212,6 +216,8 @@ class TrafficSystem final : public EngineSystem {
     void BuildOccupancy();
     void PlanMoves();
     void Move(float dt);
+    /// Head and tail lamps while the sun is low, brake lamps while braking or standing.
+    void SetLamps(TrafficCar& car, float accel);
     void Respawn();
     bool LaneIsFree(int lane, float from, float to) const;
 

@@ -73,6 +73,51 @@ void AddWheels(GameObject& parent, const char* group, float width, float radius,
     }
 }
 
+// The lamps' glow: head lamps and tail lamps shine, the brake lamps brighter still.
+std::shared_ptr<Material> LampMaterial(const std::string& name, const Color& color) {
+    auto m = std::make_shared<Material>(Shader::Find("Unlit"), name);
+    m->color = color;
+    m->SetColor("_EmissionColor", color);
+    return m;
+}
+
+// A pair of lamp glows `across` apart at height `y` and `z`, facing along `facing` (+1 ahead).
+std::shared_ptr<Mesh> LampPair(float across, float y, float z, float facing, Vec2 size) {
+    auto m = std::make_shared<Mesh>();
+    for (float side : {-1.f, 1.f})
+        m->Append(*Mesh::Box({size.x, size.y, 0.05f}),
+                  At({side * across / 2, y, z + facing * 0.03f}));
+    m->MarkChanged();
+    return m;
+}
+
+// "Lights" under `front` and `rear` (the car, or a truck's tractor and trailer): "Head" (glass
+// and beam), "Tail" and "Brake", hidden until the traffic switches them.
+void AddLamps(GameObject& front, float frontZ, GameObject& rear, float rearZ, float width,
+              float y) {
+    GameObject& lights = Child(front, "Lights");
+    GameObject& head = Child(lights, "Head");
+    Draw(head, LampPair(width * 0.7f, y, frontZ, 1, {0.3f, 0.14f}),
+         LampMaterial("Traffic head lamps", {1.f, 0.95f, 0.8f, 1}));
+    GameObject& beamFrom = Child(head, "Beam");
+    beamFrom.transform().SetLocalPosition({0, y, frontZ + 0.1f});
+    beamFrom.transform().SetLocalRotation(Euler(5, 0, 0));
+    auto& beam = beamFrom.AddComponent<Projector>();
+    beam.farClipPlane = 35;
+    beam.fieldOfView = 50;
+    beam.intensity = 1.6f;
+    head.SetActive(false);
+    GameObject& back = &rear == &front ? lights : Child(rear, "Lights");
+    GameObject& tail = Child(back, "Tail");
+    Draw(tail, LampPair(width * 0.75f, y, rearZ, -1, {0.3f, 0.12f}),
+         LampMaterial("Traffic tail lamps", {0.55f, 0.04f, 0.03f, 1}));
+    tail.SetActive(false);
+    GameObject& brake = Child(back, "Brake");
+    Draw(brake, LampPair(width * 0.75f, y + 0.02f, rearZ - 0.01f, -1, {0.32f, 0.16f}),
+         LampMaterial("Traffic brake lamps", {1.f, 0.08f, 0.05f, 1}));
+    brake.SetActive(false);
+}
+
 }  // namespace
 
 void BuildVehicleLook(GameObject& root, const VehicleLook& look) {
@@ -92,6 +137,7 @@ void BuildVehicleLook(GameObject& root, const VehicleLook& look) {
                    {"RL", {-1, -half + 0.85f}},
                    {"RR", {1, -half + 0.85f}}},
                   rubber);
+        AddLamps(root, half, root, -half, look.width, look.van ? 0.9f : 0.7f);
         return;
     }
     Draw(chassis, TractorBody(look), paint);
@@ -124,6 +170,7 @@ void BuildVehicleLook(GameObject& root, const VehicleLook& look) {
                                      glm::rotate(Mat4(1.f), glm::radians(90.f), Vec3(0, 0, 1)));
     tyres->MarkChanged();
     Draw(axles, tyres, rubber);
+    AddLamps(root, half, body, kTrailerFront - kTrailerLength, look.width, 1.0f);
 }
 
 }  // namespace fw::platform::traffic_detail

@@ -39,6 +39,7 @@ TEST(InputScriptParse, BadLinesAreReportedWithTheirLineNumbers) {
         {"1 pause now", "takes no arguments"},
         {"1", "expected: time verb"},
         {"1 type", "usage: type"},
+        {"1 send Assets/Weather", "usage: send"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -196,6 +197,33 @@ TEST_F(ScriptPlayerTest, MissingOrHiddenObjectsAreWarnedAboutAndTheScriptGoesOn)
     EXPECT_NE(player.warnings()[1].find("test.txt:2: \"UI/Pause\" is hidden"), std::string::npos);
     EXPECT_NE(player.warnings()[2].find("test.txt:3: \"UI/Go\" is not held"), std::string::npos);
     EXPECT_EQ(LoggedWith({"UI/Nope", "test.txt:1"}), 1);
+}
+
+// Writes down the messages it hears; "Ignore" it does not take.
+class Listener final : public ComponentOf<Listener> {
+  public:
+    std::vector<std::string> heard;
+    bool OnMessage(std::string_view method, std::string_view /*argument*/) override {
+        if (method == "Ignore") return false;
+        heard.emplace_back(method);
+        return true;
+    }
+};
+
+TEST_F(ScriptPlayerTest, SendHandsAMessageToTheObjectAtThePath) {
+    GameObject& weather = NewObject("Weather", &NewObject("Assets").transform());
+    auto& listener = weather.AddComponent<Listener>();
+    ScriptPlayer& player = Play(
+        "0.1 send Assets/Weather StartShower\n"
+        "0.2 send \"Assets/Weather\" Ignore\n"
+        "0.3 send Assets/Nope StartShower\n");
+    RunUntil(0.5);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"StartShower"});
+    ASSERT_EQ(player.warnings().size(), 2u);
+    EXPECT_NE(player.warnings()[0].find("test.txt:2: nothing on \"Assets/Weather\" hears"),
+              std::string::npos);
+    EXPECT_NE(player.warnings()[1].find("test.txt:3: there is no \"Assets/Nope\""),
+              std::string::npos);
 }
 
 TEST_F(ScriptPlayerTest, DragMovesInCanvasUnitsOverTime) {

@@ -1,0 +1,22 @@
+#pragma once
+// A ground piece's full material set, which it wears only while near the moving splat volume
+// (CheckSplat); elsewhere it is drawn with a single grass material.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace fw::platform {
+class Material;
+}
+
+namespace fw {
+
+class SplatChange final : public platform::ComponentOf<SplatChange> {
+  public:
+    /// The piece's full materials (the scene sets them).
+    std::vector<std::shared_ptr<platform::Material>> materials;
+};
+
+}  // namespace fw
