@@ -3,6 +3,7 @@
 // right stick's click and from then on only steers along the lane. The speed must stay with the
 // set one for a minute, on the level and over a ridge.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +141,11 @@ TEST_P(CruiseHoldTest, HoldsTheSetSpeedForAMinute) {
 INSTANTIATE_TEST_SUITE_P(LevelAndRidge, CruiseHoldTest,
                          testing::Values(Hold{"A2", 0.3f, 61, 3}, Hold{"A2", 0.3f, 80, 3},
                                          Hold{"A2", 0.3f, 95, 3}, Hold{"A7", 0.45f, 80, 6},
-                                         Hold{"E45", 0.3f, 85, 6}, Hold{"E55", 0.42f, 70, 6}));
+                                         Hold{"E45", 0.3f, 85, 6}, Hold{"E55", 0.42f, 70, 6}),
+                         [](const testing::TestParamInfo<Hold>& info) {
+                             return fmt::format("{}_at_{}", info.param.road,
+                                                static_cast<int>(info.param.kmh));
+                         });
 
 }  // namespace
 }  // namespace fw
