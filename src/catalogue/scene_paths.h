@@ -234,4 +234,25 @@ inline constexpr char kMenuNavigation[] = "Assets/MenuNavigation";
 inline constexpr char kMenuNavigationRig[] = "Assets/MenuNavigation/NavFrame/NavCam";
 inline constexpr char kMenuNavigationCamera[] = "Assets/MenuNavigation/NavFrame/NavCam/MenuNavCam";
 
+// --- what the autopilot presses and reads ---
+inline constexpr char kWarnOk[] = "UI/Warn/Ok";
+inline constexpr char kAutopark[] = "UI/Autopark";
+inline constexpr char kAutoparkButton[] = "UI/Autopark/Bg/Button";
+inline constexpr char kJobDoneContinue[] = "UI/JobDone/Panel/Continue";
+inline constexpr char kRescueYes[] = "UI/RescueMenu/Window/Yes";
+inline constexpr char kSettingsNavigationTab[] = "UI/SettingsPanel/Header/Navigation";
+inline constexpr char kJobsTab[] = "UI/SettingsPanel/Navigation/JobsTab";
+inline constexpr char kCurrentJobTab[] = "UI/SettingsPanel/Navigation/CurrentJobTab";
+inline constexpr char kJobsViewport[] = "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport";
+/// The job entries, "Job1" … under it.
+inline constexpr char kJobEntries[] = "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport/Content";
+inline constexpr char kGetJobButton[] = "UI/SettingsPanel/Navigation/Jobs/GetJob/Button";
+inline constexpr char kGetJobYes[] = "UI/SettingsPanel/Navigation/Jobs/Warn/Sure/Yes";
+inline constexpr char kCancelJob[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Cancel";
+inline constexpr char kCancelJobYes[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn/Sure/Yes";
+/// The job's route object, its road pieces as children.
+inline constexpr char kNavigationRoute[] = "NavigationPath";
+/// The welcome scene's play button.
+inline constexpr char kWelcomePlay[] = "UI/Play";
+
 }  // namespace fw::paths

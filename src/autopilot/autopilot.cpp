@@ -1,0 +1,560 @@
+#include "autopilot/autopilot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "catalogue/scene_paths.h"
+#include "platform/base/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/lookup.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/traffic/traffic.h"
+#include "platform/ui/ui.h"
+#include "profile/prefs.h"
+#include "profile/ts_tools.h"
+
+namespace fw {
+
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Vec3;
+
+constexpr int kDone = 0, kAgain = 1, kFailed = 2;
+
+/// The first-run tutorial, copied under "UI".
+constexpr const char* kTutorial = "UI/Tutorial(Clone)";
+
+constexpr float kDegrees = 180.f / 3.14159265f;
+/// Tractor units are about this long between the axles, m.
+constexpr float kWheelbase = 4.2f;
+/// The fastest it drives on a motorway, whatever the limit, km/h.
+constexpr float kCruiseKmh = 80;
+/// Sideways grip it allows itself in curves (m/s²) and the braking it plans with (m/s²).
+constexpr float kCurveGrip = 1.4f;
+constexpr float kPlannedBraking = 0.8f;
+/// From the truck's origin to its front bumper, m; and the gap it keeps to a car ahead.
+constexpr float kFrontOverhang = 3.5f;
+constexpr float kStandingGap = 9.f;
+/// A truck that has moved less than this in kBlockedSeconds is blocked, m.
+constexpr float kProgressMetres = 8.f;
+/// How long a panel button may take to appear before a UI step gives up, real s.
+constexpr double kUiPatience = 4;
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : Vec3(0, 0, 1);
+}
+
+Vec3 RightOf(const Vec3& d) {
+    return {d.z, 0.f, -d.x};
+}
+
+float SignedDegrees(const Vec3& from, const Vec3& to) {
+    const float c = glm::dot(from, to);
+    const float s = glm::dot(RightOf(from), to);
+    return std::atan2(s, c) * kDegrees;
+}
+
+std::string Clock(double seconds) {
+    const long t = static_cast<long>(std::max(0.0, seconds));
+    return fmt::format("{:02}:{:02}:{:02}", t / 3600, t / 60 % 60, t % 60);
+}
+
+GameObject* Find(std::string_view path) {
+    return Engine::Current().scene().Find(path);
+}
+
+bool Shown(std::string_view path) {
+    const GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+}
+
+double Now(Engine& engine) {
+    return engine.time().realtimeSinceStartup;
+}
+
+/// The job entries on the board that a finger can reach: shown, inside the list's viewport.
+std::vector<int> ReachableEntries(std::vector<std::string>& refused) {
+    std::vector<int> open;
+    GameObject* viewport = Find(paths::kJobsViewport);
+    const platform::Rect view =
+        viewport ? platform::ScreenRectOf(*viewport) : platform::Rect{};
+    for (int n = 1; n <= 64; ++n) {
+        const std::string path = fmt::format("{}/Job{}", paths::kJobEntries, n);
+        GameObject* entry = Find(path);
+        if (!entry) break;
+        if (!Hands::CanPress(path)) continue;
+        const platform::Vec2 c = platform::ScreenCenterOf(*entry);
+        if (viewport && !view.Contains(c)) continue;
+        // A locked entry shows the level it needs; an open one ticks "IsOk/Ok" (the level and a
+        // suitable trailer of the player's own).
+        GameObject* lvl = platform::OptionalChild(entry, "Lvl");
+        GameObject* ok = platform::OptionalChild(entry, "IsOk/Ok");
+        if (lvl && lvl->activeInHierarchy()) {
+            const auto* t = platform::OptionalChildComponent<platform::Text>(entry, "Lvl/Text");
+            refused.push_back(fmt::format("Job{} ({})", n, t ? t->text : "locked"));
+            continue;
+        }
+        if (!ok || !ok->activeInHierarchy()) {
+            refused.push_back(fmt::format("Job{} (no trailer for it)", n));
+            continue;
+        }
+        open.push_back(n);
+    }
+    return open;
+}
+
+}  // namespace
+
+struct Autopilot::UiStep {
+    std::string path;  ///< clicked when it can be pressed, unless `custom` is set
+    double wait = 0.8;  ///< real seconds after it before the next step
+    std::function<int(Engine&)> custom;
+    bool optional = false;  ///< skipped when it cannot be pressed
+};
+
+Autopilot::Autopilot(std::function<bool()> enabled) : enabled_(std::move(enabled)) {}
+Autopilot::~Autopilot() = default;
+
+int Autopilot::Order() const {
+    return platform::UiSystem::kOrder - 11;
+}
+
+void Autopilot::Say(Engine& engine, const std::string& text) {
+    std::string line = fmt::format("autodrive {} {}", Clock(engine.time().time), text);
+    platform::LogInfo("{}", line);
+    lines_.push_back(std::move(line));
+}
+
+void Autopilot::Enter(Engine& engine, Stage stage) {
+    stage_ = stage;
+    stageSince_ = Now(engine);
+    markTime_ = engine.time().time;
+    TruckState truck;
+    if (Driver::Read(truck)) markPosition_ = truck.position;
+}
+
+void Autopilot::SceneUnloading(Engine&) {
+    // The scene's fingers and panels go with it.
+    hands_.Forget();
+    ui_.clear();
+    uiNext_ = 0;
+    uiDone_ = nullptr;
+    track_.Clear();
+    stage_ = Stage::Starting;
+}
+
+void Autopilot::Queue(std::vector<UiStep> steps, std::function<void(Engine&, bool)> done) {
+    ui_ = std::move(steps);
+    uiNext_ = 0;
+    uiAt_ = 0;
+    uiGiveUp_ = 0;
+    uiDone_ = std::move(done);
+}
+
+bool Autopilot::RunUi(Engine& engine) {
+    if (ui_.empty()) return false;
+    const double now = Now(engine);
+    if (now < uiAt_) return true;
+    bool ok = true;
+    if (uiNext_ < ui_.size()) {
+        if (uiGiveUp_ == 0) uiGiveUp_ = now + kUiPatience;
+        const UiStep& step = ui_[uiNext_];
+        int result = kAgain;
+        if (step.custom)
+            result = step.custom(engine);
+        else if (Hands::CanPress(step.path))
+            result = hands_.Click(engine, step.path) ? kDone : kAgain;
+        else if (step.optional)
+            result = kDone;
+        if (result == kAgain && now > uiGiveUp_) {
+            platform::LogWarning("autodrive: \"{}\" did not answer (step {} of {})", step.path,
+                                 uiNext_ + 1, ui_.size());
+            result = kFailed;
+        }
+        if (result == kAgain) return true;
+        if (result == kDone) {
+            uiAt_ = now + step.wait;
+            uiGiveUp_ = uiAt_ + kUiPatience;
+            // The last step's wait runs before the sequence counts as done.
+            if (++uiNext_ < ui_.size() || now < uiAt_) return true;
+        }
+        ok = result == kDone;
+    }
+    auto done = std::move(uiDone_);
+    ui_.clear();
+    uiNext_ = 0;
+    uiDone_ = nullptr;
+    if (done) done(engine, ok);
+    return true;
+}
+
+void Autopilot::Dismiss(Engine& engine) {
+    const double now = Now(engine);
+    if (now < nextDismiss_) return;
+    const std::string tutorial = std::string(kTutorial) + "/" + paths::kTutorialClose;
+    for (const std::string& path : {tutorial, std::string(paths::kWarnOk),
+                                    std::string(paths::kStartEngine),
+                                    std::string(paths::kFuelRunOut)}) {
+        if (Hands::CanPress(path)) {
+            hands_.Click(engine, path);
+            nextDismiss_ = now + 1.0;
+            return;
+        }
+    }
+}
+
+void Autopilot::OnWelcome(Engine& engine) {
+    const double now = Now(engine);
+    if (now < nextWelcome_) return;
+    nextWelcome_ = now + 2.0;
+    if (Hands::CanPress(paths::kWelcomePlay)) {
+        hands_.Click(engine, paths::kWelcomePlay);
+        Say(engine, "pressed Play in the welcome scene");
+    }
+}
+
+void Autopilot::BeforeInput(Engine& engine) {
+    const bool on = enabled_ && enabled_();
+    if (!on) {
+        if (wasEnabled_) {
+            hands_.LiftAll(engine);
+            ui_.clear();
+            Say(engine, "switched off");
+        }
+        wasEnabled_ = false;
+        return;
+    }
+    if (!wasEnabled_) {
+        wasEnabled_ = true;
+        stage_ = Stage::Starting;
+        Say(engine, "switched on");
+    }
+    const std::string& scene = engine.scenes().activeSceneName();
+    if (scene == "Welcome") return OnWelcome(engine);
+    if (scene != "Main") return;
+    if (RunUi(engine)) return;
+
+    TruckState truck;
+    if (!Driver::Read(truck)) return;
+    if (Shown(paths::kJobDone) || Shown(paths::kAutopark)) {
+        if (stage_ != Stage::Parking) Enter(engine, Stage::Parking);
+    } else {
+        Dismiss(engine);
+    }
+
+    switch (stage_) {
+        case Stage::Starting:
+            // The opening (the camera flight, the engine start, the first-run tutorial) first.
+            if (!truck.engineRunning || !truck.canControl || Shown(paths::kStartEngine) ||
+                Shown(kTutorial) || Shown(paths::kWarn))
+                stageSince_ = Now(engine);
+            if (Now(engine) - stageSince_ < 3) return;
+            Say(engine, fmt::format("driving in {}", Prefs::CurrentCity().empty()
+                                                         ? std::string("the open country")
+                                                         : Prefs::CurrentCity()));
+            if (Prefs::Job::JobID() == 0)
+                Enter(engine, Stage::TakeJob);
+            else if (Prefs::IsTrailerContacted())
+                Enter(engine, Stage::Route);
+            else
+                Enter(engine, Stage::ToTrailer);
+            return;
+        case Stage::TakeJob:
+            if (Now(engine) < retryAt_ || std::abs(truck.kmh) > 0.8f) {
+                Drive(engine, truck, 0, 0);
+                return;
+            }
+            driver_.LetGo(engine, hands_);
+            return StartJobBoard(engine);
+        case Stage::ToTrailer:
+            WatchProgress(engine, truck);
+            return ToTrailer(engine, truck);
+        case Stage::Route:
+            WatchProgress(engine, truck);
+            return Route(engine, truck);
+        case Stage::Parking:
+            return Parking(engine, truck);
+        case Stage::Rescue:
+            Drive(engine, truck, 0, 0);
+            return;
+    }
+}
+
+void Autopilot::Drive(Engine& engine, const TruckState& truck, float kmh, float steerDegrees) {
+    wantedKmh_ = kmh;
+    driver_.Pedals(engine, hands_, truck, kmh);
+    driver_.Steer(engine, hands_, truck, Driver::InputFor(truck, steerDegrees));
+}
+
+void Autopilot::StartJobBoard(Engine&) {
+    auto chooser = std::make_shared<int>(0);
+    std::vector<UiStep> steps;
+    steps.push_back({paths::kPause, 1.0, {}});
+    steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
+    steps.push_back({paths::kJobsTab, 1.5, {}});
+    steps.push_back({"a job entry", 0.8, [this, chooser](Engine& e) {
+                         std::vector<std::string> refused;
+                         const std::vector<int> open = ReachableEntries(refused);
+                         if (open.empty()) return kAgain;
+                         for (const std::string& r : refused) Say(e, "passed over " + r);
+                         *chooser = open.front();
+                         return hands_.Click(e, fmt::format("{}/Job{}", paths::kJobEntries,
+                                                            *chooser))
+                                    ? kDone
+                                    : kAgain;
+                     }});
+    steps.push_back({paths::kGetJobButton, 0.8, {}});
+    steps.push_back({paths::kGetJobYes, 1.0, {}});
+    steps.push_back({paths::kSettingsResume, 1.0, {}});
+    Queue(std::move(steps), [this](Engine& e, bool ok) {
+        if (ok && Prefs::Job::JobID() != 0) {
+            Say(e, fmt::format("took the job {} to {} ({} KM, {}) with the trailer {}",
+                               Prefs::Job::From(), Prefs::Job::To(), Prefs::Job::Km(),
+                               TsTools::MoneyStr(Prefs::Job::Reward()), Prefs::Job::Name()));
+            couplePhase_ = 0;
+            coupleTries_ = 0;
+            rescueTried_ = false;
+            Enter(e, Stage::ToTrailer);
+            return;
+        }
+        Say(e, "found no job the level allows on the board; trying again in 30 s");
+        if (Hands::CanPress(paths::kSettingsResume)) hands_.Click(e, paths::kSettingsResume);
+        retryAt_ = Now(e) + 30;
+    });
+}
+
+void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
+    GameObject* trailer = platform::FindWithTag("Trailer");
+    if (Prefs::IsTrailerContacted()) {
+        Say(engine, "coupled the trailer");
+        track_.Clear();
+        routeSaid_ = false;
+        return Enter(engine, Stage::Route);
+    }
+    if (!trailer || Prefs::Job::JobID() == 0) {
+        Drive(engine, truck, 0, 0);
+        if (Now(engine) - stageSince_ > 10) {
+            Say(engine, "found no trailer for the job");
+            CancelJob(engine, "there is no trailer to couple");
+        }
+        return;
+    }
+    const GameObject* pin = platform::OptionalChild(trailer, paths::kConnectPoint);
+    const Vec3 kingpin = pin ? pin->transform().position() : trailer->transform().position();
+    // The trailer's nose is where its kingpin is.
+    const Vec3 nose = Flat(kingpin - trailer->transform().position());
+    const Vec3 rel = truck.fifthWheel - kingpin;
+    const float s = glm::dot(Vec3(rel.x, 0, rel.z), nose);
+    const float side = glm::dot(Vec3(rel.x, 0, rel.z), RightOf(nose));
+    const float heading = SignedDegrees(nose, truck.forward);
+
+    if (Hands::CanPress(paths::kControlsConnectTrailer)) {
+        Drive(engine, truck, 0, 0);
+        if (std::abs(truck.kmh) < 0.5f) hands_.Click(engine, paths::kControlsConnectTrailer);
+        return;
+    }
+    if (std::getenv("FW_AP_TRACE") && engine.time().frameCount % 60 == 0)
+        platform::LogInfo("trace phase {} s {:.1f} side {:.2f} heading {:.1f} kmh {:.1f} dir {} steer {:.2f} pos {:.1f},{:.1f} pin {:.1f},{:.1f} nose {:.2f},{:.2f}",
+                          couplePhase_, s, side, heading, truck.kmh, truck.direction, truck.steer,
+                          truck.position.x, truck.position.z, kingpin.x, kingpin.z, nose.x, nose.z);
+    if (couplePhase_ == 0) {
+        // Out along the trailer's line, facing away from it, until square in front of its nose.
+        const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
+        const Vec3 target = kingpin + nose * targetS;
+        const float far = std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f : 7.f;
+        Drive(engine, truck, far, PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
+        const bool square = s >= 14 && std::abs(side) < 0.5f && std::abs(heading) < 10;
+        if (square || s > 58) {
+            couplePhase_ = 1;
+            Say(engine, fmt::format("lined up {:.0f} m in front of the trailer; backing under it", s));
+        }
+        return;
+    }
+    // Backing along the line: the reverse steers the back of the truck towards a point behind.
+    const Vec3 target = kingpin + nose * std::max(s - 6.f, -3.f);
+    const Vec3 back = -truck.forward;
+    const float steer = -PursuitDegrees(truck.fifthWheel, back, target, kWheelbase);
+    Drive(engine, truck, s > 6 ? -4.f : -2.5f, steer);
+    const bool missed = s < -1.5f || (s < 4 && (std::abs(side) > 0.8f || std::abs(heading) > 8));
+    if (missed) {
+        ++coupleTries_;
+        couplePhase_ = 0;
+        Say(engine, fmt::format("missed the kingpin ({:.1f} m aside); lining up again", side));
+        if (coupleTries_ >= 5) StartRescue(engine);
+    }
+}
+
+void Autopilot::Route(Engine& engine, const TruckState& truck) {
+    if (track_.empty()) {
+        GameObject* route = Find(paths::kNavigationRoute);
+        if (!route || !route->activeInHierarchy() || !track_.Build(*route)) {
+            Drive(engine, truck, 0, 0);
+            if (Now(engine) - stageSince_ > 15) CancelJob(engine, "there is no route to follow");
+            return;
+        }
+        along_ = track_.Locate(truck.position, 0, track_.length());
+        if (!routeSaid_) {
+            routeSaid_ = true;
+            Say(engine, fmt::format("on the road to {}: {} pieces, {:.1f} km of road",
+                                    Prefs::Job::To(), track_.pieces().size(),
+                                    track_.length() / 1000.f));
+        }
+    }
+    along_ = track_.Locate(truck.position, std::max(0.f, along_ - 5.f), 80.f);
+    const float mps = std::abs(truck.kmh) / 3.6f;
+    const float look = std::clamp(7.f + 0.55f * mps, 8.f, 22.f);
+    const Vec3 target = track_.PointAt(along_ + look);
+    const float steer = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
+
+    float limit = std::min(kCruiseKmh, RoadLimit(truck)) / 3.6f;
+    for (float d = 0; d <= 160; d += 8) {
+        const float k = track_.Curvature(along_ + look * 0.5f + d);
+        const float curve = std::sqrt(kCurveGrip / std::max(k, 1e-4f));
+        limit = std::min(limit, std::sqrt(curve * curve + 2 * kPlannedBraking * d));
+    }
+    const float left = track_.length() - along_;
+    limit = std::min(limit, std::max(2.f, std::sqrt(2 * kPlannedBraking * std::max(0.f, left - 4))));
+    limit = std::min(limit, TrafficLimit(truck));
+    float kmh = std::max(limit * 3.6f, 0.f);
+    if (left < 3) kmh = 0;
+    Drive(engine, truck, kmh < 1.f ? 0.f : kmh, steer);
+}
+
+float Autopilot::RoadLimit(const TruckState& truck) const {
+    float limit = kCruiseKmh;
+    if (auto* traffic = platform::TrafficSystem::Find())
+        for (platform::TrafficRoad* road : traffic->RoadsNear(truck.position, 12.f))
+            limit = std::min(limit, road->speedLimitKmh);
+    return limit;
+}
+
+float Autopilot::TrafficLimit(const TruckState& truck) const {
+    float limit = 1e9f;
+    auto* traffic = platform::TrafficSystem::Find();
+    if (!traffic || track_.empty()) return limit;
+    for (platform::TrafficCar* car : traffic->DrivingVehicles()) {
+        const platform::Transform& t = car->gameObject().transform();
+        const Vec3 p = t.position();
+        if (glm::length(Vec3(p.x - truck.position.x, 0, p.z - truck.position.z)) > 140.f)
+            continue;
+        const float at = track_.Locate(p, along_, 120.f);
+        const float ahead = at - along_;
+        if (ahead <= 0 || std::abs(track_.Offset(p, at)) > 2.2f) continue;
+        // Going our way (a car crossing or coming the other way in our lane is a car to stop
+        // for as well, so only its speed along the road counts).
+        const float speed = std::max(0.f, car->speed() * glm::dot(Flat(t.forward()), track_.TangentAt(at)));
+        const float rear = ahead + car->bodyLength * 0.5f - car->length;
+        const float gap = rear - kFrontOverhang - kStandingGap;
+        const float v = gap <= 0 ? 0.f : std::min(speed + 0.4f * gap, std::sqrt(2 * 2.f * gap) + speed);
+        limit = std::min(limit, v);
+    }
+    return limit;
+}
+
+void Autopilot::Parking(Engine& engine, const TruckState& truck) {
+    Drive(engine, truck, 0, 0);
+    if (Shown(paths::kJobDone)) {
+        if (Now(engine) - stageSince_ < 2.5) return;
+        for (const char* path : {paths::kJobDoneContinue}) {
+            if (!Hands::CanPress(path)) continue;
+            hands_.Click(engine, path);
+            ++delivered_;
+            Say(engine, fmt::format("delivered to {}: {} jobs done, money {}, level {} ({} XP)",
+                                    Prefs::CurrentCity(), Prefs::CompetedJobs(),
+                                    TsTools::MoneyStr(Prefs::Money()), Prefs::Level(),
+                                    Prefs::Xp()));
+            track_.Clear();
+            retryAt_ = Now(engine) + 2;
+            Enter(engine, Stage::TakeJob);
+            return;
+        }
+        return;
+    }
+    if (Shown(paths::kAutopark)) {
+        if (std::abs(truck.kmh) < 0.5f && Hands::CanPress(paths::kAutoparkButton) &&
+            Now(engine) - stageSince_ > 1.0) {
+            hands_.Click(engine, paths::kAutoparkButton);
+            Say(engine, fmt::format("parked automatically at {}", Prefs::Job::To()));
+            stageSince_ = Now(engine);
+        }
+        return;
+    }
+    // Neither panel: back on the road.
+    if (Now(engine) - stageSince_ > 5) Enter(engine, Stage::Route);
+}
+
+void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {
+    const double t = engine.time().time;
+    if (glm::length(truck.position - markPosition_) > kProgressMetres) {
+        markPosition_ = truck.position;
+        markTime_ = t;
+        return;
+    }
+    if (t - markTime_ > kBlockedSeconds) StartRescue(engine);
+}
+
+void Autopilot::StartRescue(Engine& engine) {
+    const Stage was = stage_;
+    Enter(engine, Stage::Rescue);
+    driver_.LetGo(engine, hands_);
+    if (!rescueTried_ && Hands::CanPress(paths::kDashboardTowButton) &&
+        Find(paths::kRescueMenu)) {
+        rescueTried_ = true;
+        Say(engine, "blocked for a minute: calling the road rescue");
+        const Vec3 before = markPosition_;
+        std::vector<UiStep> steps;
+        steps.push_back({paths::kDashboardTowButton, 1.0, {}});
+        steps.push_back({paths::kRescueYes, 3.0, {}});
+        Queue(std::move(steps), [this, was, before](Engine& e, bool ok) {
+            TruckState now;
+            if (ok && Driver::Read(now) && glm::length(now.position - before) > 2.f) {
+                Say(e, "the road rescue set the truck back on the road");
+                track_.Clear();
+                couplePhase_ = 0;
+                Enter(e, was);
+                return;
+            }
+            CancelJob(e, "the road rescue did not answer");
+        });
+        return;
+    }
+    CancelJob(engine, rescueTried_ ? "blocked again after the rescue" : "blocked for a minute, and "
+                                                                         "there is no road rescue");
+}
+
+void Autopilot::CancelJob(Engine& engine, const std::string& why) {
+    Enter(engine, Stage::Rescue);
+    Say(engine, "cancelling the job: " + why);
+    std::vector<UiStep> steps;
+    steps.push_back({paths::kPause, 1.0, {}});
+    steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
+    steps.push_back({paths::kCurrentJobTab, 1.0, {}});
+    steps.push_back({paths::kCancelJob, 0.8, {}});
+    steps.push_back({paths::kCancelJobYes, 1.0, {}});
+    steps.push_back({paths::kSettingsResume, 1.0, {}});
+    Queue(std::move(steps), [this](Engine& e, bool ok) {
+        if (Hands::CanPress(paths::kSettingsResume)) hands_.Click(e, paths::kSettingsResume);
+        Say(e, ok && Prefs::Job::JobID() == 0 ? "cancelled the job from the board"
+                                              : "could not cancel the job");
+        track_.Clear();
+        retryAt_ = Now(e) + 3;
+        Enter(e, Stage::TakeJob);
+    });
+}
+
+void InstallAutopilot(Engine& engine, bool always) {
+    if (always)
+        engine.AddSystem(std::make_unique<Autopilot>([] { return true; }));
+    else
+        engine.AddSystem(std::make_unique<Autopilot>([] { return Prefs::Autodrive(); }));
+}
+
+}  // namespace fw
