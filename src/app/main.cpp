@@ -243,7 +243,7 @@ int Run(const Options& o) {
     if (!host) host = std::make_unique<fp::NullHost>();
     fp::desktop::InstallAudio(engine, !o.headless);
     if (!o.script.empty()) {
-        auto parsed = fp::LoadScriptFile(o.script);
+        auto parsed = fp::LoadScriptFile(o.script, &fp::ScriptVerbs::Of(engine));
         for (const auto& error : parsed.errors)
             std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
         if (!parsed.ok()) return 2;

@@ -128,6 +128,17 @@ inline constexpr char kJobDone[] = "UI/JobDone";
 /// The job-done dialog and its double-reward button, found by the names below "UI".
 inline constexpr char kJobDoneByName[] = "JobDone";
 inline constexpr char kJobDoneDouble[] = "JobDone/Panel/Double";
+/// The job station's prompt and its "Yes" button.
+inline constexpr char kShowJobListYes[] = "UI/ShowJobList/Bg/Yes";
+/// The parking panel: automatic parking, the accuracy slider and the wrong-way notice.
+inline constexpr char kAutopark[] = "UI/Autopark";
+inline constexpr char kAutoparkButton[] = "UI/Autopark/Bg/Button";
+inline constexpr char kAutoparkSlider[] = "UI/Autopark/Bg/Slider";
+inline constexpr char kAutoparkWrong[] = "UI/Autopark/Bg/Wrong";
+/// The cities' delivery areas, each named after its city, with its "ParkPoint".
+inline constexpr char kDeliverAreas[] = "Areas/DeliverAreas";
+/// The parking spot laid in the destination's delivery area for the running job.
+inline constexpr char kParkSpotClone[] = "ParkSpot(Clone)";
 /// The tutorial's greeting and close button, below the tutorial object.
 inline constexpr char kTutorialWelcome[] = "Start/Page1/Shadow/Welcome";
 inline constexpr char kTutorialClose[] = "Start/Close";

@@ -5,6 +5,7 @@
 
 #include "catalogue/custom.h"
 #include "catalogue/scene_paths.h"
+#include "content/delivery_hooks.h"
 #include "content/demo_scene.h"
 #include "content/game_sounds.h"
 #include "content/health_scene.h"
@@ -31,12 +32,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
+#include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/event_system.h"
 #include "profile/localization_manager.h"
 #include "scene/init.h"
+#include "scene/truck_warp.h"
 #include "services/bridge_settings.h"
 #include "services/constant.h"
 #include "vehicle/dashboard_buttons.h"
@@ -118,6 +121,7 @@ void RegisterContent() {
         if (!platform::Engine::Current().app().isAndroid()) keys.SetActive(true);
     });
     AddPausePanelHooks();
+    AddDeliveryHooks();
     AddMainSceneHook(paths::kNavigationCamera, [](platform::GameObject& eye) {
         eye.AddComponent<NavigationCamera>().navShader = platform::Shader::Find("Navigation/Map");
     });
@@ -146,6 +150,9 @@ void InstallGame(platform::Engine& engine) {
     if (!engine.FindState<Installed>()) {
         engine.State<Installed>();
         RegisterContent();
+        platform::ScriptVerbs::Of(engine).Add(
+            "warp",
+            [](platform::Engine&, const std::string& path) { return TruckWarp::WarpTo(path); });
     }
     platform::InstallUiSystem(engine);
     platform::InstallPhysics(engine);

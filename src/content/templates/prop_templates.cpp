@@ -4,6 +4,7 @@
 #include "content/templates/template_builders.h"
 #include "content/templates/tutorial_pages.h"
 #include "content/templates/vehicle_models.h"
+#include "jobs/park_spot.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -82,6 +83,7 @@ void BuildParkSpot(GameObject& root) {
     volume.SetTrigger(true);
     volume.SetSize({kBay.x, kBayHeight, kBay.y});
     volume.SetCenter({0, kBayHeight * 0.5f, 0});
+    root.AddComponent<ParkSpot>();
     GameObject& lines = root.world().Create("Lines", &root.transform());
     lines.SetLayer(fp::layer::Road);
     models::ParkSpotLines(lines, kBay);

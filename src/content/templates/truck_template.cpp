@@ -5,6 +5,7 @@
 #include "content/game_sounds.h"
 #include "content/templates/template_builders.h"
 #include "content/templates/vehicle_models.h"
+#include "jobs/connect_collider.h"
 #include "platform/audio/audio.h"
 #include "platform/core/layers.h"
 #include "platform/core/resources.h"
@@ -187,6 +188,7 @@ void BuildTruck(GameObject& root, const TruckType& t) {
     auto& reach = fifth.AddComponent<fp::SphereCollider>();
     reach.SetRadius(0.5f);
     reach.SetTrigger(true);
+    fifth.AddComponent<ConnectCollider>();
 
     GameObject& sounds = Child(root, "Sounds");
     AddSound(sounds, "AirBrake", sounds::kAirBrake, 0.9f, 20);

@@ -250,8 +250,8 @@ void BuildAreas(World& world, const NodeLayout& node, const CityAreas& areas) {
     GameObject& deliver = AtYard(world, *areas.deliverAreas, city, node, kDeliverArea, 0);
     deliver.SetLayer(layer::Trigger);
     AddTriggerBox(deliver, Vec3(0, 4, 0), Vec3(24, 8, 56));
-    // The trailer is reversed into the bay, so it stands facing back out into the yard.
-    AtYard(world, deliver, "ParkPoint", node, kParkPoint, 180);
+    // The spot's heading points into the bay: a trailer reversed in faces against it.
+    AtYard(world, deliver, "ParkPoint", node, kParkPoint, 0);
 
     GameObject& depot = AtYard(world, *areas.spawnPoints, city, node, Vec2(kTruckSpawn.x, 0), 0);
     AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 90);

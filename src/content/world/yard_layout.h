@@ -25,7 +25,7 @@ inline constexpr platform::Vec2 kTruckSpawn(128, -6);  ///< facing into the yard
 inline constexpr platform::Vec2 kFirstStart(22, 2.5f);
 inline constexpr platform::Vec2 kJobStation(154, -4);
 inline constexpr platform::Vec2 kTrailerSpawn(185, -30);  ///< nose towards the yard's middle
-inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing out of it
+inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing into it
 inline constexpr platform::Vec2 kBayFront(196, 30);       ///< where a truck reverses from
 inline constexpr platform::Vec2 kDeliverArea(200, 30);
 inline constexpr platform::Vec2 kRepairVolume(150, 46);

@@ -1,5 +1,7 @@
 #include "platform/input/input_script.h"
 
+#include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -118,9 +120,19 @@ bool WholePath(std::string_view rest, std::string& path, std::string& error) {
     return error.empty();
 }
 
+constexpr std::string_view kBuiltInVerbs[] = {"click", "hold", "release", "drag",   "key",  "tilt",
+                                              "touch", "type", "pause",   "resume", "quit", "pad"};
+
 // Parses the part after "time verb"; an empty result means success.
-std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_view rest) {
+std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_view rest,
+                           const ScriptVerbs* added) {
     std::string error;
+    if (added && added->Find(verb)) {
+        e.verb = ScriptVerb::Added;
+        e.added = std::string(verb);
+        WholePath(rest, e.path, error);
+        return error;
+    }
     if (verb == "click" || verb == "hold" || verb == "release") {
         e.verb = verb == "click"  ? ScriptVerb::Click
                  : verb == "hold" ? ScriptVerb::Hold
@@ -238,7 +250,7 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
 
 }  // namespace
 
-ScriptParseResult ParseScript(std::string_view text, std::string name) {
+ScriptParseResult ParseScript(std::string_view text, std::string name, const ScriptVerbs* added) {
     ScriptParseResult result;
     result.script.name = name;
     double lastTime = 0;
@@ -271,7 +283,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string name) {
             fail(fmt::format("the time {} goes back before {}", timeText, lastTime));
             continue;
         }
-        if (const std::string what = ParseArguments(e, verb, line); !what.empty()) {
+        if (const std::string what = ParseArguments(e, verb, line, added); !what.empty()) {
             fail(what);
             continue;
         }
@@ -281,7 +293,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string name) {
     return result;
 }
 
-ScriptParseResult LoadScriptFile(const std::filesystem::path& path) {
+ScriptParseResult LoadScriptFile(const std::filesystem::path& path, const ScriptVerbs* added) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ScriptParseResult result;
@@ -291,7 +303,28 @@ ScriptParseResult LoadScriptFile(const std::filesystem::path& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseScript(text.str(), path.filename().string());
+    return ParseScript(text.str(), path.filename().string(), added);
+}
+
+// --- ScriptVerbs ---
+
+void ScriptVerbs::Add(std::string name, Handler handler) {
+    assert(!name.empty() && handler && "an added verb needs a name and a handler");
+    assert(std::find(std::begin(kBuiltInVerbs), std::end(kBuiltInVerbs), name) ==
+               std::end(kBuiltInVerbs) &&
+           "a built-in verb cannot be added");
+    assert(!Find(name) && "the verb was added before");
+    verbs_.emplace_back(std::move(name), std::move(handler));
+}
+
+const ScriptVerbs::Handler* ScriptVerbs::Find(std::string_view name) const {
+    for (const auto& [verb, handler] : verbs_)
+        if (verb == name) return &handler;
+    return nullptr;
+}
+
+ScriptVerbs& ScriptVerbs::Of(Engine& engine) {
+    return engine.State<ScriptVerbs>();
 }
 
 // --- ScriptPlayer ---
@@ -470,6 +503,16 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         case ScriptVerb::Quit:
             engine.app().RequestQuit();
             break;
+        case ScriptVerb::Added: {
+            const ScriptVerbs* verbs = engine.FindState<ScriptVerbs>();
+            const ScriptVerbs::Handler* handler = verbs ? verbs->Find(e.added) : nullptr;
+            if (!handler) {
+                Warn(e, fmt::format("this engine has no verb '{}'", e.added));
+                break;
+            }
+            if (const std::string what = (*handler)(engine, e.path); !what.empty()) Warn(e, what);
+            break;
+        }
     }
 }
 

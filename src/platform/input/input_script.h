@@ -30,6 +30,9 @@
 //
 // The pad axis and button lines plug the pad in first when it is not.
 //
+// The layers above the engine may add verbs of their own (ScriptVerbs, per engine): such a verb
+// takes one PATH, like click, and its handler plays it. A verb nobody added is a bad line.
+//
 // Playing: the player runs at the start of every frame, before the UI system, and applies each
 // event whose time has come. Every click, hold and drag is a finger of its own, so a script can
 // hold the throttle while it clicks another button. Fingers reach the UI through Input, so a
@@ -38,6 +41,7 @@
 // path and the script line, and the script goes on.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +68,9 @@ enum class ScriptVerb {
     PadConnect,
     PadDisconnect,
     PadAxis,
-    PadButton
+    PadButton,
+    /// A verb added through ScriptVerbs.
+    Added
 };
 enum class ScriptAction { Down, Up, Press, Move };
 
@@ -72,7 +78,8 @@ struct ScriptEvent {
     double time = 0;
     int line = 0;  ///< 1-based line in the script text
     ScriptVerb verb = ScriptVerb::Click;
-    std::string path;                        ///< click, hold, release, drag, type
+    std::string path;                        ///< click, hold, release, drag, type, added
+    std::string added;                       ///< the added verb's name
     std::string text;                        ///< type
     Vec2 vector{0, 0};                       ///< drag (DX, DY) canvas units; touch (X, Y) pixels
     float value = 0;                         ///< drag seconds; tilt x; pad axis value
@@ -95,10 +102,31 @@ struct ScriptParseResult {
     bool ok() const { return errors.empty(); }
 };
 
-/// Parses script text; never throws, whatever the input.
-ScriptParseResult ParseScript(std::string_view text, std::string name = "script");
+/// Verbs added to the script language by the layers above the engine, per engine: the engine
+/// knows no truck, so the game adds what moves one.
+class ScriptVerbs {
+  public:
+    /// Plays one line of the verb on `path`; a non-empty result is a warning, logged with the
+    /// script line, and the script goes on.
+    using Handler = std::function<std::string(Engine&, const std::string& path)>;
+    /// Adds the verb `name`, which must be neither a built-in verb nor added before.
+    void Add(std::string name, Handler handler);
+    /// The handler of `name`; null when none was added.
+    const Handler* Find(std::string_view name) const;
+    /// The verbs of `engine`.
+    static ScriptVerbs& Of(Engine& engine);
+
+  private:
+    std::vector<std::pair<std::string, Handler>> verbs_;
+};
+
+/// Parses script text; never throws, whatever the input. `added` names the verbs added beyond the
+/// built-in ones (null: none).
+ScriptParseResult ParseScript(std::string_view text, std::string name = "script",
+                              const ScriptVerbs* added = nullptr);
 /// Reads and parses a script file; an unreadable file is one error.
-ScriptParseResult LoadScriptFile(const std::filesystem::path& path);
+ScriptParseResult LoadScriptFile(const std::filesystem::path& path,
+                                 const ScriptVerbs* added = nullptr);
 
 /// Plays a script into the engine it is added to.
 class ScriptPlayer final : public EngineSystem {
