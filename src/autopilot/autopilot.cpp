@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/ui.h"
@@ -41,6 +42,11 @@ constexpr float kPlannedBraking = 0.8f;
 /// From the truck's origin to its front bumper, m; and the gap it keeps to a car ahead.
 constexpr float kFrontOverhang = 3.5f;
 constexpr float kStandingGap = 9.f;
+/// Lanes are this wide: passing keeps one lane to the left.
+constexpr float kLaneWidth = 3.5f;
+/// How long it waits behind a car that stands before it passes (game s), and how fast it passes.
+constexpr double kPassAfterSeconds = 15;
+constexpr float kPassingKmh = 20;
 /// A truck that has moved less than this in kBlockedSeconds is blocked, m.
 constexpr float kProgressMetres = 8.f;
 /// How long a panel button may take to appear before a UI step gives up, real s.
@@ -136,6 +142,8 @@ void Autopilot::Say(Engine& engine, const std::string& text) {
 void Autopilot::Enter(Engine& engine, Stage stage) {
     stage_ = stage;
     stageSince_ = Now(engine);
+    passUntil_ = -1;
+    standingSince_ = -1;
     markTime_ = engine.time().time;
     TruckState truck;
     if (Driver::Read(truck)) markPosition_ = truck.position;
@@ -244,11 +252,10 @@ void Autopilot::BeforeInput(Engine& engine) {
 
     TruckState truck;
     if (!Driver::Read(truck)) return;
-    if (Shown(paths::kJobDone) || Shown(paths::kAutopark)) {
-        if (stage_ != Stage::Parking) Enter(engine, Stage::Parking);
-    } else {
-        Dismiss(engine);
-    }
+    // The parking panel opens on the way in at the destination; the completion panel follows it.
+    if (stage_ == Stage::Route && (Shown(paths::kJobDone) || Shown(paths::kAutopark)))
+        Enter(engine, Stage::Parking);
+    if (stage_ != Stage::Parking) Dismiss(engine);
 
     switch (stage_) {
         case Stage::Starting:
@@ -364,15 +371,16 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
     if (std::getenv("FW_AP_TRACE") && engine.time().frameCount % 60 == 0)
         platform::LogInfo("trace phase {} s {:.1f} side {:.2f} heading {:.1f} kmh {:.1f} dir {} steer {:.2f} pos {:.1f},{:.1f} pin {:.1f},{:.1f} nose {:.2f},{:.2f}",
                           couplePhase_, s, side, heading, truck.kmh, truck.direction, truck.steer,
-                          truck.position.x, truck.position.z, kingpin.x, kingpin.z, nose.x, nose.z);
+                          truck.position.x, truck.position.z, kingpin.x, kingpin.z, nose.x, nose.z),
+        platform::LogInfo("trace y fifth {:.2f} pin {:.2f} truck {:.2f} trailer {:.2f} pitch {:.1f}", truck.fifthWheel.y, kingpin.y, truck.position.y, trailer->transform().position().y, trailer->transform().eulerAngles().x);
     if (couplePhase_ == 0) {
         // Out along the trailer's line, facing away from it, until square in front of its nose.
         const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
         const Vec3 target = kingpin + nose * targetS;
-        const float far = std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f : 7.f;
+        const float far = std::abs(side) > 20 ? 20.f : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f : 7.f;
         Drive(engine, truck, far, PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
         const bool square = s >= 14 && std::abs(side) < 0.5f && std::abs(heading) < 10;
-        if (square || s > 58) {
+        if (square || (s > 58 && std::abs(side) < 3)) {
             couplePhase_ = 1;
             Say(engine, fmt::format("lined up {:.0f} m in front of the trailer; backing under it", s));
         }
@@ -382,7 +390,7 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
     const Vec3 target = kingpin + nose * std::max(s - 6.f, -3.f);
     const Vec3 back = -truck.forward;
     const float steer = -PursuitDegrees(truck.fifthWheel, back, target, kWheelbase);
-    Drive(engine, truck, s > 6 ? -4.f : -2.5f, steer);
+    Drive(engine, truck, s > 10 ? -7.f : s > 5 ? -4.f : -2.5f, steer);
     const bool missed = s < -1.5f || (s < 4 && (std::abs(side) > 0.8f || std::abs(heading) > 8));
     if (missed) {
         ++coupleTries_;
@@ -411,7 +419,11 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     along_ = track_.Locate(truck.position, std::max(0.f, along_ - 5.f), 80.f);
     const float mps = std::abs(truck.kmh) / 3.6f;
     const float look = std::clamp(7.f + 0.55f * mps, 8.f, 22.f);
-    const Vec3 target = track_.PointAt(along_ + look);
+    // A car standing in the lane for a while (broken down, or waiting for a gap it will never
+    // get with the truck behind it) is passed on the other lane, slowly.
+    const bool passing = passUntil_ > along_;
+    const Vec3 tangent = track_.TangentAt(along_ + look);
+    const Vec3 target = track_.PointAt(along_ + look) - RightOf(tangent) * (passing ? kLaneWidth : 0.f);
     const float steer = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
 
     float limit = std::min(kCruiseKmh, RoadLimit(truck)) / 3.6f;
@@ -422,10 +434,26 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     }
     const float left = track_.length() - along_;
     limit = std::min(limit, std::max(2.f, std::sqrt(2 * kPlannedBraking * std::max(0.f, left - 4))));
-    limit = std::min(limit, TrafficLimit(truck));
+    float standingCar = -1;
+    limit = std::min(limit, TrafficLimit(truck, &standingCar));
+    if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
+    const double now = engine.time().time;
+    if (standingCar >= 0 && std::abs(truck.kmh) < 1 && !passing) {
+        if (standingSince_ < 0) standingSince_ = now;
+        if (now - standingSince_ > kPassAfterSeconds && left > standingCar - along_ + 30) {
+            passUntil_ = standingCar + 30;
+            standingSince_ = -1;
+            Say(engine, "passing a car that stands in the lane");
+        }
+    } else {
+        standingSince_ = -1;
+    }
     float kmh = std::max(limit * 3.6f, 0.f);
     if (left < 3) kmh = 0;
     Drive(engine, truck, kmh < 1.f ? 0.f : kmh, steer);
+    if (std::getenv("FW_AP_TRACE") && engine.time().frameCount % 60 == 0)
+        platform::LogInfo("trace route {:.0f}/{:.0f} off {:.2f} kmh {:.1f} want {:.1f} steer {:.2f} deg {:.1f} pos {:.1f},{:.1f} traffic {:.1f}",
+                          along_, track_.length(), track_.Offset(truck.position, along_), truck.kmh, kmh, truck.steer, steer, truck.position.x, truck.position.z, TrafficLimit(truck) * 3.6f);
 }
 
 float Autopilot::RoadLimit(const TruckState& truck) const {
@@ -436,25 +464,34 @@ float Autopilot::RoadLimit(const TruckState& truck) const {
     return limit;
 }
 
-float Autopilot::TrafficLimit(const TruckState& truck) const {
+float Autopilot::TrafficLimit(const TruckState& truck, float* blockedBy) const {
     float limit = 1e9f;
     auto* traffic = platform::TrafficSystem::Find();
     if (!traffic || track_.empty()) return limit;
+    const bool passing = passUntil_ > along_;
     for (platform::TrafficCar* car : traffic->DrivingVehicles()) {
         const platform::Transform& t = car->gameObject().transform();
         const Vec3 p = t.position();
-        if (glm::length(Vec3(p.x - truck.position.x, 0, p.z - truck.position.z)) > 140.f)
-            continue;
+        const Vec3 rel(p.x - truck.position.x, 0, p.z - truck.position.z);
+        if (glm::length(rel) > 140.f) continue;
         const float at = track_.Locate(p, along_, 120.f);
         const float ahead = at - along_;
-        if (ahead <= 0 || std::abs(track_.Offset(p, at)) > 2.2f) continue;
-        // Going our way (a car crossing or coming the other way in our lane is a car to stop
-        // for as well, so only its speed along the road counts).
-        const float speed = std::max(0.f, car->speed() * glm::dot(Flat(t.forward()), track_.TangentAt(at)));
+        // Locate clamps a car behind the truck to the truck's own place: only one really in
+        // front counts. While passing, the lane watched is the other one.
+        const float offset = track_.Offset(p, at) + (passing ? kLaneWidth : 0.f);
+        if (ahead <= 1 || glm::dot(rel, truck.forward) < 2 || std::abs(offset) > 2.2f) continue;
+        // Only cars going our way: one crossing the plaza ahead or passing on the other lane
+        // waits for the truck itself, and waiting for it in turn would block both.
+        const float along = glm::dot(Flat(t.forward()), track_.TangentAt(at));
+        if (along < 0.6f && !passing) continue;
+        const float speed = std::max(0.f, car->speed() * along);
         const float rear = ahead + car->bodyLength * 0.5f - car->length;
         const float gap = rear - kFrontOverhang - kStandingGap;
         const float v = gap <= 0 ? 0.f : std::min(speed + 0.4f * gap, std::sqrt(2 * 2.f * gap) + speed);
-        limit = std::min(limit, v);
+        if (v < limit) {
+            limit = v;
+            if (blockedBy) *blockedBy = speed < 0.5f ? at : -1.f;
+        }
     }
     return limit;
 }
@@ -487,8 +524,10 @@ void Autopilot::Parking(Engine& engine, const TruckState& truck) {
         }
         return;
     }
-    // Neither panel: back on the road.
-    if (Now(engine) - stageSince_ > 5) Enter(engine, Stage::Route);
+    // Neither panel: back on the road, or on to the next job.
+    if (Now(engine) - stageSince_ > 5)
+        Enter(engine, Prefs::Job::JobID() != 0 && Prefs::IsTrailerContacted() ? Stage::Route
+                                                                             : Stage::TakeJob);
 }
 
 void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {

@@ -70,7 +70,9 @@ class Autopilot final : public platform::EngineSystem {
     void CancelJob(platform::Engine& engine, const std::string& why);
     void WatchProgress(platform::Engine& engine, const TruckState& truck);
 
-    float TrafficLimit(const TruckState& truck) const;
+    /// The speed the traffic ahead in the truck's lane allows, m/s; `blockedBy` gets the metres
+    /// along the track of a car standing in the way, or stays negative.
+    float TrafficLimit(const TruckState& truck, float* blockedBy = nullptr) const;
     float RoadLimit(const TruckState& truck) const;
     void Drive(platform::Engine& engine, const TruckState& truck, float kmh, float steerDegrees);
 
@@ -96,6 +98,9 @@ class Autopilot final : public platform::EngineSystem {
     double stageSince_ = 0;
     float along_ = 0;  // metres along the route track
     bool routeSaid_ = false;
+    // Passing a car that stands in the lane: on the other lane until this far along the track.
+    float passUntil_ = -1;
+    double standingSince_ = -1;
 
     platform::Vec3 markPosition_{0, 0, 0};
     double markTime_ = 0;

@@ -247,8 +247,6 @@ inline constexpr char kMenuNavigationCamera[] = "Assets/MenuNavigation/NavFrame/
 
 // --- what the autopilot presses and reads ---
 inline constexpr char kWarnOk[] = "UI/Warn/Ok";
-inline constexpr char kAutopark[] = "UI/Autopark";
-inline constexpr char kAutoparkButton[] = "UI/Autopark/Bg/Button";
 inline constexpr char kJobDoneContinue[] = "UI/JobDone/Panel/Continue";
 inline constexpr char kRescueYes[] = "UI/RescueMenu/Window/Yes";
 inline constexpr char kSettingsNavigationTab[] = "UI/SettingsPanel/Header/Navigation";
