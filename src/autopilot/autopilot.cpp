@@ -302,19 +302,21 @@ void Autopilot::Drive(Engine& engine, const TruckState& truck, float kmh, float 
 }
 
 void Autopilot::StartJobBoard(Engine&) {
-    auto chooser = std::make_shared<int>(0);
+    auto told = std::make_shared<bool>(false);
     std::vector<UiStep> steps;
     steps.push_back({paths::kPause, 1.0, {}});
     steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
     steps.push_back({paths::kJobsTab, 1.5, {}});
-    steps.push_back({"a job entry", 0.8, [this, chooser](Engine& e) {
+    steps.push_back({"a job entry", 0.8, [this, told](Engine& e) {
                          std::vector<std::string> refused;
                          const std::vector<int> open = ReachableEntries(refused);
+                         if (!*told && !(open.empty() && refused.empty())) {
+                             *told = true;
+                             for (const std::string& r : refused) Say(e, "passed over " + r);
+                         }
                          if (open.empty()) return kAgain;
-                         for (const std::string& r : refused) Say(e, "passed over " + r);
-                         *chooser = open.front();
                          return hands_.Click(e, fmt::format("{}/Job{}", paths::kJobEntries,
-                                                            *chooser))
+                                                            open.front()))
                                     ? kDone
                                     : kAgain;
                      }});

@@ -1,0 +1,138 @@
+// The autopilot on the game's own headless main scene, pressing the controls by path as a finger
+// would: which job it takes from the board, and how it meets a car standing in its lane.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autopilot/autopilot.h"
+#include "jobs/delivery_fixture.h"
+#include "platform/core/spline.h"
+#include "platform/traffic/traffic.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace fw::test {
+namespace {
+
+class AutopilotTest : public DeliveryTest {
+  protected:
+    void StartAutopilot() {
+        engine.AddSystem(std::make_unique<Autopilot>([] { return true; }));
+        pilot = engine.GetSystem<Autopilot>();
+        ASSERT_NE(pilot, nullptr);
+    }
+    bool Said(const std::string& text) const {
+        return std::any_of(pilot->lines().begin(), pilot->lines().end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    /// Steps up to `seconds` of real time, stopping early once `done` holds.
+    bool RunFor(double seconds, const std::function<bool()>& done) {
+        const double until = engine.time().realtimeSinceStartup + seconds;
+        while (engine.time().realtimeSinceStartup < until) {
+            Frames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    platform::VehicleController& Truck() {
+        return *TheInit().truck()->GetComponent<platform::VehicleController>();
+    }
+
+    Autopilot* pilot = nullptr;
+};
+
+struct BoardCase {
+    const char* name;
+    std::vector<JobList::Trailer> catalogue;
+    bool taken;  ///< a job is taken, with the first trailer of the catalogue the player owns
+};
+
+class AutopilotBoardTest : public AutopilotTest, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(AutopilotBoardTest, TakesOnlyAJobTheLevelAndTheGarageAllow) {
+    const BoardCase& c = GetParam();
+    Load();
+    Board().catalogue = Catalogue(c.catalogue);
+    StartAutopilot();
+    RunFor(60, [&] { return Said("took the job") || Said("found no job"); });
+    if (c.taken) {
+        ASSERT_TRUE(Said("took the job")) << c.name;
+        EXPECT_EQ(Prefs::Job::Name(), "CurtainSide");
+        EXPECT_EQ(Prefs::Job::From(), "Berlin");
+        EXPECT_NE(Prefs::Job::JobID(), 0);
+        // The board is closed again and the game runs on.
+        EXPECT_FALSE(Shown("UI/SettingsPanel"));
+        EXPECT_GT(engine.time().timeScale, 0.f);
+    } else {
+        ASSERT_TRUE(Said("found no job the level allows")) << c.name;
+        EXPECT_TRUE(Said("passed over Job1 (Lvl 5)"));
+        EXPECT_EQ(Prefs::Job::JobID(), 0);
+        // Nothing was asked of the board that it refuses: no refusal notice is left open.
+        EXPECT_FALSE(Shown(std::string(kBoard) + "/Jobs/Warn"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, AutopilotBoardTest,
+    ::testing::Values(BoardCase{"OwnTrailer", {{"CurtainSide", 1, nullptr}}, true},
+                      // Woods is open at level 1 but the player has none: its jobs are passed.
+                      BoardCase{"OwnedOverNotOwned",
+                                {{"Woods", 1, nullptr}, {"CurtainSide", 1, nullptr}},
+                                true},
+                      // Every job needs level 5.
+                      BoardCase{"AllLocked", {{"Container", 5, nullptr}}, false}),
+    [](const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
+
+TEST_F(AutopilotTest, StopsBehindACarStandingInItsLaneAndPassesItAfterAWhile) {
+    LoadWithJob("Milan", true);
+    StartAutopilot();
+    // Out on the motorway first.
+    ASSERT_TRUE(RunFor(240, [&] {
+        return pilot->stage() == Autopilot::Stage::Route && pilot->track().length() > 0 &&
+               Truck().speed() > 60;
+    }));
+    auto& traffic = platform::TrafficSystem::Get();
+    platform::GameObject* truck = TheInit().truck();
+    const platform::Vec3 at = truck->transform().position();
+    std::vector<platform::TrafficRoad*> roads = traffic.RoadsNear(at, 8);
+    ASSERT_FALSE(roads.empty());
+    platform::TrafficRoad& road = *roads.front();
+    const platform::Spline::Nearest near = road.spline()->FindNearest(at);
+    const platform::Vec3 tangent = road.spline()->TangentAtDistance(near.distance);
+    const int direction = glm::dot(tangent, truck->transform().forward()) > 0 ? 1 : -1;
+    const float progress =
+        direction > 0 ? near.distance : road.spline()->Length() - near.distance;
+    // No other traffic to muddle what is measured, and every car the traffic puts on the road
+    // from now on stands where it is put.
+    for (platform::TrafficSpawner* spawner :
+         engine.scene().FindAllComponents<platform::TrafficSpawner>())
+        spawner->maxCars = 0;
+    for (platform::TrafficCar* car : traffic.DrivingVehicles()) traffic.Despawn(*car);
+    for (platform::TrafficCar* car : traffic.Vehicles()) car->topSpeedKmh = 0;
+    platform::TrafficCar* car = traffic.SpawnAt(road, direction, 0, progress + 250);
+    ASSERT_NE(car, nullptr);
+
+    // It brakes to a stop behind the car, a safe gap from its back, and waits there.
+    const auto gap = [&] {
+        const platform::Vec3 d = car->gameObject().transform().position() -
+                                 truck->transform().position();
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    ASSERT_TRUE(RunFor(60, [&] {
+        return Truck().speed() < 0.5f && car->speed() < 0.1f; }));
+    EXPECT_GT(gap(), 8.f);
+    EXPECT_LT(gap(), 30.f);
+    const double stopped = engine.time().time;
+    RunFor(Autopilot::kBlockedSeconds, [&] { return Said("passing a car that stands"); });
+    ASSERT_TRUE(Said("passing a car that stands"));
+    EXPECT_GE(engine.time().time - stopped, 10.0);
+    EXPECT_FALSE(Said("blocked"));
+}
+
+}  // namespace
+}  // namespace fw::test
