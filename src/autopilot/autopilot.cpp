@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "catalogue/scene_paths.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
-#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/traffic/traffic.h"
 #include "platform/ui/ui.h"
@@ -370,11 +368,6 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
         if (std::abs(truck.kmh) < 0.5f) hands_.Click(engine, paths::kControlsConnectTrailer);
         return;
     }
-    if (std::getenv("FW_AP_TRACE") && engine.time().frameCount % 60 == 0)
-        platform::LogInfo("trace phase {} s {:.1f} side {:.2f} heading {:.1f} kmh {:.1f} dir {} steer {:.2f} pos {:.1f},{:.1f} pin {:.1f},{:.1f} nose {:.2f},{:.2f}",
-                          couplePhase_, s, side, heading, truck.kmh, truck.direction, truck.steer,
-                          truck.position.x, truck.position.z, kingpin.x, kingpin.z, nose.x, nose.z),
-        platform::LogInfo("trace y fifth {:.2f} pin {:.2f} truck {:.2f} trailer {:.2f} pitch {:.1f}", truck.fifthWheel.y, kingpin.y, truck.position.y, trailer->transform().position().y, trailer->transform().eulerAngles().x);
     if (couplePhase_ == 0) {
         // Out along the trailer's line, facing away from it, until square in front of its nose.
         const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
@@ -453,9 +446,6 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     float kmh = std::max(limit * 3.6f, 0.f);
     if (left < 3) kmh = 0;
     Drive(engine, truck, kmh < 1.f ? 0.f : kmh, steer);
-    if (std::getenv("FW_AP_TRACE") && engine.time().frameCount % 60 == 0)
-        platform::LogInfo("trace route {:.0f}/{:.0f} off {:.2f} kmh {:.1f} want {:.1f} steer {:.2f} deg {:.1f} pos {:.1f},{:.1f} traffic {:.1f}",
-                          along_, track_.length(), track_.Offset(truck.position, along_), truck.kmh, kmh, truck.steer, steer, truck.position.x, truck.position.z, TrafficLimit(truck) * 3.6f);
 }
 
 float Autopilot::RoadLimit(const TruckState& truck) const {
