@@ -88,6 +88,52 @@ INSTANTIATE_TEST_SUITE_P(
                       BoardCase{"AllLocked", {{"Container", 5, nullptr}}, false}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
 
+TEST_F(AutopilotTest, ItsTrackRunsFromTheYardAlongTheRoadsToTheDestinationsBay) {
+    LoadWithJob("Milan", true);
+    StartAutopilot();
+    ASSERT_TRUE(RunFor(30, [&] { return !pilot->track().empty(); }));
+    const RouteTrack& track = pilot->track();
+    ASSERT_GE(track.pieces().size(), 3u);
+    EXPECT_EQ(track.pieces().front(), "BerlinExit(Clone)");
+    EXPECT_EQ(track.pieces().back(), "MilanEnter(Clone)");
+    // The pieces join up: no step along the line is longer than a plaza is wide.
+    float longest = 0;
+    for (float s = 0; s + 2 < track.length(); s += 2)
+        longest = std::max(longest, glm::distance(track.PointAt(s), track.PointAt(s + 2)));
+    EXPECT_LE(longest, 2.01f);
+    const auto flat = [](platform::Vec3 a, platform::Vec3 b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    EXPECT_LT(flat(track.PointAt(track.length()), Get(Area("Milan")).transform().position()), 30);
+    EXPECT_GT(track.length(), 5000);
+}
+
+TEST_F(AutopilotTest, TheSettingsSwitchLetsItDriveAndStopsIt) {
+    Load();
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
+    InstallAutopilot(engine, false);
+    pilot = engine.GetSystem<Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    Seconds(2);
+    EXPECT_TRUE(pilot->lines().empty());
+
+    OpenPanel();
+    Tap("UI/SettingsPanel/Header/Settings");
+    Tap("UI/SettingsPanel/Settings/Autodrive/On");
+    EXPECT_TRUE(Prefs::Autodrive());
+    ClosePanel();
+    ASSERT_TRUE(RunFor(60, [&] { return Said("took the job"); }));
+    EXPECT_TRUE(Said("switched on"));
+
+    // Off (as its "Off" button stores it): it lets go of every control at once.
+    RunFor(20, [&] { return Truck().speed() > 5; });
+    Prefs::SetAutodrive(false);
+    Frames(2);
+    EXPECT_TRUE(Said("switched off"));
+    for (const char* pedal : {"UI/Controls/Gas", "UI/Controls/Brake", "UI/Controls/Handbrake"})
+        EXPECT_FALSE(Get(pedal).GetComponent<platform::HoldButton>()->pressing()) << pedal;
+}
+
 TEST_F(AutopilotTest, StopsBehindACarStandingInItsLaneAndPassesItAfterAWhile) {
     LoadWithJob("Milan", true);
     StartAutopilot();
