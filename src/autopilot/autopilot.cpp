@@ -221,9 +221,15 @@ void Autopilot::OnWelcome(Engine& engine) {
     const double now = Now(engine);
     if (now < nextWelcome_) return;
     nextWelcome_ = now + 2.0;
-    if (Hands::CanPress(paths::kWelcomePlay)) {
-        hands_.Click(engine, paths::kWelcomePlay);
-        Say(engine, "pressed Play in the welcome scene");
+    // A first launch asks for a name, a quality tier and a rating first; the defaults do.
+    for (const char* path : {paths::kWelcomeEnterNameOk, paths::kWelcomeQualityOk,
+                             paths::kWelcomeVoteLater, paths::kWelcomeButtonsPlay,
+                             paths::kWelcomePlay}) {
+        if (!Hands::CanPress(path)) continue;
+        hands_.Click(engine, path);
+        Say(engine, fmt::format("pressed {} in the welcome scene",
+                                std::string_view(path).substr(std::string_view(path).rfind('/') + 1)));
+        return;
     }
 }
 

@@ -261,7 +261,12 @@ inline constexpr char kCancelJob[] = "UI/SettingsPanel/Navigation/Panel/CurrentJ
 inline constexpr char kCancelJobYes[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn/Sure/Yes";
 /// The job's route object, its road pieces as children.
 inline constexpr char kNavigationRoute[] = "NavigationPath";
-/// The welcome scene's play button.
+/// The welcome scene's play button (the interim welcome screen's, then the front end's), and the
+/// first launch's questions before it: the name, the quality tier, the rating.
 inline constexpr char kWelcomePlay[] = "UI/Play";
+inline constexpr char kWelcomeButtonsPlay[] = "UI/Buttons/Play";
+inline constexpr char kWelcomeEnterNameOk[] = "UI/EnterName/Bg/Ok";
+inline constexpr char kWelcomeQualityOk[] = "UI/Quality/Bg/Ok";
+inline constexpr char kWelcomeVoteLater[] = "UI/Vote/Bg/Later";
 
 }  // namespace fw::paths
