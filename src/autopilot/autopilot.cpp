@@ -88,8 +88,7 @@ double Now(Engine& engine) {
 std::vector<int> ReachableEntries(std::vector<std::string>& refused) {
     std::vector<int> open;
     GameObject* viewport = Find(paths::kJobsViewport);
-    const platform::Rect view =
-        viewport ? platform::ScreenRectOf(*viewport) : platform::Rect{};
+    const platform::Rect view = viewport ? platform::ScreenRectOf(*viewport) : platform::Rect{};
     for (int n = 1; n <= 64; ++n) {
         const std::string path = fmt::format("{}/Job{}", paths::kJobEntries, n);
         GameObject* entry = Find(path);
@@ -118,7 +117,7 @@ std::vector<int> ReachableEntries(std::vector<std::string>& refused) {
 }  // namespace
 
 struct Autopilot::UiStep {
-    std::string path;  ///< clicked when it can be pressed, unless `custom` is set
+    std::string path;   ///< clicked when it can be pressed, unless `custom` is set
     double wait = 0.8;  ///< real seconds after it before the next step
     std::function<int(Engine&)> custom;
     bool optional = false;  ///< skipped when it cannot be pressed
@@ -206,9 +205,9 @@ void Autopilot::Dismiss(Engine& engine) {
     const double now = Now(engine);
     if (now < nextDismiss_) return;
     const std::string tutorial = std::string(kTutorial) + "/" + paths::kTutorialClose;
-    for (const std::string& path : {tutorial, std::string(paths::kWarnOk),
-                                    std::string(paths::kStartEngine),
-                                    std::string(paths::kFuelRunOut)}) {
+    for (const std::string& path :
+         {tutorial, std::string(paths::kWarnOk), std::string(paths::kStartEngine),
+          std::string(paths::kFuelRunOut)}) {
         if (Hands::CanPress(path)) {
             hands_.Click(engine, path);
             nextDismiss_ = now + 1.0;
@@ -222,13 +221,14 @@ void Autopilot::OnWelcome(Engine& engine) {
     if (now < nextWelcome_) return;
     nextWelcome_ = now + 2.0;
     // A first launch asks for a name, a quality tier and a rating first; the defaults do.
-    for (const char* path : {paths::kWelcomeEnterNameOk, paths::kWelcomeQualityOk,
-                             paths::kWelcomeVoteLater, paths::kWelcomeButtonsPlay,
-                             paths::kWelcomePlay}) {
+    for (const char* path :
+         {paths::kWelcomeEnterNameOk, paths::kWelcomeQualityOk, paths::kWelcomeVoteLater,
+          paths::kWelcomeButtonsPlay, paths::kWelcomePlay}) {
         if (!Hands::CanPress(path)) continue;
         hands_.Click(engine, path);
-        Say(engine, fmt::format("pressed {} in the welcome scene",
-                                std::string_view(path).substr(std::string_view(path).rfind('/') + 1)));
+        Say(engine,
+            fmt::format("pressed {} in the welcome scene",
+                        std::string_view(path).substr(std::string_view(path).rfind('/') + 1)));
         return;
     }
 }
@@ -319,8 +319,8 @@ void Autopilot::StartJobBoard(Engine&) {
                              for (const std::string& r : refused) Say(e, "passed over " + r);
                          }
                          if (open.empty()) return kAgain;
-                         return hands_.Click(e, fmt::format("{}/Job{}", paths::kJobEntries,
-                                                            open.front()))
+                         return hands_.Click(
+                                    e, fmt::format("{}/Job{}", paths::kJobEntries, open.front()))
                                     ? kDone
                                     : kAgain;
                      }});
@@ -378,12 +378,16 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
         // Out along the trailer's line, facing away from it, until square in front of its nose.
         const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
         const Vec3 target = kingpin + nose * targetS;
-        const float far = std::abs(side) > 20 ? 20.f : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f : 7.f;
-        Drive(engine, truck, far, PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
+        const float far = std::abs(side) > 20                            ? 20.f
+                          : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f
+                                                                         : 7.f;
+        Drive(engine, truck, far,
+              PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
         const bool square = s >= 14 && std::abs(side) < 0.5f && std::abs(heading) < 10;
         if (square || (s > 58 && std::abs(side) < 3)) {
             couplePhase_ = 1;
-            Say(engine, fmt::format("lined up {:.0f} m in front of the trailer; backing under it", s));
+            Say(engine,
+                fmt::format("lined up {:.0f} m in front of the trailer; backing under it", s));
         }
         return;
     }
@@ -412,9 +416,9 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
         along_ = track_.Locate(truck.position, 0, track_.length());
         if (!routeSaid_) {
             routeSaid_ = true;
-            Say(engine, fmt::format("on the road to {}: {} pieces, {:.1f} km of road",
-                                    Prefs::Job::To(), track_.pieces().size(),
-                                    track_.length() / 1000.f));
+            Say(engine,
+                fmt::format("on the road to {}: {} pieces, {:.1f} km of road", Prefs::Job::To(),
+                            track_.pieces().size(), track_.length() / 1000.f));
         }
     }
     along_ = track_.Locate(truck.position, std::max(0.f, along_ - 5.f), 80.f);
@@ -424,7 +428,8 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     // get with the truck behind it) is passed on the other lane, slowly.
     const bool passing = passUntil_ > along_;
     const Vec3 tangent = track_.TangentAt(along_ + look);
-    const Vec3 target = track_.PointAt(along_ + look) - RightOf(tangent) * (passing ? kLaneWidth : 0.f);
+    const Vec3 target =
+        track_.PointAt(along_ + look) - RightOf(tangent) * (passing ? kLaneWidth : 0.f);
     const float steer = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
 
     float limit = std::min(kCruiseKmh, RoadLimit(truck)) / 3.6f;
@@ -434,7 +439,8 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
         limit = std::min(limit, std::sqrt(curve * curve + 2 * kPlannedBraking * d));
     }
     const float left = track_.length() - along_;
-    limit = std::min(limit, std::max(2.f, std::sqrt(2 * kPlannedBraking * std::max(0.f, left - 4))));
+    limit =
+        std::min(limit, std::max(2.f, std::sqrt(2 * kPlannedBraking * std::max(0.f, left - 4))));
     float standingCar = -1;
     limit = std::min(limit, TrafficLimit(truck, &standingCar));
     if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
@@ -485,7 +491,8 @@ float Autopilot::TrafficLimit(const TruckState& truck, float* blockedBy) const {
         const float speed = std::max(0.f, car->speed() * along);
         const float rear = ahead + car->bodyLength * 0.5f - car->length;
         const float gap = rear - kFrontOverhang - kStandingGap;
-        const float v = gap <= 0 ? 0.f : std::min(speed + 0.4f * gap, std::sqrt(2 * 2.f * gap) + speed);
+        const float v =
+            gap <= 0 ? 0.f : std::min(speed + 0.4f * gap, std::sqrt(2 * 2.f * gap) + speed);
         if (v < limit) {
             limit = v;
             if (blockedBy) *blockedBy = speed < 0.5f ? at : -1.f;
@@ -502,10 +509,10 @@ void Autopilot::Parking(Engine& engine, const TruckState& truck) {
             if (!Hands::CanPress(path)) continue;
             hands_.Click(engine, path);
             ++delivered_;
-            Say(engine, fmt::format("delivered to {}: {} jobs done, money {}, level {} ({} XP)",
-                                    Prefs::CurrentCity(), Prefs::CompetedJobs(),
-                                    TsTools::MoneyStr(Prefs::Money()), Prefs::Level(),
-                                    Prefs::Xp()));
+            Say(engine,
+                fmt::format("delivered to {}: {} jobs done, money {}, level {} ({} XP)",
+                            Prefs::CurrentCity(), Prefs::CompetedJobs(),
+                            TsTools::MoneyStr(Prefs::Money()), Prefs::Level(), Prefs::Xp()));
             track_.Clear();
             retryAt_ = Now(engine) + 2;
             Enter(engine, Stage::TakeJob);
@@ -525,7 +532,7 @@ void Autopilot::Parking(Engine& engine, const TruckState& truck) {
     // Neither panel: back on the road, or on to the next job.
     if (Now(engine) - stageSince_ > 5)
         Enter(engine, Prefs::Job::JobID() != 0 && Prefs::IsTrailerContacted() ? Stage::Route
-                                                                             : Stage::TakeJob);
+                                                                              : Stage::TakeJob);
 }
 
 void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {
@@ -542,8 +549,7 @@ void Autopilot::StartRescue(Engine& engine) {
     const Stage was = stage_;
     Enter(engine, Stage::Rescue);
     driver_.LetGo(engine, hands_);
-    if (!rescueTried_ && Hands::CanPress(paths::kDashboardTowButton) &&
-        Find(paths::kRescueMenu)) {
+    if (!rescueTried_ && Hands::CanPress(paths::kDashboardTowButton) && Find(paths::kRescueMenu)) {
         rescueTried_ = true;
         Say(engine, "blocked for a minute: calling the road rescue");
         const Vec3 before = markPosition_;
@@ -563,8 +569,9 @@ void Autopilot::StartRescue(Engine& engine) {
         });
         return;
     }
-    CancelJob(engine, rescueTried_ ? "blocked again after the rescue" : "blocked for a minute, and "
-                                                                         "there is no road rescue");
+    CancelJob(engine, rescueTried_ ? "blocked again after the rescue"
+                                   : "blocked for a minute, and "
+                                     "there is no road rescue");
 }
 
 void Autopilot::CancelJob(Engine& engine, const std::string& why) {

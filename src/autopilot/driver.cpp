@@ -47,9 +47,9 @@ bool Driver::Read(TruckState& out) {
     out.kmh = vc->forwardSpeed() * 3.6f;
     out.direction = vc->direction();
     out.steer = vc->steerInput;
-    out.lockDegrees =
-        std::max(vc->highSpeedSteerAngle,
-                 vc->lowSpeedSteerAngle / (1.f + std::pow(std::abs(out.kmh) / vc->steerFadeSpeed, 2.f)));
+    out.lockDegrees = std::max(
+        vc->highSpeedSteerAngle,
+        vc->lowSpeedSteerAngle / (1.f + std::pow(std::abs(out.kmh) / vc->steerFadeSpeed, 2.f)));
     out.changingGear = vc->changingGear();
     out.fullAutomatic = vc->automaticGear && !vc->semiAutomaticGear;
     out.engineRunning = vc->engineRunning && !vc->engineStarting();
@@ -148,7 +148,8 @@ void Driver::Steer(platform::Engine& engine, Hands& hands, const TruckState& tru
             return;
         }
     }
-    if (Hands::CanReach(paths::kControlsButtonLeft) && Hands::CanReach(paths::kControlsButtonRight)) {
+    if (Hands::CanReach(paths::kControlsButtonLeft) &&
+        Hands::CanReach(paths::kControlsButtonRight)) {
         const bool left = input < truck.steer - kSteerSlack;
         const bool right = input > truck.steer + kSteerSlack;
         if (left)

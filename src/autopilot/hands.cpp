@@ -94,8 +94,8 @@ bool Hands::TurnWheel(platform::Engine& engine, std::string_view path, float deg
         LetGoOfWheel(engine);
         return false;
     }
-    const float step = std::clamp(degrees - wheel_.degrees, -kMostDegreesPerFrame,
-                                  kMostDegreesPerFrame);
+    const float step =
+        std::clamp(degrees - wheel_.degrees, -kMostDegreesPerFrame, kMostDegreesPerFrame);
     wheel_.degrees += step;
     engine.input().TouchMove(wheel_.id, OnCircle(wheel_.centre, wheel_.degrees));
     return true;

@@ -80,9 +80,10 @@ bool RouteTrack::Build(const platform::GameObject& route) {
     pieces.erase(first);
     while (!pieces.empty()) {
         const Vec3 end = order.back().points.back();
-        auto next = std::min_element(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
-            return FlatDistance(a.points.front(), end) < FlatDistance(b.points.front(), end);
-        });
+        auto next =
+            std::min_element(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+                return FlatDistance(a.points.front(), end) < FlatDistance(b.points.front(), end);
+            });
         order.push_back(std::move(*next));
         pieces.erase(next);
     }
@@ -105,7 +106,8 @@ bool RouteTrack::Build(const platform::GameObject& route) {
 
 std::size_t RouteTrack::SegmentAt(float s) const {
     const auto it = std::upper_bound(along_.begin(), along_.end(), s);
-    const std::size_t i = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, it - along_.begin()));
+    const std::size_t i =
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, it - along_.begin()));
     return std::min(i, points_.size() - 1) - 1;
 }
 

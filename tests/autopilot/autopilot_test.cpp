@@ -79,13 +79,12 @@ TEST_P(AutopilotBoardTest, TakesOnlyAJobTheLevelAndTheGarageAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogues, AutopilotBoardTest,
-    ::testing::Values(BoardCase{"OwnTrailer", {{"CurtainSide", 1, nullptr}}, true},
-                      // Woods is open at level 1 but the player has none: its jobs are passed.
-                      BoardCase{"OwnedOverNotOwned",
-                                {{"Woods", 1, nullptr}, {"CurtainSide", 1, nullptr}},
-                                true},
-                      // Every job needs level 5.
-                      BoardCase{"AllLocked", {{"Container", 5, nullptr}}, false}),
+    ::testing::Values(
+        BoardCase{"OwnTrailer", {{"CurtainSide", 1, nullptr}}, true},
+        // Woods is open at level 1 but the player has none: its jobs are passed.
+        BoardCase{"OwnedOverNotOwned", {{"Woods", 1, nullptr}, {"CurtainSide", 1, nullptr}}, true},
+        // Every job needs level 5.
+        BoardCase{"AllLocked", {{"Container", 5, nullptr}}, false}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
 
 TEST_F(AutopilotTest, ItsTrackRunsFromTheYardAlongTheRoadsToTheDestinationsBay) {
@@ -151,8 +150,7 @@ TEST_F(AutopilotTest, StopsBehindACarStandingInItsLaneAndPassesItAfterAWhile) {
     const platform::Spline::Nearest near = road.spline()->FindNearest(at);
     const platform::Vec3 tangent = road.spline()->TangentAtDistance(near.distance);
     const int direction = glm::dot(tangent, truck->transform().forward()) > 0 ? 1 : -1;
-    const float progress =
-        direction > 0 ? near.distance : road.spline()->Length() - near.distance;
+    const float progress = direction > 0 ? near.distance : road.spline()->Length() - near.distance;
     // No other traffic to muddle what is measured, and every car the traffic puts on the road
     // from now on stands where it is put.
     for (platform::TrafficSpawner* spawner :
@@ -165,12 +163,11 @@ TEST_F(AutopilotTest, StopsBehindACarStandingInItsLaneAndPassesItAfterAWhile) {
 
     // It brakes to a stop behind the car, a safe gap from its back, and waits there.
     const auto gap = [&] {
-        const platform::Vec3 d = car->gameObject().transform().position() -
-                                 truck->transform().position();
+        const platform::Vec3 d =
+            car->gameObject().transform().position() - truck->transform().position();
         return std::sqrt(d.x * d.x + d.z * d.z);
     };
-    ASSERT_TRUE(RunFor(60, [&] {
-        return Truck().speed() < 0.5f && car->speed() < 0.1f; }));
+    ASSERT_TRUE(RunFor(60, [&] { return Truck().speed() < 0.5f && car->speed() < 0.1f; }));
     EXPECT_GT(gap(), 8.f);
     EXPECT_LT(gap(), 30.f);
     const double stopped = engine.time().time;
