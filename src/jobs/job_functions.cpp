@@ -44,6 +44,13 @@ constexpr float kMusicVolume = 0.5f;
 // The shown distance strays from the job's by a whole number in -10 … 9.
 constexpr int kDistanceLow = -10, kDistanceHigh = 9;
 
+// Stored counters may hold anything: adding to them saturates rather than overflowing.
+int Add(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 std::string XpLine(int have, int need) {
     return fmt::format("{} / {}", have, need);
 }
@@ -98,7 +105,8 @@ void JobFunctions::AutoPark(bool isAutoPark) {
     Prefs::SetIsTrailerContacted(false);
     Prefs::Job::SetJobID(0);
     // A job shorter than the distance's stray must not count backwards.
-    const int km = std::max(0, jobKm + platform::GlobalRandom().Range(kDistanceLow, kDistanceHigh));
+    const int km =
+        std::max(0, Add(jobKm, platform::GlobalRandom().Range(kDistanceLow, kDistanceHigh)));
     Prefs::SetMoney(Prefs::Money() + reward + s.park + s.damage);
     totalRew = s.total;
     doubled_ = false;
@@ -122,8 +130,8 @@ void JobFunctions::AutoPark(bool isAutoPark) {
     xp = static_cast<float>(Prefs::Xp());
     xp2lvl = static_cast<float>(TsTools::XpToLevelUp(TsTools::PlayingLevel(Prefs::Level())));
 
-    Prefs::SetCompetedJobs(Prefs::CompetedJobs() + 1);
-    Prefs::SetDistanceDriven(Prefs::DistanceDriven() + km);
+    Prefs::SetCompetedJobs(Add(Prefs::CompetedJobs(), 1));
+    Prefs::SetDistanceDriven(Add(Prefs::DistanceDriven(), km));
     Prefs::SetMoneyEarnt(Prefs::MoneyEarnt() + s.total);
     Prefs::SetTrailerDamage(1);
 
@@ -164,8 +172,8 @@ void JobFunctions::AutoPark(bool isAutoPark) {
 
         SetLabel("Panel/Top/Lvl", fmt::format("Lvl {}", lvlBefore));
         SetLabel("Panel/Top/XP", XpLine(xpBefore, xpToLevelUp));
-        ShowPanel();
     });
+    Guarded("showing the panel", [&] { ShowPanel(); });
 
     Guarded("saving the drive", [&] {
         if (scene_.saveGame) scene_.saveGame();

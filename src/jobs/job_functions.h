@@ -42,6 +42,7 @@ class JobFunctions final : public platform::ComponentOf<JobFunctions> {
         std::function<void()> socialReports;
     };
     void SetSceneActions(SceneActions actions) { scene_ = std::move(actions); }
+    const SceneActions& sceneActions() const { return scene_; }
 
     /// The money, experience and parking bonus of one delivery.
     struct Settlement {

@@ -24,14 +24,17 @@ inline constexpr const char* kAutoparkButton = "UI/Autopark/Bg/Button";
 inline constexpr const char* kAutoparkSlider = "UI/Autopark/Bg/Slider";
 inline constexpr const char* kAutoparkWrong = "UI/Autopark/Bg/Wrong";
 inline constexpr const char* kJobDone = "UI/JobDone";
+inline constexpr const char* kTutorialClose = "UI/Tutorial(Clone)/Start/Close";
 
 class DeliveryTest : public JobBoardTest {
   protected:
-    /// A job from Berlin to `to` in the profile; the scene then loads with it.
+    /// A job from Berlin to `to` in the profile; the scene then loads with it, and the first
+    /// run's tutorial is closed.
     void LoadWithJob(std::string_view to = "Milan", bool coupled = false, int km = 250,
                      float reward = 3000) {
         GiveJob("CurtainSide", "Berlin", to, coupled, km, reward);
         Load();
+        if (Find(kTutorialClose) && Shown(kTutorialClose)) Tap(kTutorialClose);
     }
     /// Puts the truck at the object at `path` as the script's warp does.
     void Warp(const std::string& path) {
