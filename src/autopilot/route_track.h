@@ -31,7 +31,7 @@ class RouteTrack {
     float Locate(const platform::Vec3& p, float from, float window) const;
     /// Sideways distance from the track at `s` to `p`, positive to the right of travel.
     float Offset(const platform::Vec3& p, float s) const;
-    /// The track point `s` metres along (clamped to its ends).
+    /// The track point `s` metres along (clamped to its ends), on the ground plane (y = 0).
     platform::Vec3 PointAt(float s) const;
     /// Unit direction of travel on the ground plane at `s`.
     platform::Vec3 TangentAt(float s) const;

@@ -13,6 +13,7 @@
 #include "autopilot/autopilot.h"
 #include "jobs/delivery_fixture.h"
 #include "platform/core/spline.h"
+#include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -29,6 +30,12 @@ class AutopilotTest : public DeliveryTest {
     bool Said(const std::string& text) const {
         return std::any_of(pilot->lines().begin(), pilot->lines().end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    /// What it said, for a failure's message.
+    std::string Lines() const {
+        std::string all;
+        for (const std::string& l : pilot->lines()) all += l + "\n";
+        return all;
     }
     /// Steps up to `seconds` of real time, stopping early once `done` holds.
     bool RunFor(double seconds, const std::function<bool()>& done) {
@@ -175,6 +182,36 @@ TEST_F(AutopilotTest, StopsBehindACarStandingInItsLaneAndPassesItAfterAWhile) {
     ASSERT_TRUE(Said("passing a car that stands"));
     EXPECT_GE(engine.time().time - stopped, 10.0);
     EXPECT_FALSE(Said("blocked"));
+}
+
+TEST_F(AutopilotTest, BlockedForAMinuteWithoutARoadRescueItCancelsTheJobFromTheBoard) {
+    LoadWithJob("Milan", true, 250, 3000);
+    // No rescue dialog in this scene: the tow button has nothing to open.
+    engine.scene().Destroy(Get("UI/RescueMenu"));
+    StartAutopilot();
+    // On the yard road, then a wall across it a little way ahead.
+    platform::GameObject* truck = TheInit().truck();
+    const RouteTrack& track = pilot->track();
+    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 400); };
+    ASSERT_TRUE(RunFor(60, [&] {
+        return !track.empty() && Truck().speed() > 8 &&
+               std::abs(track.Offset(truck->transform().position(), along())) < 1;
+    }));
+    const float at = along() + 30;
+    platform::GameObject& wall = engine.scene().Create("Wall");
+    // The track lies on the ground plane; the wall stands on the road.
+    const platform::Vec3 base =
+        track.PointAt(at) + platform::Vec3(0, truck->transform().position().y + 1, 0);
+    wall.transform().SetPositionAndRotation(base, platform::LookRotation(track.TangentAt(at)));
+    wall.AddComponent<platform::BoxCollider>().SetSize({30, 8, 1});
+    const float money = Prefs::Money();
+    ASSERT_TRUE(RunFor(Autopilot::kBlockedSeconds + 60, [&] {
+        return Said("cancelled the job from the board");
+    })) << Lines();
+    EXPECT_TRUE(Said("blocked for a minute, and there is no road rescue"));
+    EXPECT_EQ(Prefs::Job::JobID(), 0);
+    EXPECT_FLOAT_EQ(Prefs::Money(), money - 3000.f / 5);
+    EXPECT_FALSE(Shown("UI/SettingsPanel"));
 }
 
 }  // namespace
