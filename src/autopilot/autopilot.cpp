@@ -45,6 +45,14 @@ constexpr float kLaneWidth = 3.5f;
 /// How long it waits behind a car that stands before it passes (game s), and how fast it passes.
 constexpr double kPassAfterSeconds = 15;
 constexpr float kPassingKmh = 20;
+/// Further than this from the trailer, it drives the yard road in before lining up, m; and how
+/// fast it drives in the yard, km/h.
+constexpr float kFarFromTrailer = 100;
+constexpr float kYardKmh = 20;
+/// Pressing on this long without moving, it backs off at this speed for this long (game s).
+constexpr double kHeldSeconds = 12;
+constexpr float kBackOffKmh = 4;
+constexpr double kBackOffSeconds = 4;
 /// A truck that has moved less than this in kBlockedSeconds is blocked, m.
 constexpr float kProgressMetres = 8.f;
 /// How long a panel button may take to appear before a UI step gives up, real s.
@@ -85,7 +93,9 @@ double Now(Engine& engine) {
 }
 
 /// The job entries on the board that a finger can reach: shown, inside the list's viewport.
-std::vector<int> ReachableEntries(std::vector<std::string>& refused) {
+/// `below` counts the entries further down the list than the viewport shows.
+std::vector<int> ReachableEntries(std::vector<std::string>& refused, int& below) {
+    below = 0;
     std::vector<int> open;
     GameObject* viewport = Find(paths::kJobsViewport);
     const platform::Rect view = viewport ? platform::ScreenRectOf(*viewport) : platform::Rect{};
@@ -95,7 +105,10 @@ std::vector<int> ReachableEntries(std::vector<std::string>& refused) {
         if (!entry) break;
         if (!Hands::CanPress(path)) continue;
         const platform::Vec2 c = platform::ScreenCenterOf(*entry);
-        if (viewport && !view.Contains(c)) continue;
+        if (viewport && !view.Contains(c)) {
+            if (c.y < view.y) ++below;
+            continue;
+        }
         // A locked entry shows the level it needs; an open one ticks "IsOk/Ok" (the level and a
         // suitable trailer of the player's own).
         GameObject* lvl = platform::OptionalChild(entry, "Lvl");
@@ -120,7 +133,8 @@ struct Autopilot::UiStep {
     std::string path;   ///< clicked when it can be pressed, unless `custom` is set
     double wait = 0.8;  ///< real seconds after it before the next step
     std::function<int(Engine&)> custom;
-    bool optional = false;  ///< skipped when it cannot be pressed
+    bool optional = false;          ///< skipped when it cannot be pressed
+    double patience = kUiPatience;  ///< real seconds it may take before it gives up
 };
 
 Autopilot::Autopilot(std::function<bool()> enabled) : enabled_(std::move(enabled)) {}
@@ -141,6 +155,8 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     stageSince_ = Now(engine);
     passUntil_ = -1;
     standingSince_ = -1;
+    heldSince_ = -1;
+    backUntil_ = -1;
     markTime_ = engine.time().time;
     TruckState truck;
     if (Driver::Read(truck)) markPosition_ = truck.position;
@@ -153,6 +169,7 @@ void Autopilot::SceneUnloading(Engine&) {
     uiNext_ = 0;
     uiDone_ = nullptr;
     track_.Clear();
+    approach_.Clear();
     stage_ = Stage::Starting;
 }
 
@@ -170,8 +187,8 @@ bool Autopilot::RunUi(Engine& engine) {
     if (now < uiAt_) return true;
     bool ok = true;
     if (uiNext_ < ui_.size()) {
-        if (uiGiveUp_ == 0) uiGiveUp_ = now + kUiPatience;
         const UiStep& step = ui_[uiNext_];
+        if (uiGiveUp_ == 0) uiGiveUp_ = now + step.patience;
         int result = kAgain;
         if (step.custom)
             result = step.custom(engine);
@@ -187,7 +204,7 @@ bool Autopilot::RunUi(Engine& engine) {
         if (result == kAgain) return true;
         if (result == kDone) {
             uiAt_ = now + step.wait;
-            uiGiveUp_ = uiAt_ + kUiPatience;
+            uiGiveUp_ = 0;
             // The last step's wait runs before the sequence counts as done.
             if (++uiNext_ < ui_.size() || now < uiAt_) return true;
         }
@@ -247,11 +264,13 @@ void Autopilot::BeforeInput(Engine& engine) {
     if (!wasEnabled_) {
         wasEnabled_ = true;
         stage_ = Stage::Starting;
+        cancelled_ = 0;
         Say(engine, "switched on");
     }
     const std::string& scene = engine.scenes().activeSceneName();
     if (scene == "Welcome") return OnWelcome(engine);
     if (scene != "Main") return;
+    hands_.Update(engine);
     if (RunUi(engine)) return;
 
     TruckState truck;
@@ -294,6 +313,7 @@ void Autopilot::BeforeInput(Engine& engine) {
         case Stage::Parking:
             return Parking(engine, truck);
         case Stage::Rescue:
+        case Stage::GaveUp:
             Drive(engine, truck, 0, 0);
             return;
     }
@@ -306,24 +326,39 @@ void Autopilot::Drive(Engine& engine, const TruckState& truck, float kmh, float 
 }
 
 void Autopilot::StartJobBoard(Engine&) {
-    auto told = std::make_shared<bool>(false);
+    // What the chooser has seen so far: the entries passed over, by name, told once each.
+    auto passed = std::make_shared<std::vector<std::string>>();
     std::vector<UiStep> steps;
     steps.push_back({paths::kPause, 1.0, {}});
     steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
     steps.push_back({paths::kJobsTab, 1.5, {}});
-    steps.push_back({"a job entry", 0.8, [this, told](Engine& e) {
-                         std::vector<std::string> refused;
-                         const std::vector<int> open = ReachableEntries(refused);
-                         if (!*told && !(open.empty() && refused.empty())) {
-                             *told = true;
-                             for (const std::string& r : refused) Say(e, "passed over " + r);
-                         }
-                         if (open.empty()) return kAgain;
-                         return hands_.Click(
-                                    e, fmt::format("{}/Job{}", paths::kJobEntries, open.front()))
-                                    ? kDone
-                                    : kAgain;
-                     }});
+    UiStep choose{"a job entry", 0.8, [this, passed](Engine& e) {
+                      if (hands_.Dragging()) return kAgain;
+                      std::vector<std::string> refused;
+                      int below = 0;
+                      const std::vector<int> open = ReachableEntries(refused, below);
+                      for (const std::string& r : refused) {
+                          if (std::find(passed->begin(), passed->end(), r) != passed->end())
+                              continue;
+                          passed->push_back(r);
+                          Say(e, "passed over " + r);
+                      }
+                      if (!open.empty())
+                          return hands_.Click(
+                                     e, fmt::format("{}/Job{}", paths::kJobEntries, open.front()))
+                                     ? kDone
+                                     : kAgain;
+                      // Further down the list, as a finger scrolls it.
+                      if (below > 0) {
+                          GameObject* view = Find(paths::kJobsViewport);
+                          const float h = view ? platform::ScreenRectOf(*view).height : 0.f;
+                          hands_.Drag(e, paths::kJobsViewport, {0.f, h * 0.5f}, 0.6);
+                          return kAgain;
+                      }
+                      return passed->empty() ? kAgain : kFailed;
+                  }};
+    choose.patience = 30;
+    steps.push_back(std::move(choose));
     steps.push_back({paths::kGetJobButton, 0.8, {}});
     steps.push_back({paths::kGetJobYes, 1.0, {}});
     steps.push_back({paths::kSettingsResume, 1.0, {}});
@@ -369,6 +404,32 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
     const float side = glm::dot(Vec3(rel.x, 0, rel.z), RightOf(nose));
     const float heading = SignedDegrees(nose, truck.forward);
 
+    // Far from the trailer (a job taken out at the plaza): back into the yard by its road first.
+    if (approach_.empty() && couplePhase_ == 0 &&
+        glm::length(Vec3(rel.x, 0, rel.z)) > kFarFromTrailer) {
+        if (GameObject* route = Find(paths::kNavigationRoute))
+            for (platform::Transform* piece : route->transform().children())
+                if (piece->gameObject().name().find("Exit") != std::string::npos &&
+                    approach_.BuildPiece(piece->gameObject(), true)) {
+                    approachAlong_ = approach_.Locate(truck.position, 0, approach_.length());
+                    Say(engine, "heading back into the yard for the trailer");
+                    break;
+                }
+    }
+    if (!approach_.empty()) {
+        approachAlong_ = approach_.Locate(truck.position, std::max(0.f, approachAlong_ - 5), 60);
+        const float left = approach_.length() - approachAlong_;
+        if (left < 10) {
+            approach_.Clear();
+        } else {
+            const float look = std::clamp(7.f + 0.55f * std::abs(truck.kmh) / 3.6f, 8.f, 14.f);
+            const Vec3 target = approach_.PointAt(approachAlong_ + look);
+            const float kmh = std::min(kYardKmh, std::max(6.f, left * 0.8f));
+            Drive(engine, truck, kmh,
+                  PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
+            return;
+        }
+    }
     if (Hands::CanPress(paths::kControlsConnectTrailer)) {
         Drive(engine, truck, 0, 0);
         if (std::abs(truck.kmh) < 0.5f) hands_.Click(engine, paths::kControlsConnectTrailer);
@@ -457,7 +518,21 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     }
     float kmh = std::max(limit * 3.6f, 0.f);
     if (left < 3) kmh = 0;
-    Drive(engine, truck, kmh < 1.f ? 0.f : kmh, steer);
+    if (kmh < 1.f) kmh = 0;
+    // Pressing on and not moving: something stands across the bow. Back off a few metres and
+    // try again, as a driver would to let it by.
+    if (now < backUntil_) return Drive(engine, truck, -kBackOffKmh, 0);
+    if (kmh > 3 && std::abs(truck.kmh) < 0.5f) {
+        if (heldSince_ < 0) heldSince_ = now;
+        if (now - heldSince_ > kHeldSeconds) {
+            heldSince_ = -1;
+            backUntil_ = now + kBackOffSeconds;
+            Say(engine, "held back by something in the way: backing off a little");
+        }
+    } else {
+        heldSince_ = -1;
+    }
+    Drive(engine, truck, kmh, steer);
 }
 
 float Autopilot::RoadLimit(const TruckState& truck) const {
@@ -509,6 +584,7 @@ void Autopilot::Parking(Engine& engine, const TruckState& truck) {
             if (!Hands::CanPress(path)) continue;
             hands_.Click(engine, path);
             ++delivered_;
+            cancelled_ = 0;
             Say(engine,
                 fmt::format("delivered to {}: {} jobs done, money {}, level {} ({} XP)",
                             Prefs::CurrentCity(), Prefs::CompetedJobs(),
@@ -547,6 +623,13 @@ void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {
 
 void Autopilot::StartRescue(Engine& engine) {
     const Stage was = stage_;
+    TruckState truck;
+    if (Driver::Read(truck))
+        Say(engine, was == Stage::Route
+                        ? fmt::format("stuck {:.1f} km along the route, at ({:.0f}, {:.0f})",
+                                      along_ / 1000.f, truck.position.x, truck.position.z)
+                        : fmt::format("stuck on the way to the trailer, at ({:.0f}, {:.0f})",
+                                      truck.position.x, truck.position.z));
     Enter(engine, Stage::Rescue);
     driver_.LetGo(engine, hands_);
     if (!rescueTried_ && Hands::CanPress(paths::kDashboardTowButton) && Find(paths::kRescueMenu)) {
@@ -589,7 +672,15 @@ void Autopilot::CancelJob(Engine& engine, const std::string& why) {
         Say(e, ok && Prefs::Job::JobID() == 0 ? "cancelled the job from the board"
                                               : "could not cancel the job");
         track_.Clear();
+        approach_.Clear();
         retryAt_ = Now(e) + 3;
+        if (++cancelled_ >= kMostCancels) {
+            Say(e, fmt::format("gave up after {} jobs cancelled in a row; it holds the truck "
+                               "until switched off and on",
+                               cancelled_));
+            Enter(e, Stage::GaveUp);
+            return;
+        }
         Enter(e, Stage::TakeJob);
     });
 }

@@ -27,6 +27,7 @@ class Autopilot final : public platform::EngineSystem {
         Route,      ///< on the way to the destination
         Parking,    ///< the parking panel's automatic parking, then the completion panel
         Rescue,     ///< blocked: the road rescue or cancelling the job
+        GaveUp,     ///< stuck job after job: it holds the truck until switched off and on
     };
 
     /// `enabled` says, every frame, whether the autopilot drives (the settings switch); the
@@ -48,6 +49,8 @@ class Autopilot final : public platform::EngineSystem {
     /// The speed it aims at now, km/h (negative backwards).
     float wantedKmh() const { return wantedKmh_; }
 
+    /// It gives up after this many jobs cancelled in a row, rather than pay penalty after penalty.
+    static constexpr int kMostCancels = 3;
     /// How long without getting anywhere counts as blocked, game seconds.
     static constexpr double kBlockedSeconds = 60;
 
@@ -81,6 +84,11 @@ class Autopilot final : public platform::EngineSystem {
     Hands hands_;
     Driver driver_;
     RouteTrack track_;
+    /// The yard road back in from the plaza, when the trailer is far from the truck.
+    RouteTrack approach_;
+    float approachAlong_ = 0;
+    /// Jobs cancelled since the last delivery.
+    int cancelled_ = 0;
     Stage stage_ = Stage::Starting;
     std::vector<std::string> lines_;
     int delivered_ = 0;
@@ -101,6 +109,9 @@ class Autopilot final : public platform::EngineSystem {
     // Passing a car that stands in the lane: on the other lane until this far along the track.
     float passUntil_ = -1;
     double standingSince_ = -1;
+    // Held back against something it cannot see (a car across its bow): since when, and backing
+    // off a few metres until when (game seconds).
+    double heldSince_ = -1, backUntil_ = -1;
 
     platform::Vec3 markPosition_{0, 0, 0};
     double markTime_ = 0;

@@ -107,14 +107,42 @@ void Hands::LetGoOfWheel(platform::Engine& engine) {
     wheel_ = WheelGrip{};
 }
 
+bool Hands::Drag(platform::Engine& engine, std::string_view path, Vec2 screenDelta,
+                 double seconds) {
+    GameObject* o = Reachable(path);
+    if (!o) return false;
+    DragFinger d{NextId(), platform::ScreenCenterOf(*o), screenDelta,
+                 engine.time().realtimeSinceStartup, seconds};
+    engine.input().TouchDown(d.id, d.start);
+    drags_.push_back(d);
+    return true;
+}
+
+void Hands::Update(platform::Engine& engine) {
+    const double now = engine.time().realtimeSinceStartup;
+    for (auto it = drags_.begin(); it != drags_.end();) {
+        const double t = it->seconds > 0 ? std::min(1.0, (now - it->startTime) / it->seconds) : 1.0;
+        engine.input().TouchMove(it->id, it->start + it->delta * static_cast<float>(t));
+        if (t >= 1.0) {
+            engine.input().TouchUp(it->id);
+            it = drags_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Hands::LiftAll(platform::Engine& engine) {
     for (const Finger& f : fingers_) engine.input().TouchUp(f.id);
     fingers_.clear();
+    for (const DragFinger& d : drags_) engine.input().TouchUp(d.id);
+    drags_.clear();
     LetGoOfWheel(engine);
 }
 
 void Hands::Forget() {
     fingers_.clear();
+    drags_.clear();
     wheel_ = WheelGrip{};
 }
 

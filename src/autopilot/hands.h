@@ -41,6 +41,14 @@ class Hands {
     /// Where the finger on the wheel is, degrees clockwise from where it gripped.
     float wheelDegrees() const { return wheel_.degrees; }
 
+    /// Puts a finger down on the object and moves it by `screenDelta` pixels over `seconds` of
+    /// real time, then lifts it (a swipe that scrolls a list); false when it cannot be reached.
+    bool Drag(platform::Engine& engine, std::string_view path, platform::Vec2 screenDelta,
+              double seconds);
+    /// Moves the dragging fingers on; call once a frame before anything else presses.
+    void Update(platform::Engine& engine);
+    bool Dragging() const { return !drags_.empty(); }
+
     /// Lifts every finger (a scene change, the autopilot switched off).
     void LiftAll(platform::Engine& engine);
     /// Forgets every finger without touching the input (the input went with the scene).
@@ -57,8 +65,14 @@ class Hands {
         platform::Vec2 centre{0, 0};
         float degrees = 0;
     };
+    struct DragFinger {
+        int id = 0;
+        platform::Vec2 start{0, 0}, delta{0, 0};
+        double startTime = 0, seconds = 0;
+    };
     int NextId() { return nextId_++; }
     std::vector<Finger> fingers_;
+    std::vector<DragFinger> drags_;
     WheelGrip wheel_;
     // Far from the script player's ids and from a backend's real fingers.
     int nextId_ = 50000;

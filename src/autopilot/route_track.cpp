@@ -26,8 +26,7 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Flat(a - b));
 }
 
-/// A piece that overlaps the ends of the roads it joins (a junction's way through): the roads
-/// themselves meet at the junction's plaza, so the line is drawn from the roads alone.
+/// A piece that overlaps the ends of the roads it joins (a junction's way through).
 bool IsOverlapPiece(const std::string& name) {
     return name.find('-') != std::string::npos;
 }
@@ -57,18 +56,19 @@ void RouteTrack::Clear() {
 
 bool RouteTrack::Build(const platform::GameObject& route) {
     Clear();
-    std::vector<Piece> pieces;
+    std::vector<Piece> pieces, junctions;
     for (platform::Transform* child : route.transform().children()) {
         const platform::GameObject& o = child->gameObject();
         const auto* spline = o.GetComponent<platform::Spline>();
-        if (!spline || spline->Length() <= 0 || IsOverlapPiece(o.name())) continue;
+        if (!spline || spline->Length() <= 0) continue;
         Piece p{o.name(), spline->Sample(kSpacing), false};
         if (DrivenBackwards(o)) std::reverse(p.points.begin(), p.points.end());
         std::string lower = o.name();
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         p.exit = lower.find("exit") != std::string::npos;
-        if (p.points.size() >= 2) pieces.push_back(std::move(p));
+        if (p.points.size() < 2) continue;
+        (IsOverlapPiece(o.name()) ? junctions : pieces).push_back(std::move(p));
     }
     if (pieces.empty()) return false;
     // The yard road out of the start city comes first; after it each next piece is the one that
@@ -87,21 +87,65 @@ bool RouteTrack::Build(const platform::GameObject& route) {
         order.push_back(std::move(*next));
         pieces.erase(next);
     }
+    // Where a junction's way through joins two roads, the line leaves the first road where the
+    // junction piece begins and takes up the next where it ends, so it turns as the lanes do.
+    const auto nearest = [](const std::vector<Vec3>& points, const Vec3& p) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (FlatDistance(points[i], p) < FlatDistance(points[best], p)) best = i;
+        return best;
+    };
+    constexpr float kJoin = 8.f;
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        std::vector<Vec3>& in = order[k].points;
+        std::vector<Vec3>& out = order[k + 1].points;
+        for (const Piece& j : junctions) {
+            const std::size_t cut = nearest(in, j.points.front());
+            const std::size_t join = nearest(out, j.points.back());
+            if (FlatDistance(in[cut], j.points.front()) > kJoin ||
+                FlatDistance(out[join], j.points.back()) > kJoin)
+                continue;
+            in.resize(cut + 1);
+            in.insert(in.end(), j.points.begin(), j.points.end());
+            out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(join));
+            pieces_.push_back(j.name);
+            break;
+        }
+    }
     for (const Piece& p : order) {
         pieces_.push_back(p.name);
-        for (const Vec3& v : p.points) {
-            const Vec3 flat = Flat(v);
-            if (!points_.empty() && glm::length(flat - points_.back()) < 0.5f) continue;
-            along_.push_back(points_.empty() ? 0.f
-                                             : along_.back() + glm::length(flat - points_.back()));
-            points_.push_back(flat);
-        }
+        Append(p.points);
     }
     if (empty()) {
         Clear();
         return false;
     }
     return true;
+}
+
+bool RouteTrack::BuildPiece(const platform::GameObject& piece, bool backwards) {
+    Clear();
+    const auto* spline = piece.GetComponent<platform::Spline>();
+    if (!spline || spline->Length() <= 0) return false;
+    std::vector<Vec3> points = spline->Sample(kSpacing);
+    if (backwards) std::reverse(points.begin(), points.end());
+    pieces_.push_back(piece.name());
+    Append(points);
+    if (empty()) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void RouteTrack::Append(const std::vector<Vec3>& points) {
+    for (const Vec3& v : points) {
+        const Vec3 flat = Flat(v);
+        if (!points_.empty() && glm::length(flat - points_.back()) < 0.5f) continue;
+        along_.push_back(points_.empty() ? 0.f
+                                         : along_.back() + glm::length(flat - points_.back()));
+        points_.push_back(flat);
+    }
 }
 
 std::size_t RouteTrack::SegmentAt(float s) const {

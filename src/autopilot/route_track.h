@@ -19,6 +19,9 @@ class RouteTrack {
     /// Reads the pieces under `route`; false (and the track left empty) when it has none that can
     /// be driven.
     bool Build(const platform::GameObject& route);
+    /// One piece alone, driven from its last point to its first when `backwards` (the yard road
+    /// back in from the plaza); false when it has no spline to follow.
+    bool BuildPiece(const platform::GameObject& piece, bool backwards);
     void Clear();
     bool empty() const { return points_.size() < 2; }
     /// Metres from the first point to the last.
@@ -40,6 +43,7 @@ class RouteTrack {
 
   private:
     std::size_t SegmentAt(float s) const;
+    void Append(const std::vector<platform::Vec3>& points);
     std::vector<platform::Vec3> points_;
     std::vector<float> along_;
     std::vector<std::string> pieces_;
