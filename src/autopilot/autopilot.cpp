@@ -158,6 +158,7 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     heldSince_ = -1;
     backUntil_ = -1;
     markTime_ = engine.time().time;
+    markAlong_ = -1;
     TruckState truck;
     if (Driver::Read(truck)) markPosition_ = truck.position;
 }
@@ -613,8 +614,14 @@ void Autopilot::Parking(Engine& engine, const TruckState& truck) {
 
 void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {
     const double t = engine.time().time;
-    if (glm::length(truck.position - markPosition_) > kProgressMetres) {
+    // On the route only headway counts: backing off and going round an obstacle is not getting
+    // anywhere.
+    const bool onTrack = stage_ == Stage::Route && !track_.empty();
+    const bool moved = onTrack ? along_ > markAlong_ + kProgressMetres
+                               : glm::length(truck.position - markPosition_) > kProgressMetres;
+    if (moved || (onTrack && markAlong_ < 0)) {
         markPosition_ = truck.position;
+        markAlong_ = onTrack ? along_ : -1.f;
         markTime_ = t;
         return;
     }

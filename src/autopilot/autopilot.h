@@ -115,6 +115,7 @@ class Autopilot final : public platform::EngineSystem {
 
     platform::Vec3 markPosition_{0, 0, 0};
     double markTime_ = 0;
+    float markAlong_ = -1;
     bool rescueTried_ = false;
 };
 

@@ -96,6 +96,7 @@ bool RouteTrack::Build(const platform::GameObject& route) {
         return best;
     };
     constexpr float kJoin = 8.f;
+    std::vector<std::string> joins(order.size());
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
         std::vector<Vec3>& in = order[k].points;
         std::vector<Vec3>& out = order[k + 1].points;
@@ -108,13 +109,14 @@ bool RouteTrack::Build(const platform::GameObject& route) {
             in.resize(cut + 1);
             in.insert(in.end(), j.points.begin(), j.points.end());
             out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(join));
-            pieces_.push_back(j.name);
+            joins[k] = j.name;
             break;
         }
     }
-    for (const Piece& p : order) {
-        pieces_.push_back(p.name);
-        Append(p.points);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        pieces_.push_back(order[k].name);
+        if (!joins[k].empty()) pieces_.push_back(joins[k]);
+        Append(order[k].points);
     }
     if (empty()) {
         Clear();
