@@ -254,11 +254,13 @@ inline constexpr char kJobsTab[] = "UI/SettingsPanel/Navigation/JobsTab";
 inline constexpr char kCurrentJobTab[] = "UI/SettingsPanel/Navigation/CurrentJobTab";
 inline constexpr char kJobsViewport[] = "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport";
 /// The job entries, "Job1" … under it.
-inline constexpr char kJobEntries[] = "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport/Content";
+inline constexpr char kJobEntries[] =
+    "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport/Content";
 inline constexpr char kGetJobButton[] = "UI/SettingsPanel/Navigation/Jobs/GetJob/Button";
 inline constexpr char kGetJobYes[] = "UI/SettingsPanel/Navigation/Jobs/Warn/Sure/Yes";
 inline constexpr char kCancelJob[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Cancel";
-inline constexpr char kCancelJobYes[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn/Sure/Yes";
+inline constexpr char kCancelJobYes[] =
+    "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn/Sure/Yes";
 /// The job's route object, its road pieces as children.
 inline constexpr char kNavigationRoute[] = "NavigationPath";
 /// The welcome scene's play button (the interim welcome screen's, then the front end's), and the

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/vehicle_catalogue.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
-#include "catalogue/vehicle_catalogue.h"
 #include "content/world/yard_layout.h"
 #include "platform/base/random.h"
 #include "platform/core/layers.h"
