@@ -252,7 +252,12 @@ void Autopilot::OnWelcome(Engine& engine) {
 }
 
 void Autopilot::BeforeInput(Engine& engine) {
-    const bool on = enabled_ && enabled_();
+    // The switch lives in the profile: read twice a second, not every frame.
+    if (Now(engine) >= nextSwitchRead_) {
+        nextSwitchRead_ = Now(engine) + 0.5;
+        switchOn_ = enabled_ && enabled_();
+    }
+    const bool on = switchOn_;
     if (!on) {
         if (wasEnabled_) {
             hands_.LiftAll(engine);

@@ -81,6 +81,8 @@ class Autopilot final : public platform::EngineSystem {
 
     std::function<bool()> enabled_;
     bool wasEnabled_ = false;
+    bool switchOn_ = false;
+    double nextSwitchRead_ = 0;
     Hands hands_;
     Driver driver_;
     RouteTrack track_;

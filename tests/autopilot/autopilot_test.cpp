@@ -134,7 +134,7 @@ TEST_F(AutopilotTest, TheSettingsSwitchLetsItDriveAndStopsIt) {
     // Off (as its "Off" button stores it): it lets go of every control at once.
     RunFor(20, [&] { return Truck().speed() > 5; });
     Prefs::SetAutodrive(false);
-    Frames(2);
+    Seconds(1);
     EXPECT_TRUE(Said("switched off"));
     for (const char* pedal : {"UI/Controls/Gas", "UI/Controls/Brake", "UI/Controls/Handbrake"})
         EXPECT_FALSE(Get(pedal).GetComponent<platform::HoldButton>()->pressing()) << pedal;
