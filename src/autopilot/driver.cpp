@@ -7,6 +7,7 @@
 #include "catalogue/scene_paths.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -26,6 +27,9 @@ constexpr float kStandingKmh = 0.8f;
 constexpr float kSlack = 1.5f;
 /// A steering button is held while the input is further than this from the wanted one.
 constexpr float kSteerSlack = 0.06f;
+/// Tilt steering: g of tilt per second per unit of steering still to go, and the most it tilts.
+constexpr float kTiltGain = 1.5f;
+constexpr float kMostTilt = 0.4f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -148,6 +152,12 @@ void Driver::Steer(platform::Engine& engine, Hands& hands, const TruckState& tru
             return;
         }
     }
+    if (!Hands::CanReach(paths::kControlsButtonLeft) &&
+        !Hands::CanReach(paths::kControlsSteeringWheel)) {
+        // Neither the wheel nor the buttons: the tilt steering.
+        Tilt(engine, truck, input);
+        return;
+    }
     if (Hands::CanReach(paths::kControlsButtonLeft) &&
         Hands::CanReach(paths::kControlsButtonRight)) {
         const bool left = input < truck.steer - kSteerSlack;
@@ -163,7 +173,23 @@ void Driver::Steer(platform::Engine& engine, Hands& hands, const TruckState& tru
     }
 }
 
+void Driver::Tilt(platform::Engine& engine, const TruckState& truck, float input) {
+    // The device is tilted further while the steering lags the wanted input, and back as it
+    // overshoots: the tilt steering eases towards what the tilt asks.
+    const float dt = std::max(engine.time().deltaTime, 0.f);
+    tilt_ = std::clamp(tilt_ + (input - truck.steer) * kTiltGain * dt, -kMostTilt, kMostTilt);
+    platform::Vec3 a = engine.input().acceleration();
+    a.x = tilt_;
+    engine.input().SetAcceleration(a);
+}
+
 void Driver::LetGo(platform::Engine& engine, Hands& hands) {
+    if (tilt_ != 0) {
+        tilt_ = 0;
+        platform::Vec3 a = engine.input().acceleration();
+        a.x = 0;
+        engine.input().SetAcceleration(a);
+    }
     Press(engine, hands, false, false, false);
     hands.Release(engine, paths::kControlsButtonLeft);
     hands.Release(engine, paths::kControlsButtonRight);

@@ -1,8 +1,8 @@
 #pragma once
 // The autopilot's feet and steering hand: reads the player's truck (where it is, which way it
 // faces, how fast it goes, which way the gearbox drives) and works the on-screen pedals, the
-// handbrake and the chosen steering control (the wheel or the two steering buttons) to reach a
-// wanted speed and steering.
+// handbrake and the chosen steering control (the wheel, the two steering buttons or the device's
+// tilt) to reach a wanted speed and steering.
 
 #include "platform/base/math.h"
 
@@ -49,7 +49,9 @@ class Driver {
     void LetGo(platform::Engine& engine, Hands& hands);
 
   private:
+    void Tilt(platform::Engine& engine, const TruckState& truck, float input);
     double nextLever_ = 0;
+    float tilt_ = 0;  ///< sideways tilt it holds the device at, g
     void Press(platform::Engine& engine, Hands& hands, bool gas, bool brake, bool handbrake);
 };
 

@@ -114,6 +114,25 @@ TEST_F(AutopilotTest, ItsTrackRunsFromTheYardAlongTheRoadsToTheDestinationsBay) 
     EXPECT_GT(track.length(), 5000);
 }
 
+class AutopilotSteeringTest : public AutopilotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutopilotSteeringTest, KeepsToItsLaneWithEachSteeringMethod) {
+    Prefs::SetController(GetParam());
+    LoadWithJob("Milan", true);
+    StartAutopilot();
+    platform::GameObject* truck = TheInit().truck();
+    const RouteTrack& track = pilot->track();
+    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 1e6f); };
+    // Out of the yard, through the plaza and a kilometre down the motorway.
+    ASSERT_TRUE(RunFor(180, [&] { return !track.empty() && along() > 1200; })) << Lines();
+    EXPECT_LT(std::abs(track.Offset(truck->transform().position(), along())), 1.f);
+    EXPECT_GT(Truck().speed(), 50);
+    EXPECT_FALSE(Said("stuck"));
+}
+
+// 0 the steering buttons, 1 tilt, 2 the wheel.
+INSTANTIATE_TEST_SUITE_P(Methods, AutopilotSteeringTest, ::testing::Values(0, 1, 2));
+
 TEST_F(AutopilotTest, TheSettingsSwitchLetsItDriveAndStopsIt) {
     Load();
     Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
