@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and plays the game: a window on a desktop, the headless demo where there is no display.
+# Builds and plays the game: a window on a desktop; where there is no display, the autopilot
+# plays a first delivery headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
@@ -7,13 +8,12 @@ FW_TARGET=fifthwheel scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/fifthwheel "$@"
 fi
-echo "No display: playing the headless demo."
+echo "No display: the autopilot plays a first delivery headless (about 15 s)."
 data=$(mktemp -d)
-shot=${FW_DEMO_SHOT:-$PWD/fifthwheel-demo.png}
-# A first drive, with a picture of its last frame (a plain launch ends in the welcome screen).
-build/fifthwheel --headless --scene Main --data-dir "$data" --seconds 16 \
-    --script scripts/demo/first_minute.txt --screenshot "$shot" --stats "$data/drive.json" "$@"
-cat "$data/drive.json"; echo
-echo "last frame: $shot"
+# A plain launch (the splash, the welcome scene, then driving); the autopilot takes a job, couples
+# the trailer, drives the route, parks and is paid, through the on-screen controls alone. Each
+# stage is one "autodrive" line of the log.
+build/fifthwheel --headless --autodrive --data-dir "$data" --seconds 900 "$@" 2>&1 |
+    grep -E "autodrive|error" || true
 echo "profile:"
 build/fifthwheel profile dump --data-dir "$data"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/autopilot.h"
 #include "content/game.h"
 #include "content/health_scene.h"
 #include "platform/base/log.h"
@@ -57,6 +58,7 @@ Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound
   --stats FILE         run statistics as JSON (headless runs then draw their frames too),
                        with each scene's first frame and how long its load took
   --dump-scene FILE    the active scene's object tree at exit as JSON
+  --autodrive          the autopilot plays the job loop through the on-screen controls
   --help, --version
 
   profile dump         print every profile value of both stores, decoded, as JSON
@@ -70,6 +72,7 @@ struct Options {
     std::optional<double> seconds;
     fs::path script, screenshot, stats, dumpScene;
     bool profileDump = false;
+    bool autodrive = false;
 };
 
 fs::path DefaultDataDir() {
@@ -116,6 +119,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         }
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--autodrive" && !o.profileDump) {
+            o.autodrive = true;
             continue;
         }
         std::optional<std::string> v;
@@ -255,6 +262,9 @@ int Run(const Options& o) {
         if (!parsed.ok()) return 2;
         engine.AddSystem(fp::MakeScriptPlayer(std::move(parsed.script)));
     }
+
+    // A window offers the settings page's autopilot switch; --autodrive drives from the start.
+    if (o.autodrive || !o.headless) fw::InstallAutopilot(engine, o.autodrive);
 
     // Launching plainly goes through the splash; a scene asked for by name is kept.
     if (!o.sceneChosen) fw::InstallBootHook(engine);

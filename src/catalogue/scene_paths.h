@@ -327,4 +327,29 @@ inline constexpr char kBolt2[] = "Assets/Sky Dome/Lightning/2";
 inline constexpr char kRain[] = "Assets/Rain";
 inline constexpr char kLigtning[] = "Assets/Rain/Ligtning";
 
+// --- what the autopilot presses and reads ---
+inline constexpr char kWarnOk[] = "UI/Warn/Ok";
+inline constexpr char kJobDoneContinue[] = "UI/JobDone/Panel/Continue";
+inline constexpr char kSettingsNavigationTab[] = "UI/SettingsPanel/Header/Navigation";
+inline constexpr char kJobsTab[] = "UI/SettingsPanel/Navigation/JobsTab";
+inline constexpr char kCurrentJobTab[] = "UI/SettingsPanel/Navigation/CurrentJobTab";
+inline constexpr char kJobsViewport[] = "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport";
+/// The job entries, "Job1" … under it.
+inline constexpr char kJobEntries[] =
+    "UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport/Content";
+inline constexpr char kGetJobButton[] = "UI/SettingsPanel/Navigation/Jobs/GetJob/Button";
+inline constexpr char kGetJobYes[] = "UI/SettingsPanel/Navigation/Jobs/Warn/Sure/Yes";
+inline constexpr char kCancelJob[] = "UI/SettingsPanel/Navigation/Panel/CurrentJob/Cancel";
+inline constexpr char kCancelJobYes[] =
+    "UI/SettingsPanel/Navigation/Panel/CurrentJob/Warn/Sure/Yes";
+/// The job's route object, its road pieces as children.
+inline constexpr char kNavigationRoute[] = "NavigationPath";
+/// The welcome scene's play button (the interim welcome screen's, then the front end's), and the
+/// first launch's questions before it: the name, the quality tier, the rating.
+inline constexpr char kWelcomePlay[] = "UI/Play";
+inline constexpr char kWelcomeButtonsPlay[] = "UI/Buttons/Play";
+inline constexpr char kWelcomeEnterNameOk[] = "UI/EnterName/Bg/Ok";
+inline constexpr char kWelcomeQualityOk[] = "UI/Quality/Bg/Ok";
+inline constexpr char kWelcomeVoteLater[] = "UI/Vote/Bg/Later";
+
 }  // namespace fw::paths

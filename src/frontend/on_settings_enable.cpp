@@ -144,6 +144,7 @@ void OnSettingsEnable::ShowStoredSettings() {
     Select(s, Prefs::Grass() == "On" ? "Grass/On" : "Grass/Off");
     Select(s, Prefs::ColorGrading() ? "ImageEffects/On" : "ImageEffects/Off");
     Select(s, Prefs::Bloom() ? "Bloom/On" : "Bloom/Off");
+    Select(s, Prefs::Autodrive() ? "Autodrive/On" : "Autodrive/Off");
 }
 
 void OnSettingsEnable::RefreshBoardAndGarage() {

@@ -170,6 +170,9 @@ void SettingMenuButtons::OnClicked() {
         Prefs::SetBloom(b == "BloomOn");
         if (Available(scene_.setPostEffects != nullptr, "apply the post effects"))
             scene_.setPostEffects();
+    } else if (b == "AutodriveOn" || b == "AutodriveOff") {
+        // The autopilot, where the game has one, reads it every frame.
+        if (on) Prefs::SetAutodrive(b == "AutodriveOn");
     } else if (b == "GrassOn" || b == "GrassOff") {
         if (on) SetGrass(b == "GrassOn");
     } else if (b == "ControllerButton" || b == "ControllerTilt" || b == "ControllerSteer") {

@@ -32,6 +32,8 @@ void WelcomeButtons::Awake() {
 
 void WelcomeButtons::OnClick() {
     if (Button == "Play") {
+        if (playPending_) return;
+        playPending_ = true;
         platform::SetActive(platform::Child(platform::FindOptional(paths::kUi), "LoadScreen"),
                             true);
         platform::SetActive(platform::FindOptional(paths::kWelcomeShowroom), false);

@@ -50,6 +50,8 @@ class WelcomeButtons final : public platform::ComponentOf<WelcomeButtons> {
 
   private:
     platform::Task PlayLater();
+    /// Play was pressed and the drive is on its way: a second press starts no second load.
+    bool playPending_ = false;
     platform::Task loadAsync(std::string levelName);
     void OpenSocialPage();
     void EnterName();

@@ -98,6 +98,9 @@ constexpr Field<float> kJobReward{"Job.Reward", "rqwddnje", O, 1.f};
 constexpr Field<int> kJobKm{"Job.Km", "kaaaackkkkam", O, 0};
 constexpr Field<std::int64_t> kJobTime{"Job.Time", "voovtmjb", O, 0};
 
+/// The settings switch that lets the autopilot drive a windowed game.
+constexpr Field<bool> kAutodrive{"Autodrive", "autodrive", P, false, Shape::OnOffText};
+
 // An ownership flag's key: head + truck [+ separator + item number] + tail, no other separator.
 struct OwnershipKey {
     std::string_view operation;
@@ -468,6 +471,12 @@ int Prefs::Camera() {
 void Prefs::SetCamera(int mode) {
     Set(kCamera, mode);
 }
+bool Prefs::Autodrive() {
+    return Get(kAutodrive);
+}
+void Prefs::SetAutodrive(bool on) {
+    Set(kAutodrive, on);
+}
 float Prefs::TrailerDamage() {
     return Get(kTrailerDamage);
 }
@@ -642,6 +651,7 @@ std::span<const Prefs::Property> Prefs::Properties() {
         Describe(kJobReward),
         Describe(kJobKm),
         Describe(kJobTime),
+        Describe(kAutodrive),
     };
     return properties;
 }

@@ -95,6 +95,9 @@ class Prefs {
     /// Driving camera mode.
     static int Camera();
     static void SetCamera(int mode);
+    /// The autopilot plays the job loop in a window (stored as "On" or "Off").
+    static bool Autodrive();
+    static void SetAutodrive(bool on);
     /// Condition of the job's cargo, 1 = intact.
     static float TrailerDamage();
     static void SetTrailerDamage(float condition);

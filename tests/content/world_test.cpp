@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/vehicle_catalogue.h"
 #include "content/world/mesh_builder.h"
 #include "content/world/road_network.h"
 #include "content/world/terrain.h"
@@ -138,6 +139,18 @@ TEST_F(WorldTest, EveryCityHasTheObjectsTheGameLooksUp) {
     GameObject* spawn = engine.scene().FindWithTag("SpawnPoint");
     ASSERT_NE(spawn, nullptr);
     EXPECT_TRUE(Inside(Get("/Areas/Cities/Berlin"), spawn->transform().position() + Vec3(0, 1, 0)));
+}
+
+TEST_F(WorldTest, ATrailerSpawnPointStandsAtKingpinHeightOverTheYard) {
+    // A trailer's root is its kingpin's height; spawned lower it would sink into the yard and
+    // block a truck backing under it.
+    for (std::string_view city : CityNames()) {
+        const std::string c(city);
+        const Vec3 p = Get("/Areas/SpawnPoints/" + c + "/TrailerSpawn").transform().position();
+        fp::RaycastHit hit;
+        ASSERT_TRUE(Below(p + Vec3(0, 1, 0), 6, hit, fp::LayerBit(fp::layer::Road))) << c;
+        EXPECT_NEAR(p.y - hit.point.y, kTrailerOriginHeight, 0.05f) << c;
+    }
 }
 
 TEST_F(WorldTest, EveryMapPieceHasALoadingVolumeAndTheVolumesNameTheirPieces) {

@@ -106,6 +106,9 @@ void BuildSettingsPage(Transform& panel) {
     Commands(
         ChoiceRow(page, "Bloom", "Bloom", {x, -278}, {{"On", "On"}, {"Off", "Off"}}).transform(),
         {{"On", "BloomOn"}, {"Off", "BloomOff"}});
+    Commands(ChoiceRow(page, "Autodrive", "Autodrive", {x, -376}, {{"On", "On"}, {"Off", "Off"}})
+                 .transform(),
+             {{"On", "AutodriveOn"}, {"Off", "AutodriveOff"}});
 
     // The language switch and the video reward; the reward component fills "Money" and gives the
     // video button its action.

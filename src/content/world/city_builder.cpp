@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/vehicle_catalogue.h"
 #include "content/world/night_lights.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
@@ -280,7 +281,9 @@ void BuildAreas(World& world, const NodeLayout& node, const CityAreas& areas) {
     AtYard(world, deliver, "ParkPoint", node, kParkPoint, 0);
 
     GameObject& depot = AtYard(world, *areas.spawnPoints, city, node, Vec2(kTruckSpawn.x, 0), 0);
-    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 90);
+    // A trailer's root lies at kingpin height, so a parked one stands on its legs, not sunk in
+    // the yard with the truck's back blocked by its nose.
+    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 90, kYardLift + kTrailerOriginHeight);
     AtYard(world, depot, "TruckSpawn", node, kTruckSpawn, 0);
 }
 
