@@ -47,7 +47,7 @@ void Ligtning::OnDisable() {
 
 platform::Task Ligtning::StrikeCounter() {
     for (;;) {
-        co_await platform::WaitForSeconds(shortWait);
+        co_await platform::WaitForSeconds{shortWait};
         Count();
     }
 }

@@ -21,7 +21,7 @@ platform::Task MirrorCamera::RenderLoop() {
             c->Render();
             ++renders_;
         }
-        co_await platform::WaitForSeconds(shortWait);
+        co_await platform::WaitForSeconds{shortWait};
     }
 }
 

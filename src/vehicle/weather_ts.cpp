@@ -98,7 +98,7 @@ void WeatherTs::SetWipers() {
 
 platform::Task WeatherTs::WeatherClock() {
     for (;;) {
-        co_await platform::WaitForSeconds(shortWait);
+        co_await platform::WaitForSeconds{shortWait};
         Tick();
     }
 }

@@ -15,7 +15,7 @@ platform::Task NightLights::Watch() {
     for (;;) {
         const auto* sky = platform::FindComponent<platform::SkyController>();
         Switch(sky && sky->DayNightBlend() < 0.6f);
-        co_await platform::WaitForSeconds(1);
+        co_await platform::WaitForSeconds{1};
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Timed tasks: C++20 coroutines owned by a component.
 //
-//   Task Blink() { for (;;) { Toggle(); co_await WaitForSeconds(0.5f); } }
+//   Task Blink() { for (;;) { Toggle(); co_await WaitForSeconds{0.5f}; } }
 //   StartTask(Blink(), "Blink");
 //
 // A task runs at once up to its first wait, then resumes after the frame's Update. Game-time
