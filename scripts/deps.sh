@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "$what" = test ]; then
-    packages+=(xvfb xauth clang-format)
+    packages+=(xvfb xauth clang-format clang-14 libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
