@@ -178,6 +178,9 @@ inline constexpr char kNavigationMapPicture[] = "UI/SettingsPanel/Navigation/Nav
 inline constexpr char kCities[] = "Map/Cities";
 /// The loading volumes.
 inline constexpr char kLoadMap[] = "Map/LoadMap";
+/// The trigger volume round the main camera that gives the ground near the view its full
+/// materials.
+inline constexpr char kSplatVolume[] = "Main Camera/Splat";
 /// A city's piece below "Map": "Cities/Berlin".
 inline std::string CityBelowMap(std::string_view city) {
     return "Cities/" + std::string(city);

@@ -17,6 +17,7 @@
 #include "content/stations.h"
 #include "content/templates/vehicle_templates.h"
 #include "content/vehicle_cards.h"
+#include "content/weather_hooks.h"
 #include "content/welcome_scene.h"
 #include "content/world/world.h"
 #include "content/world/world_preview.h"
@@ -175,6 +176,7 @@ void RegisterContent() {
     AddMainSceneHook(paths::kRescueMenu,
                      [](platform::GameObject& window) { window.AddComponent<RescueTruck>(); });
     AddStationHooks();
+    AddWeatherHooks();
     RegisterMainScene();
     LocalizationManager::SetChannelQuery([] { return Constant::instance().getChannel(); });
 }

@@ -15,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/render/rendering.h"
 #include "platform/sky/sky_controller.h"
 #include "platform/traffic/traffic.h"
@@ -64,6 +65,8 @@ constexpr Vec3 kShowroom{-18000, 0, 0};
 constexpr Color kMinimapBlank = Color::FromBytes(24, 32, 42);
 // The day of the year whose sun the sky keeps (20 April).
 constexpr int kSeasonDay = 110;
+// How far from the view the ground wears its full materials, metres.
+constexpr float kSplatRadius = 150.f;
 // The guide arrow rides this far above the cab it follows.
 constexpr Vec3 kArrowLift{0, 4.6f, 0};
 
@@ -84,6 +87,13 @@ GameObject& BuildMainCamera() {
     camera.farClipPlane = 1500;
     camera.cullingMask = kWorldLayers;
     eye.AddComponent<platform::AudioListener>();
+    // The ground within its reach wears its full materials; it meets the ground pieces only.
+    GameObject& splat = platform::NewObject("Splat", &eye.transform());
+    splat.SetLayer(platform::layer::Ground);
+    splat.AddComponent<platform::Rigidbody>().SetKinematic(true);
+    auto& reach = splat.AddComponent<platform::SphereCollider>();
+    reach.SetRadius(kSplatRadius);
+    reach.SetTrigger(true);
     return eye;
 }
 

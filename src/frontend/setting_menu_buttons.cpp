@@ -5,6 +5,7 @@
 #include "catalogue/scene_paths.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/render/rendering.h"
@@ -72,6 +73,19 @@ void SetPlayerTrailerMaterials(Tier tier) {
     SetFirstShader(*body, shader);
     for (platform::Transform* child : body->transform().children())
         SetFirstShader(child->gameObject(), shader);
+}
+
+struct RoadMaterialsSource {
+    SettingMenuButtons::RoadMaterials get;
+};
+
+void SetRoadShaders(Tier tier) {
+    auto* source = platform::Engine::Current().FindState<RoadMaterialsSource>();
+    if (!source || !source->get) return;
+    const Shader* shader =
+        Shader::Find(tier == Tier::Low ? "Mobile/Diffuse" : "Standard (Specular setup)");
+    for (const auto& m : source->get())
+        if (m) m->SetShader(shader);
 }
 
 // "UI/Controls", where the touch controls live.
@@ -212,7 +226,12 @@ void SettingMenuButtons::SetQuality(std::string_view quality) {
     if (vc) SetTruckMaterials(vc->gameObject(), tier);
     SetTrafficMaterials(tier);
     SetPlayerTrailerMaterials(tier);
+    SetRoadShaders(tier);
     Prefs::SetQuality(tier == Tier::Low ? "Low" : tier == Tier::Medium ? "Medium" : "High");
+}
+
+void SettingMenuButtons::SetRoadMaterials(RoadMaterials roads) {
+    platform::Engine::Current().State<RoadMaterialsSource>().get = std::move(roads);
 }
 
 }  // namespace fw

@@ -6,10 +6,16 @@
 // The quality command is also what the main scene applies at start-up.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
+
+namespace fw::platform {
+class Material;
+}
 
 namespace fw {
 
@@ -37,10 +43,16 @@ class SettingMenuButtons final : public platform::ComponentOf<SettingMenuButtons
     void OnClicked();
 
     /// Applies a quality tier: "QualityLow", "QualityMedium" or "QualityHigh" (engine level 0, 3,
-    /// 6; the matching shaders on the player's truck and trailer and on the traffic) and stores
-    /// it. "QualityHigh" needs a truck in the scene and does nothing without one; any
-    /// other text does nothing.
+    /// 6; the matching shaders on the player's truck and trailer, on the traffic and on the
+    /// roads) and stores it. "QualityHigh" needs a truck in the scene and does nothing without
+    /// one; any other text does nothing.
     static void SetQuality(std::string_view quality);
+
+    /// The road surfaces of the running scene (the weather's), which the quality draws cheaply
+    /// or in full. The game hands it in for the running engine; without it, or with no weather
+    /// in the scene, the roads keep their shaders.
+    using RoadMaterials = std::function<std::vector<std::shared_ptr<platform::Material>>()>;
+    static void SetRoadMaterials(RoadMaterials roads);
 
     /// "OnClicked" (the control's own change; the argument is not used).
     bool OnMessage(std::string_view method, std::string_view argument) override;

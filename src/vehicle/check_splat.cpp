@@ -13,7 +13,9 @@ void CheckSplat::OnTriggerEnter(platform::Collider& other) {
     if (piece.layer() != platform::layer::Ground) return;
     auto* splat = piece.GetComponent<SplatChange>();
     auto* renderer = piece.GetComponent<platform::MeshRenderer>();
-    if (splat && renderer) renderer->SetSharedMaterials(splat->materials);
+    if (!splat || !renderer) return;
+    if (grass) splat->away = grass;
+    renderer->SetSharedMaterials(splat->materials);
 }
 
 void CheckSplat::OnTriggerExit(platform::Collider& other) {

@@ -50,6 +50,8 @@ struct BuiltWorld {
     std::vector<std::shared_ptr<platform::Material>> roadMaterials;
     /// The ground pieces' material (their single grass material away from the player).
     std::shared_ptr<platform::Material> groundMaterial;
+    /// The ground pieces' full materials, worn near the player's view.
+    std::vector<std::shared_ptr<platform::Material>> groundNearMaterials;
 };
 
 /// Builds "Map", "Areas" and "Landscape" into `world` (the running scene). Every map piece is

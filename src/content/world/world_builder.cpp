@@ -44,6 +44,8 @@ constexpr int kFarTileBlocks = 10;
 /// piece's ground lies in its loading volume.
 constexpr float kViewDistance = 600.f;
 constexpr float kTrafficPointSpacing = 40.f;
+/// A ground tile's splat box reaches this far above its highest point, over the trucks on it.
+constexpr float kSplatBoxLift = 20.f;
 
 std::shared_ptr<Material> MakeMaterial(const char* shader, const char* name, float gloss = 0.f) {
     auto m = std::make_shared<Material>(platform::Shader::Find(shader), name);
@@ -142,8 +144,7 @@ void BuildTunnels(World& world, const WorldPalette& palette, const RoadGeometry&
                         std::move(parts.tube.collision.indices));
         GameObject& lid = part("Lid", parts.lid.mesh, palette.ground, layer::Ground);
         lid.GetComponent<platform::MeshRenderer>()->castShadows = false;
-        AddMeshCollider(lid, std::move(parts.lid.collision.vertices),
-                        std::move(parts.lid.collision.indices));
+        AddGroundCollider(world, lid, std::move(parts.lid.collision));
         part("Portals", parts.portals, palette.buildings, layer::World);
         part("Lights", parts.lights, palette.glow, layer::World);
         // The tunnel's own light, lit while the truck is inside.
@@ -347,8 +348,11 @@ WorldPalette MakePalette() {
     p.asphalt->SetColor("_SpecColor", Color(0.12f, 0.12f, 0.12f));
     p.asphalt->SetFloat("_Wet", 1.f);
     p.paint = MakeMaterial("Standard", "Road paint", 0.3f);
+    // The specular colour a non-metal has, so the quality's specular shader draws it the same.
+    p.paint->SetColor("_SpecColor", Color(0.04f, 0.04f, 0.04f));
     p.paint->SetFloat("_Wet", 1.f);
     p.ground = MakeMaterial("Mobile/Diffuse", "Ground");
+    p.groundNear = MakeMaterial("Legacy Shaders/Diffuse", "Ground near");
     p.buildings = MakeMaterial("Legacy Shaders/Diffuse", "Buildings");
     p.vegetation = MakeMaterial("Legacy Shaders/Diffuse", "Vegetation");
     p.props = MakeMaterial("Legacy Shaders/Diffuse", "Props");
@@ -410,6 +414,9 @@ void BuildGroundTiles(World& world, const WorldPalette& palette, int piece, Game
         SolidMesh mesh = GroundMesh(terrain, blocks);
         GameObject& tile = AddFlat(world, ground, "Tile" + std::to_string(index++), mesh.mesh,
                                    palette.ground, layer::Ground);
+        // What the moving splat volume meets; the tile's mesh is in world space.
+        const platform::Bounds box = mesh.mesh->bounds();
+        AddTriggerBox(tile, box.center, box.extents * 2.f + Vec3(0, kSplatBoxLift, 0));
         AddGroundCollider(world, tile, std::move(mesh.collision));
     }
 }
@@ -483,7 +490,7 @@ BuiltWorld BuildWorld(World& world) {
                 node.At(kFirstStart.x, kFirstStart.y, kStreetLift), YardRotation(node));
 
     BuildLandscape(world, palette);
-    return {{palette.asphalt, palette.paint}, palette.ground};
+    return {{palette.asphalt, palette.paint}, palette.ground, {palette.groundNear}};
 }
 
 }  // namespace fw

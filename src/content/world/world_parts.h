@@ -19,6 +19,8 @@ namespace fw {
 struct WorldPalette {
     std::shared_ptr<platform::Material> asphalt, paint, ground, buildings, vegetation, props, glow,
         water;
+    /// The ground as the pieces near the view wear it: lit by the lamps, shadowed by the trucks.
+    std::shared_ptr<platform::Material> groundNear;
 };
 WorldPalette MakePalette();
 
