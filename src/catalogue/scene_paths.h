@@ -148,6 +148,9 @@ inline constexpr char kParkSpotClone[] = "ParkSpot(Clone)";
 /// The tutorial's greeting and close button, below the tutorial object.
 inline constexpr char kTutorialWelcome[] = "Start/Page1/Shadow/Welcome";
 inline constexpr char kTutorialClose[] = "Start/Close";
+/// The first-run tutorial as the main scene shows it, and its close button.
+inline constexpr char kTutorial[] = "UI/Tutorial(Clone)";
+inline constexpr char kTutorialCloseButton[] = "UI/Tutorial(Clone)/Start/Close";
 
 // --- UI: the settings panel ---
 inline constexpr char kSettingsPanel[] = "UI/SettingsPanel";

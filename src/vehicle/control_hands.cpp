@@ -96,6 +96,13 @@ void PressControl(std::string_view controlPath, std::string_view command, int po
 }
 
 void PressPauseOrResume(int pointerId) {
+    // The tutorial lies over everything: it goes first, or the panel would open beneath it. It is
+    // gone for good once dismissed, so its absence is no fault to log.
+    if (const platform::GameObject* tutorial = platform::Find(paths::kTutorial);
+        tutorial && tutorial->activeInHierarchy()) {
+        PressControl(paths::kTutorialCloseButton, "", pointerId);
+        return;
+    }
     const platform::GameObject* panel = platform::FindOptional(paths::kSettingsPanel);
     if (panel && panel->activeInHierarchy())
         PressControl(paths::kSettingsResume, "", pointerId);

@@ -61,7 +61,8 @@ class TiltHand {
 /// that way.
 void PressControl(std::string_view controlPath, std::string_view command, int pointerId);
 
-/// The pause key: opens the pause panel, or closes it when it is open.
+/// The pause key: closes the topmost dialog: the tutorial while it is up, else the pause panel
+/// when it is open; with neither it opens the pause panel.
 void PressPauseOrResume(int pointerId);
 
 }  // namespace fw

@@ -42,6 +42,8 @@ namespace {
 // Button icons.
 constexpr Color kIconOn = Color::FromBytes(102, 255, 41, 200);
 constexpr Color kIconOff = Color::FromBytes(255, 255, 255, 200);
+// A turn-signal button at rest: a dark lamp, so that it is not read as a white steering arrow.
+constexpr Color kSignalIdle = Color::FromBytes(60, 130, 40, 220);
 constexpr Color kIconCancelled = Color::FromBytes(255, 0, 0, 200);
 // The dashboard's turn-signal lamps and the headlight icon.
 constexpr Color kGreen{0, 1, 0, 1};
@@ -477,8 +479,8 @@ void DashboardButtons::SignalClick(std::string_view direction) {
     SetActive(truckRightIndicator.get(), false);
     SetActive(trailerLeftIndicator.get(), false);
     SetActive(trailerRightIndicator.get(), false);
-    SetColor(leftIndicatorButton.get(), kIconOff);
-    SetColor(rightIndicatorButton.get(), kIconOff);
+    SetColor(leftIndicatorButton.get(), kSignalIdle);
+    SetColor(rightIndicatorButton.get(), kSignalIdle);
     SetColor(hazardButton.get(), kIconOff);
 
     platform::VehicleController* vc = carController.get();
@@ -534,6 +536,9 @@ platform::Task DashboardButtons::Blink() {
 void DashboardButtons::Signal(std::string_view, bool isOn) {
     const bool left = signal == "left" || signal == "hazard";
     const bool right = signal == "right" || signal == "hazard";
+    // The buttons blink with the lamps: a lit arrow beside the wheel says the signal is on.
+    if (signal == "left") SetColor(leftIndicatorButton.get(), isOn ? kIconOn : kSignalIdle);
+    if (signal == "right") SetColor(rightIndicatorButton.get(), isOn ? kIconOn : kSignalIdle);
     if (left) {
         SetColor(leftIndicator.get(), isOn ? kGreen : kWhite);
         SetActive(truckLeftIndicator.get(), isOn);

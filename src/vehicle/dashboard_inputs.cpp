@@ -94,6 +94,8 @@ void DashboardInputs::Start() {
     if (mph) isKmh = false;
     for (int i = 0; i < 200; ++i) _kmhStrings[static_cast<std::size_t>(i)] = platform::IntText(i);
     StartTask(DisplayLoop(), "DisplayLoop");
+    // The slow tick is 4.9 s away: the clock must not stand blank until then.
+    ShowClock();
     SetLabels();
 }
 
@@ -150,9 +152,9 @@ void DashboardInputs::GetValues() {
     }
 
     if (platform::Text* label = (isInside ? GearLabelInside : GearLabel).get()) {
-        if (vc->changingGear()) {
-            label->text = "N";
-        } else if (vc->direction() == 1) {
+        // Through a shift the box still reads the gear it leaves: a truck pulling away at full
+        // throttle is never shown in neutral.
+        if (vc->direction() == 1) {
             const int gear = vc->currentGear();
             const int shown = gear >= 0 && gear < static_cast<int>(std::size(kDisplayedGear))
                                   ? kDisplayedGear[gear]
@@ -178,7 +180,7 @@ void DashboardInputs::GetValues() {
         g->SetFillAmount(g->fillAmount() - vc->currentFuelConsumption() * kConsumptionScale);
 }
 
-void DashboardInputs::GetValues2() {
+void DashboardInputs::ShowClock() {
     if (platform::SkyController* s = sky.get())
         if (platform::Text* label = Hour.get()) {
             const float h = s->hour();
@@ -186,6 +188,10 @@ void DashboardInputs::GetValues2() {
             label->text =
                 platform::IntText(platform::ToInt(h)) + ":" + platform::TwoDigitText(minutes);
         }
+}
+
+void DashboardInputs::GetValues2() {
+    ShowClock();
 
     platform::Image* g = Gauge();
     if (g) {

@@ -62,6 +62,8 @@ class DashboardInputs final : public platform::ComponentOf<DashboardInputs> {
     void GetValues();
     /// The slow tick: clock, low and dry tank, a truck flung away.
     void GetValues2();
+    /// Writes the sky's hour of day on the clock.
+    void ShowClock();
     void ShowFuelMessage();
     void FuelRunOut();
 

@@ -24,6 +24,7 @@ using platform::Color;
 
 constexpr Color kIconOn = Color::FromBytes(102, 255, 41, 200);
 constexpr Color kIconOff = Color::FromBytes(255, 255, 255, 200);
+constexpr Color kSignalIdle = Color::FromBytes(60, 130, 40, 220);
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -92,15 +93,22 @@ TEST_F(DashboardButtonsTest, LeftIndicatorBlinksTenTicksAndStops) {
     Click(paths::kControlsButtonSignalLeft);
     EXPECT_EQ(buttons().signal, "left");
     EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kIconOn);
+    // The button beside the wheel blinks with the lamp, so an indicator that is on shows it.
+    Frames(45);
+    EXPECT_FALSE(Shown("Truck/Chassis/Lights/IndicatorLeft"));
+    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kSignalIdle);
+    Frames(30);
+    EXPECT_TRUE(Shown("Truck/Chassis/Lights/IndicatorLeft"));
+    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kIconOn);
     // Lamp on at ticks 1, 3, 5, 7, 9 (the first at once); the 10th tick, 4.5 s on, ends it.
-    const int flashes = 1 + Flashes("Truck/Chassis/Lights/IndicatorLeft", 4.6f);
+    const int flashes = 2 + Flashes("Truck/Chassis/Lights/IndicatorLeft", 4.6f - 75 / 60.f);
     EXPECT_EQ(flashes, 5);
     EXPECT_EQ(buttons().signalTime, 0);
     EXPECT_TRUE(buttons().signal.empty());
     EXPECT_FALSE(buttons().blinking);
     EXPECT_FALSE(Shown("Truck/Chassis/Lights/IndicatorLeft"));
     EXPECT_EQ(ColorOf(paths::kDashboardIndicatorLeft), kWhite);
-    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kIconOff);
+    EXPECT_EQ(ColorOf(paths::kControlsButtonSignalLeft), kSignalIdle);
     EXPECT_EQ(Flashes("Truck/Chassis/Lights/IndicatorLeft", 3), 0);
 }
 

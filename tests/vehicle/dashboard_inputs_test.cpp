@@ -80,7 +80,9 @@ TEST_F(DashboardInputsTest, GearReadsShiftingDriveStepOrReverse) {
     vc.automaticGear = false;
     vc.RestartGearChange(3);
     Frames(6);
-    EXPECT_EQ(Text(paths::kDashboardGear), "N");
+    // Through the shift the label keeps the gear it leaves.
+    ASSERT_TRUE(vc.changingGear());
+    EXPECT_EQ(Text(paths::kDashboardGear), "D2");
     Seconds(1);
     EXPECT_EQ(Text(paths::kDashboardGear), "D8");
     vc.RestartGearChange(-1);

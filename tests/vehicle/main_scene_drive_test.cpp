@@ -43,10 +43,14 @@ class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
   public:
     double integral = 0;
     std::set<std::string> gears;
+    /// Frames seen in the middle of a gear change.
+    int shifting = 0;
     void LateUpdate() override {
-        if (auto* vc = platform::FindComponent<platform::VehicleController>())
+        if (auto* vc = platform::FindComponent<platform::VehicleController>()) {
             integral +=
                 static_cast<double>(vc->currentFuelConsumption()) * platform::Time::deltaTime();
+            shifting += vc->changingGear();
+        }
         if (auto* gear = platform::Find(paths::kDashboardGear))
             if (auto* t = gear->GetComponent<platform::Text>()) gears.insert(t->text);
     }
@@ -92,11 +96,15 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     RunUntil(35);
     const float tank = gauge.fillAmount();
     const auto gears = recorder.gears;
+    const int shifting = recorder.shifting;
     engine.Quit();
 
     EXPECT_GT(glm::length(Prefs::LastPosition() - from), 150);
     EXPECT_TRUE(gears.contains("D2"));
     EXPECT_TRUE(gears.contains("D5"));
+    // Pulling away at full throttle the label keeps the gear it leaves through every shift.
+    EXPECT_GT(shifting, 0);
+    EXPECT_FALSE(gears.contains("N"));
     EXPECT_LT(Prefs::Fuel(), 1);
     EXPECT_FLOAT_EQ(Prefs::Fuel(), tank) << "the tank saved is the tank";
     ASSERT_GT(expected, 0);

@@ -24,6 +24,8 @@ using sprites::Icon;
 constexpr const char* kDashboard = paths::kDashboard;
 constexpr Color kPedal = Color::FromBytes(226, 230, 236, 230);
 constexpr Color kControlBack = Color::FromBytes(0, 0, 0, 110);
+// The turn-signal buttons at rest, as the dashboard paints them when the signal goes out.
+constexpr Color kSignalIdle = Color::FromBytes(60, 130, 40, 220);
 
 // A held control whose first child is its picture (the brake's and the retarder's pictures are
 // mirrored when the tilt set moves them to the left).
@@ -43,8 +45,9 @@ platform::HoldButton& Pedal(Transform& parent, const char* name, Icon icon, cons
 
 platform::Button& SignalButton(Transform& parent, const char* name, Icon icon, const Place& place,
                                const char* command) {
-    // The arrow is the button's own image: the dashboard colours it while the signal blinks.
-    Image& arrow = Panel(parent, name, place, kIconOff, sprites::IconSprite(icon));
+    // The arrow is the button's own image: the dashboard colours it while the signal blinks. A
+    // green lamp on a dark badge, unlike the white steering arrows, even while it is off.
+    Image& arrow = Panel(parent, name, place, kSignalIdle, sprites::IconSprite(icon, true));
     arrow.preserveAspect = true;
     auto& button = arrow.gameObject().AddComponent<platform::Button>();
     Send(arrow.gameObject(), kDashboard, "OnClick", command);

@@ -128,7 +128,14 @@ void Input::SetMousePosition(Vec2 position) {
     pendingMouse_ = position;
 }
 void Input::SetMouseButton(int button, bool down) {
-    if (Valid(button)) pendingButtons_[static_cast<std::size_t>(button)] = down;
+    if (!Valid(button)) return;
+    const auto i = static_cast<std::size_t>(button);
+    // A click between two frames is still seen for a frame, where it went down.
+    if (down && !pendingButtons_[i] && !latchedButtons_[i]) {
+        latchedButtons_[i] = true;
+        pressMouse_[i] = pendingMouse_;
+    }
+    pendingButtons_[i] = down;
 }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
@@ -170,9 +177,16 @@ void Input::BeginFrame() {
     for (PadAxis t : {PadAxis::LeftTrigger, PadAxis::RightTrigger})
         padAxes_[AxisIndex(t)] = PastDeadZone(padRaw_[AxisIndex(t)], kPadTriggerDeadZone);
     prevButtons_ = buttons_;
-    buttons_ = pendingButtons_;
-    mouseDelta_ = pendingMouse_ - mouse_;
-    mouse_ = pendingMouse_;
+    // A button pressed and let go since the last frame is held for this one at the press, and
+    // the pointer reaches where it was let go on the next.
+    Vec2 seen = pendingMouse_;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i] = pendingButtons_[i] || latchedButtons_[i];
+        if (latchedButtons_[i] && !pendingButtons_[i] && !prevButtons_[i]) seen = pressMouse_[i];
+    }
+    latchedButtons_ = {};
+    mouseDelta_ = seen - mouse_;
+    mouse_ = seen;
     scrollFrame_ = scrollPending_;
     scrollPending_ = 0;
 

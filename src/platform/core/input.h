@@ -156,7 +156,8 @@ class Input {
     };
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, prevHeld_{}, pending_{},
         latched_{};
-    std::array<bool, 3> buttons_{}, prevButtons_{}, pendingButtons_{};
+    std::array<bool, 3> buttons_{}, prevButtons_{}, pendingButtons_{}, latchedButtons_{};
+    std::array<Vec2, 3> pressMouse_{};  ///< where each latched button went down
     Vec2 mouse_{0, 0}, pendingMouse_{0, 0}, mouseDelta_{0, 0};
     float scrollPending_ = 0, scrollFrame_ = 0;
     std::vector<RawTouch> raw_;

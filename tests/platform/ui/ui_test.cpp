@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -432,6 +433,89 @@ TEST_F(UiTest, SliderValueFromCodeFiresAndFingersSetItByPosition) {
 }
 
 // --- hold buttons and touch areas ---
+
+// What the hands do between two frames, and what the buttons "Next" (left) and "Start" (right)
+// and the pedal between them must have seen once the frames have run.
+struct QuickCase {
+    const char* what;
+    std::function<void(Input&, Vec2 next, Vec2 start, Vec2 pedal)> hands;
+    int nextClicks, startClicks;
+    bool pedalHeld;
+};
+
+TEST_F(UiTest, PressesShorterThanAFrameAreClicksForMouseFingersAndScripts) {
+    const QuickCase cases[] = {
+        {"a mouse click inside one frame",
+         [](Input& in, Vec2 next, Vec2, Vec2) {
+             in.SetMousePosition(next);
+             in.SetMouseButton(0, true);
+             in.SetMouseButton(0, false);
+         },
+         1, 0, false},
+        {"a mouse click pressed on one button and let go over the other",
+         [](Input& in, Vec2 next, Vec2 start, Vec2) {
+             in.SetMousePosition(next);
+             in.SetMouseButton(0, true);
+             in.SetMousePosition(start);
+             in.SetMouseButton(0, false);
+         },
+         0, 0, false},
+        {"a finger tap inside one frame",
+         [](Input& in, Vec2, Vec2 start, Vec2) {
+             in.TouchDown(4, start);
+             in.TouchUp(4);
+         },
+         0, 1, false},
+        {"two fingers tapping both buttons inside one frame",
+         [](Input& in, Vec2 next, Vec2 start, Vec2) {
+             in.TouchDown(4, next);
+             in.TouchDown(5, start);
+             in.TouchUp(5);
+             in.TouchUp(4);
+         },
+         1, 1, false},
+        {"a finger held on the pedal while another taps a button",
+         [](Input& in, Vec2 next, Vec2, Vec2 pedal) {
+             in.TouchDown(6, pedal);
+             in.TouchDown(4, next);
+             in.TouchUp(4);
+         },
+         1, 0, true},
+    };
+    int nextClicks = 0, startClicks = 0;
+    Widget<Button>("Next", {-400, 0}).onClick.AddListener([&] { ++nextClicks; });
+    Widget<Button>("Start", {400, 0}).onClick.AddListener([&] { ++startClicks; });
+    auto& pedal = Widget<HoldButton>("Pedal", {0, -300});
+    for (const QuickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        nextClicks = startClicks = 0;
+        c.hands(engine.input(), Screen(At({-400, 0})), Screen(At({400, 0})),
+                Screen(At({0, -300})));
+        Frames(3);
+        EXPECT_EQ(nextClicks, c.nextClicks);
+        EXPECT_EQ(startClicks, c.startClicks);
+        EXPECT_EQ(pedal.pressing(), c.pedalHeld);
+        engine.input().TouchUp(6);
+        Frames(2);
+    }
+}
+
+TEST_F(UiTest, AMouseButtonHeldOverFramesPressesUntilLetGoAndClicksOnce) {
+    auto& b = Widget<Button>("Go", {0, 0});
+    int clicks = 0;
+    b.onClick.AddListener([&] { ++clicks; });
+    engine.input().SetMousePosition(Screen(At({0, 0})));
+    engine.input().SetMouseButton(0, true);
+    Frames(4);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_EQ(clicks, 0);
+    engine.input().SetMouseButton(0, false);
+    Frames(1);
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_EQ(clicks, 1);
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+}
 
 TEST_F(UiTest, HoldButtonsPressWhileHeldWithTwoFingersAtOnce) {
     auto& gas = Widget<HoldButton>("Gas", {700, -300});
