@@ -42,8 +42,6 @@ namespace {
 // Button icons.
 constexpr Color kIconOn = Color::FromBytes(102, 255, 41, 200);
 constexpr Color kIconOff = Color::FromBytes(255, 255, 255, 200);
-// A turn-signal button at rest: a dark lamp, so that it is not read as a white steering arrow.
-constexpr Color kSignalIdle = Color::FromBytes(60, 130, 40, 220);
 constexpr Color kIconCancelled = Color::FromBytes(255, 0, 0, 200);
 // The dashboard's turn-signal lamps and the headlight icon.
 constexpr Color kGreen{0, 1, 0, 1};

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "catalogue/scene_paths.h"
+#include "platform/base/math.h"
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 
@@ -32,6 +33,9 @@ class DashboardButtons final : public platform::ComponentOf<DashboardButtons> {
     static constexpr const char* kObjectPath = paths::kDashboard;
     /// The roadside service's fixed fee on top of the fuel or the repair.
     static constexpr int kServiceFee = 500;
+    /// A turn-signal button at rest: a dark lamp, so that it is not read as a white steering
+    /// arrow. The controls are built in this colour.
+    static constexpr platform::Color kSignalIdle = platform::Color::FromBytes(60, 130, 40, 220);
 
     platform::Ref<platform::VehicleController> carController;
     /// The coupled trailer; null when none is coupled.

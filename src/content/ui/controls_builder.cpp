@@ -12,6 +12,7 @@
 #include "catalogue/scene_paths.h"
 #include "content/ui/main_ui.h"
 #include "content/ui/ui_kit.h"
+#include "vehicle/dashboard_buttons.h"
 
 namespace fw::ui {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kDashboard = paths::kDashboard;
 constexpr Color kPedal = Color::FromBytes(226, 230, 236, 230);
 constexpr Color kControlBack = Color::FromBytes(0, 0, 0, 110);
 // The turn-signal buttons at rest, as the dashboard paints them when the signal goes out.
-constexpr Color kSignalIdle = Color::FromBytes(60, 130, 40, 220);
+constexpr Color kSignalIdle = DashboardButtons::kSignalIdle;
 
 // A held control whose first child is its picture (the brake's and the retarder's pictures are
 // mirrored when the tilt set moves them to the left).

@@ -489,8 +489,7 @@ TEST_F(UiTest, PressesShorterThanAFrameAreClicksForMouseFingersAndScripts) {
     for (const QuickCase& c : cases) {
         SCOPED_TRACE(c.what);
         nextClicks = startClicks = 0;
-        c.hands(engine.input(), Screen(At({-400, 0})), Screen(At({400, 0})),
-                Screen(At({0, -300})));
+        c.hands(engine.input(), Screen(At({-400, 0})), Screen(At({400, 0})), Screen(At({0, -300})));
         Frames(3);
         EXPECT_EQ(nextClicks, c.nextClicks);
         EXPECT_EQ(startClicks, c.startClicks);
