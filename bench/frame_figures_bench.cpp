@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <glm/geometric.hpp>
 #include <malloc.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -158,9 +158,9 @@ void FrameFigures(benchmark::State& state) {
             for (auto _ : state) {
                 const auto t0 = std::chrono::steady_clock::now();
                 fw::bench::DrawFrame(*host, engine);
-                frameMs.push_back(std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - t0)
-                                      .count());
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count());
             }
             state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
             state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);

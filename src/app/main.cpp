@@ -19,8 +19,8 @@
 
 #include "content/game.h"
 #include "content/health_scene.h"
-#include "platform/base/log.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"

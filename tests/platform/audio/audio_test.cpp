@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <future>
+#include <limits>
 #include <numeric>
 #include <thread>
 
