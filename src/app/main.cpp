@@ -20,6 +20,7 @@
 #include "autopilot/autopilot.h"
 #include "content/game.h"
 #include "content/health_scene.h"
+#include "platform/audio/sound_synth.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/application.h"
@@ -254,6 +255,8 @@ int Run(const Options& o) {
         }
     }
     if (!host) host = std::make_unique<fp::NullHost>();
+    // The sounds are made on a worker as they are first asked for, so none holds up the start.
+    fp::MakeSoundsInBackground();
     fp::desktop::InstallAudio(engine, !o.headless);
     if (!o.script.empty()) {
         auto parsed = fp::LoadScriptFile(o.script, &fp::ScriptVerbs::Of(engine));

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "catalogue/sounds.h"
@@ -48,6 +51,28 @@ TEST_P(GameSoundTest, IsAudibleUnclippedAndLoopsWithoutASeam) {
         EXPECT_LT(std::abs(clip->samples().back()), 1e-3f);
     }
     EXPECT_EQ(Resources::LoadAsset<AudioClip>(info.path), clip);  // made once, then shared
+}
+
+// Made on the worker thread, a sound is bit for bit the one made inline.
+TEST_P(GameSoundTest, MadeOnTheWorkerIsTheSoundMadeInline) {
+    const SoundInfo info = GetParam();
+    const platform::SoundRecipe recipe = platform::SoundRecipeAt(info.path);
+    ASSERT_TRUE(recipe);
+    const std::vector<float> made = recipe();
+    // A path of its own, since a sound once made is kept for the process.
+    static int run = 0;
+    const std::string path = "OnWorker" + std::to_string(++run) + "/" + std::string(info.path);
+    platform::RegisterSynthesizedSound(path, recipe);
+    platform::MakeSoundsInBackground();
+    const auto clip = SynthesizeSound(path);
+    platform::MakeSoundsInBackground(false);
+    ASSERT_NE(clip, nullptr);
+    for (int i = 0; i < 60000 && !clip->ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(clip->ready());
+    ASSERT_EQ(clip->samples().size(), made.size());
+    EXPECT_EQ(std::memcmp(clip->samples().data(), made.data(), made.size() * sizeof(float)), 0);
+    EXPECT_EQ(clip->name(), info.path.substr(info.path.rfind('/') + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySound, GameSoundTest, ::testing::ValuesIn(kSounds),

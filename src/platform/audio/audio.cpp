@@ -57,6 +57,24 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {
     assert(sampleRate_ > 0 && "an audio clip needs a sample rate");
     length_ = static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_);
+    ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate)
+    : name_(std::move(name)), sampleRate_(sampleRate) {
+    assert(sampleRate_ > 0 && "an audio clip needs a sample rate");
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    static const std::vector<float> kNone;
+    return ready() ? samples_ : kNone;
+}
+
+void AudioClip::Fill(std::vector<float> samples) {
+    assert(!ready() && "an audio clip is filled once");
+    samples_ = std::move(samples);
+    length_ = static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_);
+    ready_.store(true, std::memory_order_release);
 }
 
 // --- AudioSource ---
@@ -88,10 +106,14 @@ double AudioSource::Now() const {
 void AudioSource::Fold() {
     if (!playing_ || paused_) return;
     const double now = Now();
-    position_ += (now - since_) * pitch_;
+    position_ += (now - since_) * Rate();
     since_ = now;
     if (loop_ && clip_ && clip_->length() > 0)
         position_ = std::fmod(position_, double(clip_->length()));
+}
+
+double AudioSource::Rate() const {
+    return clip_ && clip_->ready() ? pitch_ : 0.0;
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
@@ -116,7 +138,7 @@ void AudioSource::Play() {
     const char* why = nullptr;
     if (!isActiveAndEnabled())
         why = "its object is hidden or the source is disabled";
-    else if (!clip_ || clip_->samples().empty())
+    else if (!clip_ || (clip_->ready() && clip_->samples().empty()))
         why = "it has no clip";
     if (why) {
         if (!warned_) LogWarning("sound source '{}' cannot play: {}", gameObject().Path(), why);
@@ -150,7 +172,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_ || !clip_) return false;
-    if (loop_) return true;
+    if (loop_ || !clip_->ready()) return true;
     const double played = position_ + (Now() - since_) * pitch_;
     return played < clip_->length();
 }
@@ -158,7 +180,7 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!clip_) return 0;
     double t = position_;
-    if (playing_ && !paused_) t += (Now() - since_) * pitch_;
+    if (playing_ && !paused_) t += (Now() - since_) * Rate();
     const double length = clip_->length();
     if (loop_) return length > 0 ? static_cast<float>(std::fmod(t, length)) : 0.f;
     return t < length ? static_cast<float>(t) : 0.f;
@@ -358,6 +380,8 @@ void AudioSystem::Sync(Engine& engine) {
     for (AudioSource* s : reg.sources) {
         if (&s->gameObject().world() != &scene) continue;
         if (s->playing_ && !s->paused_ && !s->isPlaying()) s->Stop();  // a one-shot came to its end
+        // A clip still being made holds its source at the start, so it is heard whole once made.
+        if (s->clip_ && !s->clip_->ready()) s->Fold();
         if (!s->playing_ && !s->reportedPlaying_) continue;
         VoiceState v;
         v.id = s->voiceId_;

@@ -13,6 +13,7 @@
 // remembers what it was asked to play, so tests can assert on it. The desktop build puts OpenAL
 // behind the same interface (platform/desktop/openal_audio.h).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,24 +30,34 @@ namespace fw::platform {
 
 class World;
 
-/// A mono sound in float samples (-1 … 1). Immutable once made, so sources share it.
+/// A mono sound in float samples (-1 … 1). Immutable once made, so sources share it. A clip may be
+/// handed out before its samples are made (on a worker thread): until then it is pending, with no
+/// samples and no length, and a source playing it waits at its start.
 class AudioClip {
   public:
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    /// A pending clip; Fill gives it its samples.
+    AudioClip(std::string name, int sampleRate);
 
     const std::string& name() const { return name_; }
-    const std::vector<float>& samples() const { return samples_; }
+    /// Empty while pending.
+    const std::vector<float>& samples() const;
     /// Samples per second.
     int frequency() const { return sampleRate_; }
     int channels() const { return 1; }
-    /// Seconds.
-    float length() const { return length_; }
+    /// Seconds; 0 while pending.
+    float length() const { return ready() ? length_ : 0.f; }
+    /// The samples are there.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    /// Gives a pending clip its samples, once; any thread may do it.
+    void Fill(std::vector<float> samples);
 
   private:
     std::string name_;
     std::vector<float> samples_;
     int sampleRate_;
-    float length_;
+    float length_ = 0;
+    std::atomic<bool> ready_{false};
 };
 
 /// Plays a clip from a scene object. Spatial sources (spatial blend 0.5 and above) are heard from
@@ -121,6 +132,8 @@ class AudioSource final : public ComponentOf<AudioSource> {
     double Now() const;
     /// Folds the time played so far into position_, so a change of rate starts from here.
     void Fold();
+    /// Seconds of clip per real second: the pitch, or 0 while the clip is being made.
+    double Rate() const;
     void Unregister();
 
     std::shared_ptr<const AudioClip> clip_;

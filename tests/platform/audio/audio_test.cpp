@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/biquad.h"
@@ -313,6 +316,87 @@ TEST(SoundSynth, ARegisteredRecipeIsAnAssetMadeOnceAndNamedAfterItsPath) {
     EXPECT_EQ(made, 1);
     EXPECT_EQ(SynthesizeSound("SynthTest/NoSuchSound"), nullptr);
     EXPECT_EQ(Resources::LoadAsset<AudioClip>("SynthTest/NoSuchSound"), nullptr);
+}
+
+// Sounds made on the worker for the length of a test, with a recipe that waits for the test's word,
+// so the test decides when the sound is made.
+class HeldSound {
+  public:
+    explicit HeldSound(const std::string& path) {
+        std::shared_future<void> word = go_.get_future().share();
+        RegisterSynthesizedSound(path, [word] {
+            word.wait();
+            return synth::Samples(kSynthSampleRate / 2, 0.25f);
+        });
+        MakeSoundsInBackground();
+    }
+    ~HeldSound() {
+        Release();
+        MakeSoundsInBackground(false);
+    }
+    void Release() {
+        if (!released_) go_.set_value();
+        released_ = true;
+    }
+
+  private:
+    std::promise<void> go_;
+    bool released_ = false;
+};
+
+bool BecomesReady(const AudioClip& clip) {
+    for (int i = 0; i < 20000 && !clip.ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return clip.ready();
+}
+
+TEST_F(AudioModelTest, ASoundStillBeingMadeHoldsItsSourceAtItsStartThenPlaysWhole) {
+    static int run = 0;
+    const std::string path = "SynthTest/Held" + std::to_string(++run);
+    HeldSound held(path);
+    AudioSource& s = NewObject("Held").AddComponent<AudioSource>();
+    s.playOnAwake = false;
+    ASSERT_TRUE(s.SetClip(path));  // at once, though the sound is not made yet
+    const std::shared_ptr<const AudioClip> clip = s.clip();
+    EXPECT_FALSE(clip->ready());
+    EXPECT_EQ(clip->length(), 0.f);
+    s.Play();
+    Frames(60);  // longer than the sound will be
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.f);
+
+    held.Release();
+    ASSERT_TRUE(BecomesReady(*clip));
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    Frames(24);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.4f, 0.02f);
+    Frames(12);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(heard().VoiceOf(s)->playing);
+    EXPECT_EQ(heard().StartsOf(s), 1);
+}
+
+// PreloadSounds promises every sound made when it returns, even those the worker has not reached.
+TEST(SoundSynth, PreloadingMakesTheSoundsStillWaitingForTheWorker) {
+    Engine engine;
+    static int run = 0;
+    const std::string held = "SynthTest/Blocking" + std::to_string(++run);
+    const std::string queued = "SynthTest/Queued" + std::to_string(run);
+    HeldSound holding(held);
+    RegisterSynthesizedSound(queued, [] { return synth::Samples(441, 0.5f); });
+    const auto blocking = SynthesizeSound(held);
+    const auto waiting = SynthesizeSound(queued);
+    ASSERT_NE(waiting, nullptr);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        holding.Release();
+    });
+    PreloadSounds();
+    release.join();
+    EXPECT_TRUE(blocking->ready());
+    EXPECT_TRUE(waiting->ready());
+    EXPECT_EQ(waiting->samples().size(), 441u);
 }
 
 // A loop filtered and finished as a loop comes round without a seam; a one-shot starts and ends at
