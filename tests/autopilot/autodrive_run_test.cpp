@@ -49,8 +49,14 @@ TEST_F(AutodriveRunTest, AFreshProfileGetsAFirstDeliveryDoneAndPaid) {
     EXPECT_GE(p["CompetedJobs"].get<int>(), 1);
     const float earnt = p["MoneyEarnt"].get<float>();
     EXPECT_GT(earnt, 0);
-    // Nothing was spent or forfeited: the balance is the starting money plus the pay.
-    EXPECT_NEAR(p["Money"].get<float>(), 10000.f + earnt, 1.f);
+    // Nothing was forfeited: the balance is the starting money plus the pay, less what each road
+    // rescue the log tells of cost.
+    int rescues = 0;
+    for (std::size_t at = log.find("the road rescue set the truck"); at != std::string::npos;
+         at = log.find("the road rescue set the truck", at + 1))
+        ++rescues;
+    EXPECT_NEAR(p["Money"].get<float>(), 10000.f + earnt - p["MoneySpent"].get<float>(), 1.f);
+    EXPECT_NEAR(p["MoneySpent"].get<float>(), rescues * 500.f, 1.f);
     EXPECT_TRUE(p["Xp"].get<int>() > 0 || p["Level"].get<int>() > 1);
     EXPECT_GT(p["DistanceDriven"].get<int>(), 0);
     // Delivered, then on with a new job (or none yet): never the delivered one still pending.
