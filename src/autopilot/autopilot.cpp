@@ -29,7 +29,6 @@ constexpr int kDone = 0, kAgain = 1, kFailed = 2;
 /// The first-run tutorial, copied under "UI".
 constexpr const char* kTutorial = "UI/Tutorial(Clone)";
 
-constexpr float kDegrees = 180.f / 3.14159265f;
 /// Tractor units are about this long between the axles, m.
 constexpr float kWheelbase = 4.2f;
 /// The fastest it drives on a motorway, whatever the limit, km/h.
@@ -57,12 +56,6 @@ constexpr double kBackOffSeconds = 4;
 constexpr float kProgressMetres = 8.f;
 /// How long a panel button may take to appear before a UI step gives up, real s.
 constexpr double kUiPatience = 4;
-
-Vec3 Flat(Vec3 v) {
-    v.y = 0;
-    const float l = glm::length(v);
-    return l > 1e-5f ? v / l : Vec3(0, 0, 1);
-}
 
 Vec3 RightOf(const Vec3& d) {
     return {d.z, 0.f, -d.x};

@@ -20,7 +20,6 @@ namespace {
 
 using platform::Vec3;
 
-constexpr float kDegrees = 180.f / 3.14159265f;
 /// Below this the truck counts as standing, km/h.
 constexpr float kStandingKmh = 0.8f;
 /// The speed is held within this band before a pedal is pressed, km/h.
@@ -30,12 +29,6 @@ constexpr float kSteerSlack = 0.06f;
 /// Tilt steering: g of tilt per second per unit of steering still to go, and the most it tilts.
 constexpr float kTiltGain = 1.5f;
 constexpr float kMostTilt = 0.4f;
-
-Vec3 Flat(Vec3 v) {
-    v.y = 0;
-    const float l = glm::length(v);
-    return l > 1e-5f ? v / l : Vec3(0, 0, 1);
-}
 
 }  // namespace
 

@@ -16,6 +16,16 @@ namespace fw {
 
 class Hands;
 
+/// Degrees per radian.
+inline constexpr float kDegrees = 180.f / platform::kPi;
+
+/// `v` laid flat on the ground and made unit length; straight ahead (+z) when it has no length.
+inline platform::Vec3 Flat(platform::Vec3 v) {
+    v.y = 0;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : platform::Vec3(0, 0, 1);
+}
+
 /// What the autopilot reads of the truck each frame.
 struct TruckState {
     platform::Vec3 position{0, 0, 0};    ///< the truck's origin, world
