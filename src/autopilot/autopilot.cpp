@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <utility>
 
+#include "catalogue/market_catalogue.h"
 #include "catalogue/scene_paths.h"
+#include "jobs/job_list.h"
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/lookup.h"
@@ -85,9 +89,22 @@ double Now(Engine& engine) {
     return engine.time().realtimeSinceStartup;
 }
 
+/// The garage's pages, from the pause panel's header.
+constexpr const char* kGarageTab = "UI/SettingsPanel/Header/Garage";
+constexpr const char* kTrailersTab = "UI/SettingsPanel/Garage/TrailersTab";
+
+/// The board's own job of that id, when the page is there.
+const JobList::Job* BoardJob(int id) {
+    GameObject* page = Find(paths::kNavigationPage);
+    const JobList* board = page ? page->GetComponent<JobList>() : nullptr;
+    return board ? board->GetJobByID(id) : nullptr;
+}
+
 /// The job entries on the board that a finger can reach: shown, inside the list's viewport.
-/// `below` counts the entries further down the list than the viewport shows.
-std::vector<int> ReachableEntries(std::vector<std::string>& refused, int& below) {
+/// `below` counts the entries further down the list than the viewport shows; `unowned` gets the
+/// trailers of the entries refused only because the player has none.
+std::vector<int> ReachableEntries(std::vector<std::string>& refused, int& below,
+                                  std::vector<std::string>& unowned) {
     below = 0;
     std::vector<int> open;
     GameObject* viewport = Find(paths::kJobsViewport);
@@ -112,6 +129,13 @@ std::vector<int> ReachableEntries(std::vector<std::string>& refused, int& below)
             continue;
         }
         if (!ok || !ok->activeInHierarchy()) {
+            // The entries keep the tick they were built with: a trailer bought since counts.
+            const JobList::Job* job = BoardJob(n);
+            if (job && Prefs::GetTruckBought(job->Name)) {
+                open.push_back(n);
+                continue;
+            }
+            if (job) unowned.push_back(job->Name);
             refused.push_back(fmt::format("Job{} (no trailer for it)", n));
             continue;
         }
@@ -327,15 +351,16 @@ void Autopilot::Drive(Engine& engine, const TruckState& truck, float kmh, float 
 void Autopilot::StartJobBoard(Engine&) {
     // What the chooser has seen so far: the entries passed over, by name, told once each.
     auto passed = std::make_shared<std::vector<std::string>>();
+    auto unowned = std::make_shared<std::vector<std::string>>();
     std::vector<UiStep> steps;
     steps.push_back({paths::kPause, 1.0, {}});
     steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
     steps.push_back({paths::kJobsTab, 1.5, {}});
-    UiStep choose{"a job entry", 0.8, [this, passed](Engine& e) {
+    UiStep choose{"a job entry", 0.8, [this, passed, unowned](Engine& e) {
                       if (hands_.Dragging()) return kAgain;
                       std::vector<std::string> refused;
                       int below = 0;
-                      const std::vector<int> open = ReachableEntries(refused, below);
+                      const std::vector<int> open = ReachableEntries(refused, below, *unowned);
                       for (const std::string& r : refused) {
                           if (std::find(passed->begin(), passed->end(), r) != passed->end())
                               continue;
@@ -354,14 +379,18 @@ void Autopilot::StartJobBoard(Engine&) {
                           hands_.Drag(e, paths::kJobsViewport, {0.f, h * 0.5f}, 0.6);
                           return kAgain;
                       }
-                      return passed->empty() ? kAgain : kFailed;
+                      if (passed->empty()) return kAgain;
+                      buyTrailer_ = CheapestTrailer(e, *unowned);
+                      return kFailed;
                   }};
     choose.patience = 30;
     steps.push_back(std::move(choose));
     steps.push_back({paths::kGetJobButton, 0.8, {}});
     steps.push_back({paths::kGetJobYes, 1.0, {}});
     steps.push_back({paths::kSettingsResume, 1.0, {}});
+    buyTrailer_.clear();
     Queue(std::move(steps), [this](Engine& e, bool ok) {
+        if (!ok && !buyTrailer_.empty()) return BuyTrailer(e, std::exchange(buyTrailer_, {}));
         if (ok && Prefs::Job::JobID() != 0) {
             Say(e, fmt::format("took the job {} to {} ({} KM, {}) with the trailer {}",
                                Prefs::Job::From(), Prefs::Job::To(), Prefs::Job::Km(),
@@ -375,6 +404,49 @@ void Autopilot::StartJobBoard(Engine&) {
         Say(e, "found no job the level allows on the board; trying again in 30 s");
         if (Hands::CanPress(paths::kSettingsResume)) hands_.Click(e, paths::kSettingsResume);
         retryAt_ = Now(e) + 30;
+    });
+}
+
+std::string Autopilot::CheapestTrailer(Engine& engine, const std::vector<std::string>& names) {
+    const MarketCatalogue::Entry* cheapest = nullptr;
+    for (const MarketCatalogue::Entry& t : MarketCatalogue::Trailers())
+        if (std::find(names.begin(), names.end(), t.name) != names.end() &&
+            !Prefs::GetTruckBought(std::string(t.name)) && (!cheapest || t.price < cheapest->price))
+            cheapest = &t;
+    if (!cheapest) return {};
+    if (Prefs::Money() >= cheapest->price) return std::string(cheapest->name);
+    const std::string why =
+        fmt::format("cannot afford the trailer {} for {} the jobs need (money {})",
+                    cheapest->name, TsTools::MoneyStr(cheapest->price),
+                    TsTools::MoneyStr(Prefs::Money()));
+    if (why != unaffordableSaid_) {
+        unaffordableSaid_ = why;
+        Say(engine, why);
+    }
+    return {};
+}
+
+void Autopilot::BuyTrailer(Engine&, const std::string& name) {
+    const auto all = MarketCatalogue::Trailers();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const MarketCatalogue::Entry& t) { return t.name == name; });
+    assert(it != all.end());
+    const float price = it->price;
+    // From the job board the pause panel stays open: its header leads to the garage.
+    std::vector<UiStep> steps;
+    steps.push_back({kGarageTab, 1.0, {}});
+    steps.push_back({kTrailersTab, 1.0, {}});
+    steps.push_back({fmt::format("{}/ScrollView/Viewport/Content/{}", paths::kGarageTrailers, name),
+                     0.8, {}});
+    steps.push_back({std::string(paths::kGarageBuy) + "/Sure/Yes", 1.0, {}});
+    Queue(std::move(steps), [this, name, price](Engine& e, bool ok) {
+        if (ok && Prefs::GetTruckBought(name))
+            Say(e, fmt::format("bought the trailer {} for {}", name, TsTools::MoneyStr(price)));
+        else
+            Say(e, fmt::format("could not buy the trailer {} in the garage", name));
+        if (Hands::CanPress(paths::kSettingsResume)) hands_.Click(e, paths::kSettingsResume);
+        // Back to the board for the job it was bought for; a failed purchase waits as before.
+        retryAt_ = Now(e) + (ok ? 1.5 : 30);
     });
 }
 

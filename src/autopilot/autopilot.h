@@ -66,6 +66,12 @@ class Autopilot final : public platform::EngineSystem {
     void OnWelcome(platform::Engine& engine);
 
     void StartJobBoard(platform::Engine& engine);
+    /// Of the trailers `names`, the cheapest not owned, when the money covers it; else empty
+    /// (and says once what it cannot afford).
+    std::string CheapestTrailer(platform::Engine& engine, const std::vector<std::string>& names);
+    /// Buys the trailer `name` in the garage, from the open pause panel, then returns to the
+    /// board.
+    void BuyTrailer(platform::Engine& engine, const std::string& name);
     void ToTrailer(platform::Engine& engine, const TruckState& truck);
     void Route(platform::Engine& engine, const TruckState& truck);
     void Parking(platform::Engine& engine, const TruckState& truck);
@@ -119,6 +125,10 @@ class Autopilot final : public platform::EngineSystem {
     double markTime_ = 0;
     float markAlong_ = -1;
     bool rescueTried_ = false;
+    /// The trailer the board's jobs wait for, chosen while at the board.
+    std::string buyTrailer_;
+    /// The last "cannot afford" line, so it is said once, not every 30 s.
+    std::string unaffordableSaid_;
 };
 
 /// Installs the autopilot into `engine`; `always` (the command line's --autodrive) drives from

@@ -16,6 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "profile/ts_tools.h"
 
 namespace fw::test {
 namespace {
@@ -93,6 +94,55 @@ INSTANTIATE_TEST_SUITE_P(
         // Every job needs level 5.
         BoardCase{"AllLocked", {{"Container", 5, nullptr}}, false}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; });
+
+struct BuyCase {
+    const char* name;
+    float money;
+    bool buys;  ///< the Container (€ 8,000) is bought from the garage and its job taken
+};
+
+class AutopilotBuysTest : public AutopilotTest, public ::testing::WithParamInterface<BuyCase> {};
+
+// Every job on the board needs a Container, which the player does not own.
+TEST_P(AutopilotBuysTest, BuysTheTrailerTheBoardsJobsNeedWhenTheMoneyCoversIt) {
+    const BuyCase& c = GetParam();
+    Load();
+    ASSERT_FALSE(Prefs::GetTruckBought("Container"));
+    Prefs::SetMoney(c.money);
+    Board().catalogue = Catalogue({{"Container", 1, nullptr}});
+    StartAutopilot();
+    RunFor(90, [&] { return Said("took the job") || Said("cannot afford"); });
+    EXPECT_TRUE(Said("passed over Job1 (no trailer for it)")) << Lines();
+    EXPECT_EQ(Prefs::GetTruckBought("Container"), c.buys) << Lines();
+    if (c.buys) {
+        EXPECT_TRUE(Said("bought the trailer Container for " + TsTools::MoneyStr(8000)))
+            << Lines();
+        ASSERT_TRUE(Said("took the job")) << Lines();
+        EXPECT_EQ(Prefs::Job::Name(), "Container");
+        EXPECT_FLOAT_EQ(Prefs::Money(), c.money - 8000);
+        EXPECT_FALSE(Shown("UI/SettingsPanel"));
+    } else {
+        EXPECT_TRUE(Said("cannot afford the trailer Container")) << Lines();
+        EXPECT_FALSE(Said("bought the trailer"));
+        EXPECT_FLOAT_EQ(Prefs::Money(), c.money);
+        EXPECT_EQ(Prefs::Job::JobID(), 0);
+        // Waiting on, it says so once, not at every look at the board.
+        RunFor(40, [] { return false; });
+        EXPECT_EQ(std::count_if(pilot->lines().begin(), pilot->lines().end(),
+                                [](const std::string& l) {
+                                    return l.find("cannot afford") != std::string::npos;
+                                }),
+                  1)
+            << Lines();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Money, AutopilotBuysTest,
+                         ::testing::Values(BuyCase{"Enough", 10000, true},
+                                           BuyCase{"TooLittle", 7999, false}),
+                         [](const ::testing::TestParamInfo<BuyCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(AutopilotTest, ItsTrackRunsFromTheYardAlongTheRoadsToTheDestinationsBay) {
     LoadWithJob("Milan", true);
