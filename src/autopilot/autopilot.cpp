@@ -416,9 +416,8 @@ std::string Autopilot::CheapestTrailer(Engine& engine, const std::vector<std::st
     if (!cheapest) return {};
     if (Prefs::Money() >= cheapest->price) return std::string(cheapest->name);
     const std::string why =
-        fmt::format("cannot afford the trailer {} for {} the jobs need (money {})",
-                    cheapest->name, TsTools::MoneyStr(cheapest->price),
-                    TsTools::MoneyStr(Prefs::Money()));
+        fmt::format("cannot afford the trailer {} for {} the jobs need (money {})", cheapest->name,
+                    TsTools::MoneyStr(cheapest->price), TsTools::MoneyStr(Prefs::Money()));
     if (why != unaffordableSaid_) {
         unaffordableSaid_ = why;
         Say(engine, why);
@@ -436,8 +435,8 @@ void Autopilot::BuyTrailer(Engine&, const std::string& name) {
     std::vector<UiStep> steps;
     steps.push_back({kGarageTab, 1.0, {}});
     steps.push_back({kTrailersTab, 1.0, {}});
-    steps.push_back({fmt::format("{}/ScrollView/Viewport/Content/{}", paths::kGarageTrailers, name),
-                     0.8, {}});
+    steps.push_back(
+        {fmt::format("{}/ScrollView/Viewport/Content/{}", paths::kGarageTrailers, name), 0.8, {}});
     steps.push_back({std::string(paths::kGarageBuy) + "/Sure/Yes", 1.0, {}});
     Queue(std::move(steps), [this, name, price](Engine& e, bool ok) {
         if (ok && Prefs::GetTruckBought(name))

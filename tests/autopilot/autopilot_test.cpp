@@ -115,8 +115,7 @@ TEST_P(AutopilotBuysTest, BuysTheTrailerTheBoardsJobsNeedWhenTheMoneyCoversIt) {
     EXPECT_TRUE(Said("passed over Job1 (no trailer for it)")) << Lines();
     EXPECT_EQ(Prefs::GetTruckBought("Container"), c.buys) << Lines();
     if (c.buys) {
-        EXPECT_TRUE(Said("bought the trailer Container for " + TsTools::MoneyStr(8000)))
-            << Lines();
+        EXPECT_TRUE(Said("bought the trailer Container for " + TsTools::MoneyStr(8000))) << Lines();
         ASSERT_TRUE(Said("took the job")) << Lines();
         EXPECT_EQ(Prefs::Job::Name(), "Container");
         EXPECT_FLOAT_EQ(Prefs::Money(), c.money - 8000);
