@@ -356,8 +356,17 @@ void Autopilot::StartJobBoard(Engine&) {
     steps.push_back({paths::kPause, 1.0, {}});
     steps.push_back({paths::kSettingsNavigationTab, 0.8, {}, true});
     steps.push_back({paths::kJobsTab, 1.5, {}});
-    UiStep choose{"a job entry", 0.8, [this, passed, unowned](Engine& e) {
+    // Where the list's content stood when last looked at: a list still gliding after a drag
+    // takes a touch as a stop, not as a tap on an entry, so the finger waits for it to rest.
+    auto resting = std::make_shared<platform::Vec2>(-1e9f, -1e9f);
+    UiStep choose{"a job entry", 0.8, [this, passed, unowned, resting](Engine& e) {
                       if (hands_.Dragging()) return kAgain;
+                      if (GameObject* content = Find(paths::kJobEntries)) {
+                          const platform::Vec2 at = platform::ScreenRectOf(*content).min();
+                          const bool still = glm::distance(at, *resting) < 0.5f;
+                          *resting = at;
+                          if (!still) return kAgain;
+                      }
                       std::vector<std::string> refused;
                       int below = 0;
                       const std::vector<int> open = ReachableEntries(refused, below, *unowned);
