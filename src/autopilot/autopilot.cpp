@@ -177,7 +177,7 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     markTime_ = engine.time().time;
     markAlong_ = -1;
     TruckState truck;
-    if (Driver::Read(truck)) markPosition_ = truck.position;
+    if (driver_.Read(truck)) markPosition_ = truck.position;
 }
 
 void Autopilot::SceneUnloading(Engine&) {
@@ -297,7 +297,7 @@ void Autopilot::BeforeInput(Engine& engine) {
     if (RunUi(engine)) return;
 
     TruckState truck;
-    if (!Driver::Read(truck)) return;
+    if (!driver_.Read(truck)) return;
     // The parking panel opens on the way in at the destination; the completion panel follows it.
     if (stage_ == Stage::Route && (Shown(paths::kJobDone) || Shown(paths::kAutopark)))
         Enter(engine, Stage::Parking);
@@ -709,7 +709,7 @@ void Autopilot::WatchProgress(Engine& engine, const TruckState& truck) {
 void Autopilot::StartRescue(Engine& engine) {
     const Stage was = stage_;
     TruckState truck;
-    if (Driver::Read(truck))
+    if (driver_.Read(truck))
         Say(engine, was == Stage::Route
                         ? fmt::format("stuck {:.1f} km along the route, at ({:.0f}, {:.0f})",
                                       along_ / 1000.f, truck.position.x, truck.position.z)
@@ -726,7 +726,7 @@ void Autopilot::StartRescue(Engine& engine) {
         steps.push_back({paths::kRescueYes, 3.0, {}});
         Queue(std::move(steps), [this, was, before](Engine& e, bool ok) {
             TruckState now;
-            if (ok && Driver::Read(now) && glm::length(now.position - before) > 2.f) {
+            if (ok && driver_.Read(now) && glm::length(now.position - before) > 2.f) {
                 Say(e, "the road rescue set the truck back on the road");
                 track_.Clear();
                 couplePhase_ = 0;

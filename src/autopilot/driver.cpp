@@ -33,7 +33,11 @@ constexpr float kMostTilt = 0.4f;
 }  // namespace
 
 bool Driver::Read(TruckState& out) {
-    auto* vc = platform::FindComponent<platform::VehicleController>();
+    platform::VehicleController* vc = truck_.get();
+    if (!vc || !vc->isActiveAndEnabled()) {
+        vc = platform::FindComponent<platform::VehicleController>();
+        truck_ = vc;
+    }
     if (!vc) return false;
     const platform::Transform& t = vc->gameObject().transform();
     out.position = t.position();

@@ -5,6 +5,7 @@
 // tilt) to reach a wanted speed and steering.
 
 #include "platform/base/math.h"
+#include "platform/core/object.h"
 
 namespace fw::platform {
 class Engine;
@@ -46,7 +47,7 @@ struct TruckState {
 class Driver {
   public:
     /// The truck (the scene's vehicle controller) as it is now; false when there is none.
-    static bool Read(TruckState& out);
+    bool Read(TruckState& out);
 
     /// Works the pedals towards `kmh` along the truck (negative: backwards); 0 stops and holds
     /// the truck on the handbrake.
@@ -61,7 +62,10 @@ class Driver {
   private:
     void Tilt(platform::Engine& engine, const TruckState& truck, float input);
     double nextLever_ = 0;
-    float tilt_ = 0;  ///< sideways tilt it holds the device at, g
+    float tilt_ = 0;
+    /// The truck last read; looked up again only when it is gone or set aside (a scene walk
+    /// every frame costs more than the rest of the autopilot).
+    platform::Ref<platform::VehicleController> truck_;  ///< sideways tilt it holds the device at, g
     void Press(platform::Engine& engine, Hands& hands, bool gas, bool brake, bool handbrake);
 };
 
