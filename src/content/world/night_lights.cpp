@@ -12,8 +12,15 @@ void NightLights::Start() {
 }
 
 platform::Task NightLights::Watch() {
+    // Every town has its lamps: each looking the sky up anew would walk the scene many times
+    // a second.
+    platform::Ref<platform::SkyController> known;
     for (;;) {
-        const auto* sky = platform::FindComponent<platform::SkyController>();
+        platform::SkyController* sky = known.get();
+        if (!sky || !sky->isActiveAndEnabled()) {
+            sky = platform::FindComponent<platform::SkyController>();
+            known = sky;
+        }
         Switch(sky && sky->DayNightBlend() < 0.6f);
         co_await platform::WaitForSeconds{1};
     }

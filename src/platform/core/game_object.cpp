@@ -29,6 +29,7 @@ void GameObject::SetTagRecursively(const std::string& tag) {
 
 void GameObject::SetLayerRecursively(int layer) {
     layer_ = layer;
+    NotePoseChange();
     for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
 }
 

@@ -28,7 +28,10 @@ class GameObject final : public Object {
     /// Sets the tag on this object and every descendant, hidden ones included.
     void SetTagRecursively(const std::string& tag);
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        NotePoseChange();
+    }
     /// Sets the layer on this object and every descendant, hidden ones included.
     void SetLayerRecursively(int layer);
 

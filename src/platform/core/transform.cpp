@@ -8,7 +8,20 @@
 
 namespace fw::platform {
 
+namespace {
+std::uint64_t poseChanges = 0;
+}  // namespace
+
+std::uint64_t PoseChangeCount() {
+    return poseChanges;
+}
+
+void NotePoseChange() {
+    ++poseChanges;
+}
+
 void Transform::MarkDirty() {
+    ++poseChanges;
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

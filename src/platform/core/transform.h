@@ -2,6 +2,7 @@
 // Where an object is: local position, rotation and scale relative to its parent, and the children
 // in order. World values are derived on demand and cached until something above changes.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -92,5 +93,10 @@ class Transform {
     mutable Quat worldRotation_ = kIdentity;
     mutable bool dirty_ = true;  // a dirty transform has only dirty descendants
 };
+
+/// Grows whenever any transform moves or is re-parented, or an object changes layer: whoever
+/// mirrors poses elsewhere (the physics world) can tell that nothing changed since it looked.
+std::uint64_t PoseChangeCount();
+void NotePoseChange();
 
 }  // namespace fw::platform

@@ -382,7 +382,11 @@ void Simulation::EnsureWorld() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    auto tree = std::make_unique<btDbvtBroadphase>();
+    // Moving bodies are refitted more than once a frame (the step, then the queries between
+    // steps); their new pairs are looked for once, when the step collides, not at every refit.
+    tree->m_deferedcollide = true;
+    broadphase = std::move(tree);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), config.get());
@@ -1166,8 +1170,14 @@ void Simulation::PushTransforms(float dt) {
         for (ColliderRecord* c : b.triggers) {
             if (c->dead || !c->object) continue;
             if (c->transform->parent() != c->parent) structureDirty = true;
-            c->object->setWorldTransform(ColliderWorldPose(*c->collider));
-            world->updateSingleAabb(c->object.get());
+            // A trigger that has not moved keeps its place in the broadphase: refitting it costs
+            // a tree walk.
+            const Mat4& m = c->transform->localToWorldMatrix();
+            if (std::memcmp(&m, &c->lastMatrix, sizeof(Mat4)) != 0) {
+                c->lastMatrix = m;
+                c->object->setWorldTransform(ColliderWorldPose(*c->collider));
+                world->updateSingleAabb(c->object.get());
+            }
             if (c->collider->gameObject().layer() != c->layer) {
                 c->layer = c->collider->gameObject().layer();
                 RefreshPairs(c->object.get());
@@ -1623,12 +1633,16 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float max
 }
 
 void PhysicsSystem::SyncTransforms() {
+    // Queries come in bursts (a camera casts five rays a frame): nothing moved since the last
+    // push means nothing to push.
+    if (!impl_->structureDirty && impl_->world && impl_->syncedPoses == PoseChangeCount()) return;
     impl_->Prepare();
     impl_->PushTransforms(0);
     if (impl_->structureDirty) {
         impl_->Prepare();
         impl_->PushTransforms(0);
     }
+    impl_->syncedPoses = PoseChangeCount();
 }
 
 std::size_t PhysicsSystem::BodyCount() const {

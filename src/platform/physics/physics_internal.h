@@ -175,6 +175,8 @@ struct Simulation {
     std::uint64_t nextSeq = 1;
     std::uint64_t steps = 0;
     bool structureDirty = false;
+    /// PoseChangeCount() when the poses were last pushed by a query.
+    std::uint64_t syncedPoses = ~std::uint64_t{0};
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
