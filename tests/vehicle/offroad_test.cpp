@@ -21,10 +21,10 @@
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_script.h"
-#include "platform/render/rendering.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/rendering.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 
@@ -65,11 +65,11 @@ class OffroadTest : public test::GameSceneTest, public testing::WithParamInterfa
         const Drive& drive = GetParam();
         // The engine started, the truck warped where the drive goes (the yard's stays where a new
         // driver starts), then the throttle held.
-        const std::string script =
-            fmt::format("2 click UI/StartEngine\n{}5 hold UI/Controls/Gas\n{} release UI/Controls/Gas\n",
-                        drive.place == Place::Yard ? "" : "4.5 warp OffroadStart\n",
-                        5 + drive.seconds);
-        const platform::ScriptParseResult parsed = platform::ParseScript(script, "offroad", &platform::ScriptVerbs::Of(engine));
+        const std::string script = fmt::format(
+            "2 click UI/StartEngine\n{}5 hold UI/Controls/Gas\n{} release UI/Controls/Gas\n",
+            drive.place == Place::Yard ? "" : "4.5 warp OffroadStart\n", 5 + drive.seconds);
+        const platform::ScriptParseResult parsed =
+            platform::ParseScript(script, "offroad", &platform::ScriptVerbs::Of(engine));
         ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
         engine.AddSystem(platform::MakeScriptPlayer(parsed.script));
         ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
@@ -98,10 +98,9 @@ class OffroadTest : public test::GameSceneTest, public testing::WithParamInterfa
                 const RoadSample a = road.At(s);
                 const Vec3 forward = glm::normalize(Vec3(a.tangent.x, 0, a.tangent.z));
                 for (float side : {1.f, -1.f}) {
-                    const float offset = place == Place::Road ? kLaneOffset : kGrassOffset;
-                    const Vec3 lateral = RightOf(forward) * (side * offset);
-                    const Vec3 start = a.point + lateral;
                     if (place == Place::Road && side < 0) continue;  // keep right
+                    const float offset = place == Place::Road ? kLaneOffset : kGrassOffset;
+                    const Vec3 start = a.point + RightOf(forward) * (side * offset);
                     if (Suits(road, s, start, forward, place) && Clear(start, forward))
                         return Stretch{start + Vec3(0, 0.3f, 0), forward};
                 }
@@ -118,7 +117,7 @@ class OffroadTest : public test::GameSceneTest, public testing::WithParamInterfa
             const Vec3 p = start + forward * d;
             // Straight: the road keeps beside the line (off it a lane run would leave the lane).
             const RoadNear near = terrain.NearestRoad(p.x, p.z);
-            if (near.road < 0 || &net(near.road) != &road) return false;
+            if (near.road != static_cast<int>(&road - Network().roads.data())) return false;
             // On the paving (the lanes and their gravel shoulders) all the way, or on the grass
             // clear of the shoulders and on the ground flattened beside the road.
             if (place == Place::Road ? near.distance > 4.f
@@ -129,34 +128,32 @@ class OffroadTest : public test::GameSceneTest, public testing::WithParamInterfa
                 0.012f * kRunLength)
                 return false;
             for (const NodeLayout& node : Network().nodes)
-                if (glm::length(Vec3(p.x - node.hub.x, 0, p.z - node.hub.z)) < 600.f)
-                    return false;
+                if (glm::length(Vec3(p.x - node.hub.x, 0, p.z - node.hub.z)) < 600.f) return false;
         }
         return true;
     }
-    static const RoadGeometry& net(int road) {
-        return Network().roads[static_cast<std::size_t>(road)];
-    }
-
-    /// Nothing solid across the truck's path: rays at knee and cab height along both its sides.
+    /// Nothing solid across the truck's path: rays at knee and cab height along both its sides,
+    /// with the map pieces shown that a truck at its end and at its start would see. Those at its
+    /// start are left shown, as where the truck stands.
     bool Clear(const Vec3& start, const Vec3& forward) {
-        ShowPiecesAround(engine.scene(), start);
-        ShowPiecesAround(engine.scene(), start + forward * kRunLength);
         platform::PhysicsSystem* physics = platform::Physics();
         if (!physics) return false;
-        physics->SyncTransforms();
         const std::uint32_t mask =
-            platform::kAllLayers &
-            ~(platform::LayerBit(platform::layer::Ground) | platform::LayerBit(platform::layer::Road) |
-              platform::LayerBit(platform::layer::Trigger) |
-              platform::LayerBit(platform::layer::FarPlane) |
-              platform::LayerBit(platform::layer::Vehicle));
-        for (float lateral : {-2.f, 0.f, 2.f})
-            for (float up : {0.8f, 2.5f}) {
-                const Vec3 from = start + RightOf(forward) * lateral + Vec3(0, up, 0);
-                platform::RaycastHit hit;
-                if (physics->Raycast(from, forward, kRunLength, hit, mask)) return false;
-            }
+            platform::kAllLayers & ~(platform::LayerBit(platform::layer::Ground) |
+                                     platform::LayerBit(platform::layer::Road) |
+                                     platform::LayerBit(platform::layer::Trigger) |
+                                     platform::LayerBit(platform::layer::FarPlane) |
+                                     platform::LayerBit(platform::layer::Vehicle));
+        for (const Vec3& around : {start + forward * kRunLength, start}) {
+            ShowPiecesAround(engine.scene(), around);
+            physics->SyncTransforms();
+            for (float lateral : {-2.f, 0.f, 2.f})
+                for (float up : {0.8f, 2.5f}) {
+                    const Vec3 from = start + RightOf(forward) * lateral + Vec3(0, up, 0);
+                    platform::RaycastHit hit;
+                    if (physics->Raycast(from, forward, kRunLength, hit, mask)) return false;
+                }
+        }
         return true;
     }
 
@@ -198,7 +195,8 @@ TEST_F(OffroadWorldTest, EveryBuildingIsSolid) {
     ASSERT_TRUE(engine.scenes().LoadSceneNow(kMainScene));
     platform::GameObject& map = engine.scene().Require(paths::FromRoot(paths::kMap));
     int buildings = 0;
-    for (const platform::MeshRenderer* r : map.GetComponentsInChildren<platform::MeshRenderer>(true)) {
+    for (const platform::MeshRenderer* r :
+         map.GetComponentsInChildren<platform::MeshRenderer>(true)) {
         const platform::GameObject& o = r->gameObject();
         if (o.layer() != platform::layer::Buildings) continue;
         ++buildings;

@@ -12,8 +12,8 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/surface_material.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "platform/test_trucks.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace fw::platform::test {
 namespace {
@@ -22,10 +22,10 @@ class SurfaceMaterialTest : public EngineTest {
   protected:
     SurfaceMaterialTest() { InstallPhysics(engine); }
     void Seconds(float s) { Frames(RoundToInt(s * 60)); }
-    /// A solo test truck at `x` on a long floor strip of its own with `surface`, settled.
-    VehicleController& TruckOnStrip(float x, const SurfaceMaterial& surface) {
+    /// A solo test truck at `x` on a long floor strip of its own, `width` wide, with `surface`.
+    VehicleController& TruckOnStrip(float x, const SurfaceMaterial& surface, float width = 16) {
         GameObject& strip =
-            MakeBox(engine.scene(), "Strip", Vec3(x, -1, 900), Vec3(16, 2, 2000), 0);
+            MakeBox(engine.scene(), "Strip", Vec3(x, -1, 900), Vec3(width, 2, 2000), 0);
         strip.SetLayer(layer::Road);
         strip.GetComponent<BoxCollider>()->SetSurface(surface);
         return MakeTruck(engine.scene(), Vec3(x, 1.05f, 0));
@@ -69,12 +69,44 @@ INSTANTIATE_TEST_SUITE_P(
         SurfaceCase{"rough", {1, 1, 0.012f}, 0.3f, 0.75f}),
     [](const testing::TestParamInfo<SurfaceCase>& info) { return std::string(info.param.name); });
 
+// Full lock at 40 km/h: on a floor that keeps a third of the tyres' grip the truck slides wide
+// and turns much less than on a plain one.
+TEST_F(SurfaceMaterialTest, LessGripTurnsLessAtSpeed) {
+    VehicleController& plain = TruckOnStrip(-200, {}, 300);
+    VehicleController& slippery = TruckOnStrip(200, {.grip = 0.3f}, 300);
+    Frames(90);
+    float yaw[2] = {0, 0};
+    VehicleController* trucks[2] = {&plain, &slippery};
+    for (int i = 0; i < 60 * 30; ++i) {
+        bool going = false;
+        for (VehicleController* t : trucks) {
+            t->throttleInput = Kmh(*t) < 40 ? 1.f : 0.f;
+            going = going || t->throttleInput > 0;
+        }
+        if (!going) break;
+        Frames(1);
+    }
+    for (int k = 0; k < 2; ++k) {
+        yaw[k] = Yaw(trucks[k]->transform());
+        trucks[k]->throttleInput = 0;
+        trucks[k]->steerInput = 1;
+    }
+    Seconds(2);
+    float turned[2];
+    for (int k = 0; k < 2; ++k) {
+        turned[k] = std::abs(Yaw(trucks[k]->transform()) - yaw[k]);
+        if (turned[k] > 180) turned[k] = 360 - turned[k];
+    }
+    std::printf("turned in 2 s: plain %.0f°, slippery %.0f°\n", turned[0], turned[1]);
+    EXPECT_GT(turned[0], 30);
+    EXPECT_LT(turned[1], 0.7f * turned[0]);
+}
+
 TEST_F(SurfaceMaterialTest, WheelsReportTheSurfaceTheyRollOnto) {
     Rig rig = MakeRig(engine, false);
     // A patch of rough ground ahead of the truck, a centimetre above the floor.
     const SurfaceMaterial rough{0.7f, 12, 0.01f};
-    GameObject& patch =
-        MakeBox(engine.scene(), "Patch", Vec3(0, -0.49f, 60), Vec3(20, 1, 40), 0);
+    GameObject& patch = MakeBox(engine.scene(), "Patch", Vec3(0, -0.49f, 60), Vec3(20, 1, 40), 0);
     patch.SetLayer(layer::Road);
     patch.GetComponent<BoxCollider>()->SetSurface(rough);
     for (const WheelCollider* w : rig.truck->wheels()) {
