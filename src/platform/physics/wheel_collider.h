@@ -5,8 +5,8 @@
 // ray-cast vehicle; a controller (VehicleController, TrailerController, a traffic car) writes the
 // motor torque, brake torque and steering angle before each fixed step.
 //
-// The tyre's grip and rolling resistance are scaled by the SurfaceMaterial of the collider it
-// stands on.
+// The SurfaceMaterial of the collider a tyre stands on scales its grip and rolling resistance and
+// adds the resistance of rough ground, which grows with the wheel's speed.
 //
 // The rays see every non-trigger collider whose layer meets the body's layer, except the body
 // itself and bodies joined to it (the cab, the trailer).
