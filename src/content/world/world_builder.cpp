@@ -75,7 +75,8 @@ void AddGroundCollider(World& world, GameObject& tile, TriangleSoup collision) {
     // The land is driven on like the road: its collider is on the road's layer, so touching it
     // is no accident, while the drawn tile keeps the ground's layer for the weather's splat.
     GameObject& collider = AddGroup(world, tile, "Collider", layer::Road);
-    AddMeshCollider(collider, std::move(collision.vertices), std::move(collision.indices));
+    AddMeshCollider(collider, std::move(collision.vertices), std::move(collision.indices),
+                    GroundSurface());
 }
 
 void BuildRoadSections(World& world, const WorldPalette& palette, const RoadGeometry& road,

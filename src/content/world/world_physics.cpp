@@ -25,15 +25,25 @@ void AddTriggerBox(platform::GameObject& object, const platform::Vec3& centre,
     box.SetTrigger(true);
 }
 
+platform::SurfaceMaterial GroundSurface() {
+    // Grass over soil: a third less grip than paving, fifteen times the rolling resistance of a
+    // tyre on asphalt, and bumps that hold back a fast truck much more than a slow one, so a
+    // truck leaving the road can crawl back to it but cannot race across the fields.
+    return {.grip = 0.65f, .rollingResistance = 15.f, .roughness = 0.012f};
+}
+
 void AddMeshCollider(platform::GameObject& object, std::vector<platform::Vec3> vertices,
-                     std::vector<std::uint32_t> indices) {
+                     std::vector<std::uint32_t> indices,
+                     const platform::SurfaceMaterial& surface) {
     auto mesh = std::make_shared<platform::TriangleMesh>();
     mesh->vertices = std::move(vertices);
     mesh->indices = std::move(indices);
     // Kept as long as the collider lives: no slack from growing them.
     mesh->vertices.shrink_to_fit();
     mesh->indices.shrink_to_fit();
-    object.AddComponent<platform::MeshCollider>().SetMesh(std::move(mesh));
+    auto& collider = object.AddComponent<platform::MeshCollider>();
+    collider.SetMesh(std::move(mesh));
+    collider.SetSurface(surface);
 }
 
 int ShowPiecesAround(platform::World& world, const platform::Vec3& point) {

@@ -27,7 +27,8 @@ Collider::Collider(const Collider& other)
       isTrigger_(other.isTrigger_),
       center_(other.center_),
       friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
+      bounciness_(other.bounciness_),
+      surface_(other.surface_) {}
 
 Collider::~Collider() {
     if (record_) {
@@ -59,6 +60,10 @@ void Collider::SetFriction(float friction) {
 void Collider::SetBounciness(float bounciness) {
     bounciness_ = std::isfinite(bounciness) ? std::clamp(bounciness, 0.f, 1.f) : 0.f;
     ShapeChanged();
+}
+
+void Collider::SetSurface(const SurfaceMaterial& surface) {
+    surface_ = surface.Sanitized();
 }
 
 Bounds Collider::bounds() const {

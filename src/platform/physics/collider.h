@@ -14,6 +14,7 @@
 
 #include "platform/base/math.h"
 #include "platform/core/component.h"
+#include "platform/physics/surface_material.h"
 
 namespace fw::platform {
 
@@ -44,6 +45,9 @@ class Collider : public Component {
     void SetFriction(float friction);
     float bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
+    /// What the surface does to wheels rolling on it; read by the wheels at every step.
+    const SurfaceMaterial& surface() const { return surface_; }
+    void SetSurface(const SurfaceMaterial& surface);
 
     /// The world-space box around the shape, from the object's current pose (test a point with
     /// Contains(collider.bounds(), p)).
@@ -69,6 +73,7 @@ class Collider : public Component {
     Vec3 center_{0, 0, 0};
     float friction_ = 0.6f;
     float bounciness_ = 0.f;
+    SurfaceMaterial surface_;
     physics_detail::ColliderRecord* record_ = nullptr;  // runtime only, never copied
 };
 

@@ -346,7 +346,10 @@ class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         RayHit hit;
-        if (!Cast(from, to, hit)) return nullptr;
+        const bool found = Cast(from, to, hit);
+        const Collider* ground = found && hit.collider ? hit.collider->collider : nullptr;
+        NoteSurface(from, ground ? ground->surface() : SurfaceMaterial{});
+        if (!found) return nullptr;
         result.m_hitPointInWorld = hit.point;
         result.m_hitNormalInWorld = hit.normal;
         result.m_distFraction = hit.fraction;
@@ -354,6 +357,25 @@ class VehicleRaycaster final : public btVehicleRaycaster, public RayCaster {
     }
 
   private:
+    // The library casts from each wheel's mount in turn without saying which wheel it is: the
+    // wheel whose mount the ray starts at is the one standing on what it hits.
+    void NoteSurface(const btVector3& from, const SurfaceMaterial& surface) {
+        if (!body_.vehicle) return;
+        WheelRecord* nearest = nullptr;
+        btScalar best = 0;
+        for (WheelRecord* w : body_.wheels) {
+            if (w->dead || w->index < 0 || w->index >= body_.vehicle->getNumWheels()) continue;
+            const btVector3& mount =
+                body_.vehicle->getWheelInfo(w->index).m_raycastInfo.m_hardPointWS;
+            const btScalar d = (mount - from).length2();
+            if (!nearest || d < best) {
+                nearest = w;
+                best = d;
+            }
+        }
+        if (nearest) nearest->surface = surface;
+    }
+
     BodyRecord& body_;
 };
 
@@ -1230,7 +1252,8 @@ void Simulation::SyncWheelsBefore(BodyRecord& b, float dt) {
         info.m_suspensionStiffness = std::max(wc.spring, 0.f) / mass;
         info.m_wheelsDampingCompression = std::max(wc.damper, 0.f) / mass;
         info.m_wheelsDampingRelaxation = std::max(wc.damper, 0.f) / mass;
-        info.m_frictionSlip = std::max(wc.grip, 0.f);
+        const SurfaceMaterial& ground = w->surface;
+        info.m_frictionSlip = std::max(wc.grip, 0.f) * ground.grip;
         info.m_rollInfluence = Clamp(wc.rollInfluence, 0.f, 1.f);
         info.m_maxSuspensionForce = 1e9f;
         info.m_steering = std::isfinite(wc.steerAngle) ? glm::radians(wc.steerAngle) : 0.f;
@@ -1239,7 +1262,11 @@ void Simulation::SyncWheelsBefore(BodyRecord& b, float dt) {
         const float motor = std::isfinite(wc.motorTorque) ? wc.motorTorque / radius : 0.f;
         const float brake =
             std::isfinite(wc.brakeTorque) ? std::max(wc.brakeTorque, 0.f) / radius : 0.f;
-        const float rolling = std::max(wc.rollingResistance, 0.f) * info.m_wheelsSuspensionForce;
+        const float rollingSpeed =
+            std::isfinite(wc.rpm_) ? std::abs(wc.rpm_) / 60.f * kTwoPi * radius : 0.f;
+        const float rolling = (std::max(wc.rollingResistance, 0.f) * ground.rollingResistance +
+                               ground.roughness * rollingSpeed) *
+                              info.m_wheelsSuspensionForce;
         const float net = std::abs(motor) - brake - rolling;
         if (net > 0) {
             info.m_engineForce = std::copysign(net, motor);
@@ -1266,6 +1293,7 @@ void Simulation::SyncWheelsAfter(BodyRecord& b, float dt) {
         wc.compression_ = rest > 0 ? Clamp01(1.f - length / rest) : 0.f;
         wc.suspensionForce_ = grounded ? info.m_wheelsSuspensionForce : 0.f;
         wc.contactPoint_ = FromBt(info.m_raycastInfo.m_contactPointWS);
+        wc.surface_ = grounded ? w->surface : SurfaceMaterial{};
         const Quat steer = glm::angleAxis(info.m_steering, Vec3(0, 1, 0));
         if (grounded) {
             const Vec3 forward = R * (steer * Vec3(0, 0, 1));

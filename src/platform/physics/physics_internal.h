@@ -76,6 +76,8 @@ struct WheelRecord {
     const Transform* parent = nullptr;
     int index = -1;  ///< in the body's vehicle
     float spin = 0;  ///< radians rolled, for the model
+    /// The surface of the collider the last ray hit; the default after a miss.
+    SurfaceMaterial surface;
 };
 
 struct JointRecord;

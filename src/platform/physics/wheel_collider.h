@@ -5,11 +5,15 @@
 // ray-cast vehicle; a controller (VehicleController, TrailerController, a traffic car) writes the
 // motor torque, brake torque and steering angle before each fixed step.
 //
+// The SurfaceMaterial of the collider a tyre stands on scales its grip and rolling resistance and
+// adds the resistance of rough ground, which grows with the wheel's speed.
+//
 // The rays see every non-trigger collider whose layer meets the body's layer, except the body
 // itself and bodies joined to it (the cab, the trailer).
 
 #include "platform/base/math.h"
 #include "platform/core/component.h"
+#include "platform/physics/surface_material.h"
 
 namespace fw::platform {
 
@@ -57,6 +61,9 @@ class WheelCollider : public ComponentOf<WheelCollider> {
     float suspensionForce() const { return suspensionForce_; }
     /// Where the tyre touches the ground (world), valid while grounded.
     const Vec3& contactPoint() const { return contactPoint_; }
+    /// The surface of the collider under the tyre; the default one while not grounded. Its grip
+    /// and resistance act on the tyre from the next step.
+    const SurfaceMaterial& surface() const { return surface_; }
     /// The wheel's centre and rotation (spin and steering included), world space.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
 
@@ -72,6 +79,7 @@ class WheelCollider : public ComponentOf<WheelCollider> {
     float compression_ = 0;
     float suspensionForce_ = 0;
     Vec3 contactPoint_{0, 0, 0};
+    SurfaceMaterial surface_;
     Vec3 posePosition_{0, 0, 0};
     Quat poseRotation_ = kIdentity;
     bool hasPose_ = false;
