@@ -32,6 +32,7 @@
 #include "platform/desktop/openal_audio.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
+#include "platform/render/device_scorer.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/scene_dump.h"
 #include "profile/profile_dump.h"
@@ -280,8 +281,13 @@ int Run(Options o) {
         }
     }
     if (!host) host = std::make_unique<fp::NullHost>();
-    // The sounds are made on a worker as they are first asked for, so none holds up the start.
-    fp::MakeSoundsInBackground();
+    // The sounds are made on a worker as they are first asked for, so none holds up the start. A
+    // recording and its replay make them all first instead: a sound still being made holds its
+    // source at its start, and how soon the worker gets to it differs from run to run.
+    if (!o.record.empty() || (script && fp::ScriptSeed(*script)))
+        fp::PreloadSounds();
+    else
+        fp::MakeSoundsInBackground();
     fp::desktop::InstallAudio(engine, !o.headless);
     fp::ScriptPlayer* player = nullptr;
     if (script) {
@@ -289,9 +295,19 @@ int Run(Options o) {
         player = made.get();
         engine.AddSystem(std::move(made));
     }
+    // The first launch picks the graphics quality from the device's speed, measured on the wall
+    // clock: a recording measures it once at the start and its replay takes that measure.
+    if (const fp::ScriptEvent* device = player ? fp::ScriptDevice(player->script()) : nullptr) {
+        fp::DeviceScorer::SetGraphicsDevice(device->text);
+        fp::DeviceScorer::PinMeasurement(device->measured ? std::optional<float>(device->value)
+                                                          : std::nullopt);
+    }
     if (!o.record.empty()) {
         std::string error;
-        const fp::InputRecorder::Opening opening{seed, today, o.sceneChosen ? o.scene : ""};
+        const std::optional<float> score = fp::DeviceScorer::Score();
+        fp::DeviceScorer::PinMeasurement(score);
+        const fp::InputRecorder::Opening opening{seed, today, o.sceneChosen ? o.scene : "", score,
+                                                 fp::DeviceScorer::GraphicsDevice()};
         if (!fp::InputRecorder::Start(engine, o.record, opening, error)) {
             std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
             return 1;

@@ -45,6 +45,12 @@ bool InputRecorder::Start(Engine& engine, const std::filesystem::path& path,
     r.Write(0, fmt::format("seed {}", opening.seed));
     r.Write(0, fmt::format("date {:04}-{:02}-{:02}", day.Year(), day.Month(), day.Day()));
     if (!opening.scene.empty()) r.Write(0, "scene " + opening.scene);
+    ScriptEvent device;
+    device.verb = ScriptVerb::Device;
+    device.measured = opening.score.has_value();
+    device.value = opening.score.value_or(0.f);
+    device.text = opening.graphicsDevice;
+    r.Write(0, FormatScriptEvent(device));
     r.out_.flush();
     engine.AddSystem(std::make_unique<RecorderSystem>());
     return true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,9 @@ class InputRecorder {
         std::uint32_t seed = 0;
         std::int64_t todayTicks = 0;
         std::string scene;
+        /// The device's measured speed (empty: none could be measured) and graphics device.
+        std::optional<float> score;
+        std::string graphicsDevice;
     };
     /// Starts recording `engine`'s input into `path` (replaced), the opening first. False, with
     /// `error`, when the file cannot be made.

@@ -126,7 +126,7 @@ bool WholePath(std::string_view rest, std::string& path, std::string& error) {
 constexpr std::string_view kBuiltInVerbs[] = {
     "click", "hold",  "release", "drag",      "key",    "tilt",   "touch", "type",
     "pause", "resume", "quit",   "pad",       "send",   "mouse",  "text",  "backspace",
-    "screen", "frames", "seed",  "date", "scene"};
+    "screen", "frames", "seed",  "date", "scene", "device"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -291,8 +291,17 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
         }
         return {};
     }
-    if (verb == "seed" || verb == "date" || verb == "scene") {
+    if (verb == "seed" || verb == "date" || verb == "scene" || verb == "device") {
         if (e.time != 0) return fmt::format("'{}' comes at time 0", verb);
+        if (verb == "device") {
+            e.verb = ScriptVerb::Device;
+            if (args.size() != 2) return "usage: device SCORE|none \"NAME\"";
+            e.measured = args[0] != "none";
+            if (e.measured && !ParseFloat(args[0], e.value))
+                return "the device SCORE must be a number or none";
+            e.text = Unescape(args[1]);
+            return {};
+        }
         if (verb == "scene") {
             e.verb = ScriptVerb::Scene;
             if (args.size() != 1) return "usage: scene NAME";
@@ -460,8 +469,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string name, const Scr
 }
 
 ScriptParseResult LoadScriptFile(const std::filesystem::path& path, const ScriptVerbs* added) {
-    // A script is a few hundred lines; the cap keeps a wrong path (/dev/zero) from eating memory.
-    constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    // A recording takes about 1 KiB per second of play at 60 frames per second, so hours fit; the
+    // cap keeps a wrong path (/dev/zero) from eating memory.
+    constexpr std::size_t kMaxScriptBytes = 64u << 20;
     BoundedRead read = ReadBoundedFile(path, kMaxScriptBytes);
     if (!read.ok()) {
         ScriptParseResult result;
@@ -710,6 +720,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         case ScriptVerb::Seed:
         case ScriptVerb::Date:
         case ScriptVerb::Scene:
+        case ScriptVerb::Device:
             break;  // taken by the frame loop and before the first scene
         case ScriptVerb::Pause:
             FeedPause(engine, true);
@@ -755,6 +766,12 @@ std::optional<std::string> ScriptScene(const Script& script) {
     for (const ScriptEvent& e : script.events)
         if (e.verb == ScriptVerb::Scene) return e.text;
     return std::nullopt;
+}
+
+const ScriptEvent* ScriptDevice(const Script& script) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Device) return &e;
+    return nullptr;
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
@@ -824,6 +841,9 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return fmt::format("seed {}", e.number);
         case ScriptVerb::Scene:
             return "scene " + e.text;
+        case ScriptVerb::Device:
+            return fmt::format("device {} {}", e.measured ? fmt::format("{}", e.value) : "none",
+                               Escape(e.text));
         case ScriptVerb::Date: {
             const DateTime day = DateTime::FromTicks(e.number);
             return fmt::format("date {:04}-{:02}-{:02}", day.Year(), day.Month(), day.Day());

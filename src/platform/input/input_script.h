@@ -43,6 +43,8 @@
 //   0    date YYYY-MM-DD            the day the device's clock reads (time 0 only)
 //   0    scene NAME                 the first scene, unless the command line names one (time 0
 //                                   only)
+//   0    device SCORE|none "NAME"   the device's measured speed and its graphics device, as the
+//                                   first launch's quality choice reads them (time 0 only)
 //
 // A recording (`fifthwheel --record FILE`) is a script of these lines: every event stands at the
 // end of the frame it reached (the clock after that frame's step), so it is played in that same
@@ -106,7 +108,8 @@ enum class ScriptVerb {
     /// Read before the first scene rather than played.
     Seed,
     Date,
-    Scene
+    Scene,
+    Device
 };
 enum class ScriptAction { Down, Up, Press, Move };
 
@@ -128,6 +131,7 @@ struct ScriptEvent {
     bool tiltAll = false;                    ///< tilt X Y Z rather than tilt X
     std::vector<float> frames;               ///< frames: seconds per frame
     std::int64_t number = 0;                 ///< seed; date: DateTime ticks of its noon
+    bool measured = false;                   ///< device: a score was measured (in `value`)
     ScriptAction action =
         ScriptAction::Down;  ///< key, pad button: Down/Up/Press; touch: Down/Move/Up
 };
@@ -182,6 +186,7 @@ class ScriptPlayer final : public EngineSystem {
     /// How long the frame that begins at `frameStart` (the clock before its step) lasts:
     /// `fallback` until a frames line says otherwise. Call once per frame, in order.
     float FrameTime(double frameStart, float fallback);
+    const Script& script() const { return script_; }
     /// Warnings logged so far (missing or hidden objects …), also sent to the log.
     const std::vector<std::string>& warnings() const { return warnings_; }
 
@@ -223,6 +228,8 @@ std::optional<std::int64_t> ScriptDate(const Script& script);
 
 /// The first scene the script's scene line names; empty when it has none.
 std::optional<std::string> ScriptScene(const Script& script);
+/// The script's device line; null when it has none.
+const ScriptEvent* ScriptDevice(const Script& script);
 
 /// One script line (without its time) that plays `e` again; the text of a comment-free line.
 std::string FormatScriptEvent(const ScriptEvent& e);
