@@ -251,8 +251,7 @@ int Run(Options o) {
                                             : fp::Random::EntropySeed();
     engine.random().Seed(seed);
     // The day is read once, so a run across midnight, and its replay, keep one date.
-    const std::int64_t today =
-        recordedDay ? *recordedDay : fp::DateTime::TodayAtNoon().Ticks();
+    const std::int64_t today = recordedDay ? *recordedDay : fp::DateTime::TodayAtNoon().Ticks();
     fp::DateTime::PinToday(today);
     fw::InstallGame(engine);
     std::optional<fp::Script> script;

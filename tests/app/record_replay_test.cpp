@@ -107,8 +107,7 @@ TEST_F(RecordReplayTest, AReplayDrivesTheSameDriveWithTheRecordedFrameLengths) {
     // The recording says how the run began and how long each frame took.
     EXPECT_NE(recording.find("0 seed 5489\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("0 scene Main\n"), std::string::npos) << recording;
-    EXPECT_NE(recording.find(" frames 0.016 0.031 0.004 0.2 0.0167 0.009 0.05"),
-              std::string::npos)
+    EXPECT_NE(recording.find(" frames 0.016 0.031 0.004 0.2 0.0167 0.009 0.05"), std::string::npos)
         << recording;
     EXPECT_NE(recording.find(" frames 0.0213 0.0071 0.0333"), std::string::npos);
     EXPECT_NE(recording.find(" key D down\n"), std::string::npos);

@@ -28,8 +28,8 @@ class RecorderSystem final : public EngineSystem {
 
 }  // namespace
 
-bool InputRecorder::Start(Engine& engine, const std::filesystem::path& path,
-                          const Opening& opening, std::string& error) {
+bool InputRecorder::Start(Engine& engine, const std::filesystem::path& path, const Opening& opening,
+                          std::string& error) {
     InputRecorder& r = engine.State<InputRecorder>();
     r.out_.open(path, std::ios::binary | std::ios::trunc);
     if (!r.out_) {
@@ -106,11 +106,11 @@ void InputRecorder::EndFrame() {
         if (e.kind == Kind::KeyDown) {
             // A key repeat changes nothing unless the key goes up in this same frame: then it is
             // still seen held for the frame.
-            const bool upLater = std::any_of(frame_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                             frame_.end(), [&](const Entry& later) {
-                                                 return later.kind == Kind::KeyUp &&
-                                                        later.key == e.key;
-                                             });
+            const bool upLater =
+                std::any_of(frame_.begin() + static_cast<std::ptrdiff_t>(i) + 1, frame_.end(),
+                            [&](const Entry& later) {
+                                return later.kind == Kind::KeyUp && later.key == e.key;
+                            });
             if (keyDown_[k] && !upLater) continue;
             keyDown_[k] = true;
         } else if (e.kind == Kind::KeyUp) {
@@ -146,8 +146,10 @@ bool InputRecorder::Finish() {
 
 void InputRecorder::Key(platform::Key key, bool down) {
     if (key == platform::Key::Count) return;
-    Add({fmt::format("key {} {}", KeyName(key), down ? "down" : "up"),
-         down ? Kind::KeyDown : Kind::KeyUp, key, {}});
+    Entry e{fmt::format("key {} {}", KeyName(key), down ? "down" : "up")};
+    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
+    e.key = key;
+    Add(std::move(e));
 }
 
 void InputRecorder::MouseMove(Vec2 p) {
@@ -200,8 +202,8 @@ void InputRecorder::PadConnected(bool connected) {
 }
 
 void InputRecorder::PadAxis(platform::PadAxis axis, float value) {
-    Add({fmt::format("pad axis {} {}", PadAxisName(axis), value), Kind::Move,
-         platform::Key::Count, fmt::format("pad {}", PadAxisName(axis))});
+    Add({fmt::format("pad axis {} {}", PadAxisName(axis), value), Kind::Move, platform::Key::Count,
+         fmt::format("pad {}", PadAxisName(axis))});
 }
 
 void InputRecorder::PadButton(platform::PadButton button, bool down) {

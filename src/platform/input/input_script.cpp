@@ -124,9 +124,9 @@ bool WholePath(std::string_view rest, std::string& path, std::string& error) {
 }
 
 constexpr std::string_view kBuiltInVerbs[] = {
-    "click", "hold",  "release", "drag",      "key",    "tilt",   "touch", "type",
-    "pause", "resume", "quit",   "pad",       "send",   "mouse",  "text",  "backspace",
-    "screen", "frames", "seed",  "date", "scene", "device"};
+    "click",  "hold",   "release", "drag", "key",   "tilt",  "touch", "type",
+    "pause",  "resume", "quit",    "pad",  "send",  "mouse", "text",  "backspace",
+    "screen", "frames", "seed",    "date", "scene", "device"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -165,8 +165,8 @@ std::string Escape(std::string_view s) {
 
 // A PATH as a script line reads it back: quoted when it holds blanks and no quote.
 std::string QuotedPath(const std::string& path) {
-    const bool blanks = path.find_first_of(" \t") != std::string::npos ||
-                        (!path.empty() && path.front() == '"');
+    const bool blanks =
+        path.find_first_of(" \t") != std::string::npos || (!path.empty() && path.front() == '"');
     return blanks && path.find('"') == std::string::npos ? "\"" + path + "\"" : path;
 }
 
@@ -274,8 +274,8 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
     if (verb == "screen") {
         e.verb = ScriptVerb::Screen;
         int w = 0, h = 0;
-        if (args.size() != 2 || !ParseInt(args[0], w) || !ParseInt(args[1], h) || w < 1 ||
-            h < 1 || w > 16384 || h > 16384)
+        if (args.size() != 2 || !ParseInt(args[0], w) || !ParseInt(args[1], h) || w < 1 || h < 1 ||
+            w > 16384 || h > 16384)
             return "usage: screen W H (whole pixels, 1 to 16384)";
         e.vector = Vec2(static_cast<float>(w), static_cast<float>(h));
         return {};
@@ -353,7 +353,8 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
             e.value = e.tilt.x;
             return {};
         }
-        if (args.size() != 1 || !ParseFloat(args[0], e.value)) return "usage: tilt X [Y Z] (numbers)";
+        if (args.size() != 1 || !ParseFloat(args[0], e.value))
+            return "usage: tilt X [Y Z] (numbers)";
         return {};
     }
     if (verb == "touch") {
@@ -776,7 +777,10 @@ const ScriptEvent* ScriptDevice(const Script& script) {
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
     const auto action = [](ScriptAction a) {
-        return a == ScriptAction::Down ? "down" : a == ScriptAction::Up ? "up" : a == ScriptAction::Press ? "press" : "move";
+        return a == ScriptAction::Down    ? "down"
+               : a == ScriptAction::Up    ? "up"
+               : a == ScriptAction::Press ? "press"
+                                          : "move";
     };
     switch (e.verb) {
         case ScriptVerb::Click:
@@ -831,7 +835,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
         case ScriptVerb::Backspace:
             return "backspace";
         case ScriptVerb::Screen:
-            return fmt::format("screen {} {}", static_cast<int>(e.vector.x), static_cast<int>(e.vector.y));
+            return fmt::format("screen {} {}", static_cast<int>(e.vector.x),
+                               static_cast<int>(e.vector.y));
         case ScriptVerb::Frames: {
             std::string line = "frames";
             for (const float dt : e.frames) line += fmt::format(" {}", dt);

@@ -197,9 +197,10 @@ TEST(ScriptFrames, AFramesLineHoldsFromTheFrameThatBeginsAtItsTime) {
         double start;
         float expected;
     };
-    const Step steps[] = {{0, 0.1f}, {0.1, 0.2f}, {0.3, 0.2f}, {0.5, 0.2f}, {0.9, 0.2f},
-                          {1.0, 0.5f}, {1.5, 0.5f}};
-    for (const Step& s : steps) EXPECT_EQ(player.FrameTime(s.start, 1.f / 60), s.expected) << s.start;
+    const Step steps[] = {{0, 0.1f},   {0.1, 0.2f}, {0.3, 0.2f}, {0.5, 0.2f},
+                          {0.9, 0.2f}, {1.0, 0.5f}, {1.5, 0.5f}};
+    for (const Step& s : steps)
+        EXPECT_EQ(player.FrameTime(s.start, 1.f / 60), s.expected) << s.start;
     ScriptPlayer none(ParseScript("1 quit\n").script);
     EXPECT_EQ(none.FrameTime(0, 1.f / 60), 1.f / 60) << "without frames lines the run's own step";
 }
@@ -230,7 +231,8 @@ TEST(ScriptParseRecorded, TheLinesARecordingWritesReadBackAsWritten) {
         ASSERT_EQ(r.script.events.size(), 1u);
         EXPECT_EQ(FormatScriptEvent(r.script.events[0]), line);
     }
-    const ScriptParseResult typed = ParseScript("1 text \"Big \\x22Rig\\x22 #1 \\xe5\\x8d\\xa1\"\n");
+    const ScriptParseResult typed =
+        ParseScript("1 text \"Big \\x22Rig\\x22 #1 \\xe5\\x8d\\xa1\"\n");
     ASSERT_TRUE(typed.ok()) << typed.errors[0];
     EXPECT_EQ(typed.script.events[0].text, "Big \"Rig\" #1 \xe5\x8d\xa1");
 
