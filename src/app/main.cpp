@@ -254,6 +254,14 @@ int Run(Options o) {
     const std::int64_t today = recordedDay ? *recordedDay : fp::DateTime::TodayAtNoon().Ticks();
     fp::DateTime::PinToday(today);
     fw::InstallGame(engine);
+    if (!fp::SceneManager::Exists(o.scene)) {
+        std::string names;
+        for (const auto& n : fp::SceneManager::Names()) names += " " + n;
+        std::fprintf(stderr, "fifthwheel: there is no scene \"%s\" (scenes:%s)\n", o.scene.c_str(),
+                     names.c_str());
+        return 2;
+    }
+
     std::optional<fp::Script> script;
     if (!o.script.empty()) {
         auto parsed = fp::LoadScriptFile(o.script, &fp::ScriptVerbs::Of(engine));
@@ -305,8 +313,12 @@ int Run(Options o) {
         std::string error;
         const std::optional<float> score = fp::DeviceScorer::Score();
         fp::DeviceScorer::PinMeasurement(score);
-        const fp::InputRecorder::Opening opening{seed, today, o.sceneChosen ? o.scene : "", score,
-                                                 fp::DeviceScorer::GraphicsDevice()};
+        const fp::InputRecorder::Opening opening{seed,
+                                                 today,
+                                                 o.sceneChosen ? o.scene : "",
+                                                 score,
+                                                 fp::DeviceScorer::GraphicsDevice(),
+                                                 o.autodrive ? "--autodrive" : ""};
         if (!fp::InputRecorder::Start(engine, o.record, opening, error)) {
             std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
             return 1;
@@ -316,7 +328,7 @@ int Run(Options o) {
 
     // A window offers the settings page's autopilot switch; --autodrive drives from the start.
     // A script may press the switch, or replay a window run that did: it works there too.
-    if (o.autodrive || !o.headless || script || recorder) fw::InstallAutopilot(engine, o.autodrive);
+    if (o.autodrive || !o.headless || player || recorder) fw::InstallAutopilot(engine, o.autodrive);
 
     // Launching plainly goes through the splash; a scene asked for by name is kept.
     if (!o.sceneChosen) fw::InstallBootHook(engine);

@@ -41,7 +41,9 @@ bool InputRecorder::Start(Engine& engine, const std::filesystem::path& path, con
     r.active_ = true;
     const DateTime day = DateTime::FromTicks(opening.todayTicks);
     r.out_ << "# what the player did, frame by frame: replay with\n"
-              "#   fifthwheel --headless --script FILE on a copy of the profile it started from\n";
+              "#   fifthwheel --headless --script FILE"
+           << (opening.replayWith.empty() ? "" : " " + opening.replayWith)
+           << " on a copy of the profile it started from\n";
     r.Write(0, fmt::format("seed {}", opening.seed));
     r.Write(0, fmt::format("date {:04}-{:02}-{:02}", day.Year(), day.Month(), day.Day()));
     if (!opening.scene.empty()) r.Write(0, "scene " + opening.scene);

@@ -35,6 +35,8 @@ class InputRecorder {
         /// The device's measured speed (empty: none could be measured) and graphics device.
         std::optional<float> score;
         std::string graphicsDevice;
+        /// The run's own driver that is not recorded but plays again (--autodrive); empty: none.
+        std::string replayWith;
     };
     /// Starts recording `engine`'s input into `path` (replaced), the opening first. False, with
     /// `error`, when the file cannot be made.
