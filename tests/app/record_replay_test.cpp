@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -174,6 +175,41 @@ TEST_F(RecordReplayTest, AFirstLaunchThroughTheWelcomeScreenReplaysToTheSameProf
     const json replayed = Truck(dir_ / "replayed.json");
     ASSERT_TRUE(recorded.is_array() && replayed.is_array());
     EXPECT_LT(Apart(recorded, replayed), 0.01);
+}
+
+// In a window the frames last what the machine takes to draw them, the seed is fresh and a
+// real sound device may play: the headless replay still drives the same drive.
+TEST_F(RecordReplayTest, AWindowRunReplaysHeadlessToTheCentimetre) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    const fs::path script = Write("window.txt", R"(0.5 click "UI/Tutorial(Clone)/Start/Close"
+1.0 click UI/StartEngine
+3.0 hold  UI/Controls/Gas
+5.0 key D down
+6.0 key D up
+7.0 pad axis leftx 0.6
+8.0 release UI/Controls/Gas
+9.0 quit
+)");
+    const fs::path recording = dir_ / "recording.txt";
+    ASSERT_EQ(
+        Run(fmt::format("--scene Main --script \"{}\" --record \"{}\" --dump-scene \"{}\"",
+                        script.string(), recording.string(), (dir_ / "recorded.json").string()),
+            "recorded"),
+        0)
+        << ReadText(dir_ / "err.txt");
+    ASSERT_EQ(Run(fmt::format("--headless --script \"{}\" --dump-scene \"{}\"", recording.string(),
+                              (dir_ / "replayed.json").string()),
+                  "replayed"),
+              0)
+        << ReadText(dir_ / "err.txt");
+    const std::string text = ReadText(recording);
+    EXPECT_EQ(text.find("0 seed 5489\n"), std::string::npos) << "a window seeds afresh";
+    EXPECT_NE(text.find(" screen "), std::string::npos) << text;
+    const json recorded = Truck(dir_ / "recorded.json");
+    const json replayed = Truck(dir_ / "replayed.json");
+    ASSERT_TRUE(recorded.is_array() && replayed.is_array());
+    EXPECT_LT(Apart(recorded, replayed), 0.01) << recorded << " / " << replayed;
+    EXPECT_EQ(Profile("recorded"), Profile("replayed"));
 }
 
 TEST_F(RecordReplayTest, ARecordingThatCannotBeWrittenStopsTheRunAtOnce) {
