@@ -148,23 +148,23 @@ bool InputRecorder::Finish() {
 
 void InputRecorder::Key(platform::Key key, bool down) {
     if (key == platform::Key::Count) return;
-    Entry e{fmt::format("key {} {}", KeyName(key), down ? "down" : "up")};
-    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
+    Entry e(fmt::format("key {} {}", KeyName(key), down ? "down" : "up"),
+            down ? Kind::KeyDown : Kind::KeyUp);
     e.key = key;
     Add(std::move(e));
 }
 
 void InputRecorder::MouseMove(Vec2 p) {
-    Add({fmt::format("mouse move {} {}", p.x, p.y), Kind::Move, platform::Key::Count, "mouse"});
+    Add(Entry(fmt::format("mouse move {} {}", p.x, p.y), Kind::Move, "mouse"));
 }
 
 void InputRecorder::MouseButton(int button, bool down) {
     if (button < 0 || button > 2) return;
-    Add({fmt::format("mouse button {} {}", button, down ? "down" : "up")});
+    Add(Entry(fmt::format("mouse button {} {}", button, down ? "down" : "up")));
 }
 
 void InputRecorder::MouseScroll(float delta) {
-    Add({fmt::format("mouse scroll {}", delta)});
+    Add(Entry(fmt::format("mouse scroll {}", delta)));
 }
 
 void InputRecorder::TouchDown(int fingerId, Vec2 p) {
@@ -174,7 +174,7 @@ void InputRecorder::TouchDown(int fingerId, Vec2 p) {
         fingers_.emplace_back(fingerId, p);
     else
         it->second = p;
-    Add({fmt::format("touch {} {} {} down", fingerId, p.x, p.y)});
+    Add(Entry(fmt::format("touch {} {} {} down", fingerId, p.x, p.y)));
 }
 
 void InputRecorder::TouchMove(int fingerId, Vec2 p) {
@@ -182,8 +182,8 @@ void InputRecorder::TouchMove(int fingerId, Vec2 p) {
                            [&](const auto& f) { return f.first == fingerId; });
     if (it == fingers_.end()) return;  // Input ignores it too
     it->second = p;
-    Add({fmt::format("touch {} {} {} move", fingerId, p.x, p.y), Kind::Move, platform::Key::Count,
-         fmt::format("touch {}", fingerId)});
+    Add(Entry(fmt::format("touch {} {} {} move", fingerId, p.x, p.y), Kind::Move,
+              fmt::format("touch {}", fingerId)));
 }
 
 void InputRecorder::TouchUp(int fingerId) {
@@ -191,48 +191,48 @@ void InputRecorder::TouchUp(int fingerId) {
                            [&](const auto& f) { return f.first == fingerId; });
     if (it == fingers_.end()) return;
     // The line's move goes to where the finger already is, so it moves nothing.
-    Add({fmt::format("touch {} {} {} up", fingerId, it->second.x, it->second.y)});
+    Add(Entry(fmt::format("touch {} {} {} up", fingerId, it->second.x, it->second.y)));
     fingers_.erase(it);
 }
 
 void InputRecorder::Acceleration(Vec3 a) {
-    Add({fmt::format("tilt {} {} {}", a.x, a.y, a.z), Kind::Move, platform::Key::Count, "tilt"});
+    Add(Entry(fmt::format("tilt {} {} {}", a.x, a.y, a.z), Kind::Move, "tilt"));
 }
 
 void InputRecorder::PadConnected(bool connected) {
-    Add({connected ? "pad connect" : "pad disconnect"});
+    Add(Entry(connected ? "pad connect" : "pad disconnect"));
 }
 
 void InputRecorder::PadAxis(platform::PadAxis axis, float value) {
-    Add({fmt::format("pad axis {} {}", PadAxisName(axis), value), Kind::Move, platform::Key::Count,
-         fmt::format("pad {}", PadAxisName(axis))});
+    Add(Entry(fmt::format("pad axis {} {}", PadAxisName(axis), value), Kind::Move,
+              fmt::format("pad {}", PadAxisName(axis))));
 }
 
 void InputRecorder::PadButton(platform::PadButton button, bool down) {
-    Add({fmt::format("pad button {} {}", PadButtonName(button), down ? "down" : "up")});
+    Add(Entry(fmt::format("pad button {} {}", PadButtonName(button), down ? "down" : "up")));
 }
 
 void InputRecorder::Text(std::string_view utf8) {
     ScriptEvent e;
     e.verb = ScriptVerb::Text;
     e.text = std::string(utf8);
-    if (!utf8.empty()) Add({FormatScriptEvent(e)});
+    if (!utf8.empty()) Add(Entry(FormatScriptEvent(e)));
 }
 
 void InputRecorder::Backspace() {
-    Add({"backspace"});
+    Add(Entry("backspace"));
 }
 
 void InputRecorder::Screen(int width, int height) {
     if (width == screenWidth_ && height == screenHeight_) return;
     screenWidth_ = width;
     screenHeight_ = height;
-    Add({fmt::format("screen {} {}", width, height)});
+    Add(Entry(fmt::format("screen {} {}", width, height)));
 }
 
 void InputRecorder::Line(std::string verbAndArguments) {
     if (verbAndArguments == "quit") quitWritten_ = true;
-    Add({std::move(verbAndArguments)});
+    Add(Entry(std::move(verbAndArguments)));
 }
 
 // --- feeding the input ---

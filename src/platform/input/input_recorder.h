@@ -74,8 +74,10 @@ class InputRecorder {
   private:
     enum class Kind { Other, KeyDown, KeyUp, Move };
     struct Entry {
+        explicit Entry(std::string line, Kind k = Kind::Other, std::string moves = {})
+            : text(std::move(line)), kind(k), moveOf(std::move(moves)) {}
         std::string text;
-        Kind kind = Kind::Other;
+        Kind kind;
         platform::Key key = platform::Key::Count;
         std::string moveOf;  ///< what a Move moves ("touch 3", "mouse", "pad leftx")
     };
