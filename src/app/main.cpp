@@ -21,6 +21,7 @@
 #include "content/game.h"
 #include "content/health_scene.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/base/date_time.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/application.h"
@@ -29,7 +30,9 @@
 #include "platform/core/scene.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/openal_audio.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
+#include "platform/render/device_scorer.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/scene_dump.h"
 #include "profile/profile_dump.h"
@@ -55,6 +58,8 @@ Plays Fifth Wheel: a window on a desktop; with --headless no window and no sound
                        screen; "Main" starts driving at once)
   --seconds S          quit after S seconds of game time, through the normal quit handlers
   --script FILE        input script (see README: time, verb, arguments per line)
+  --record FILE        write what the player does, frame by frame, as an input script;
+                       --headless --script FILE on a copy of the starting profile replays it
   --screenshot FILE    write a PNG of the last frame (works with --headless)
   --stats FILE         run statistics as JSON (headless runs then draw their frames too),
                        with each scene's first frame and how long its load took
@@ -71,7 +76,7 @@ struct Options {
     std::string scene = "health";
     bool sceneChosen = false;
     std::optional<double> seconds;
-    fs::path script, screenshot, stats, dumpScene;
+    fs::path script, record, screenshot, stats, dumpScene;
     bool profileDump = false;
     bool autodrive = false;
 };
@@ -128,7 +133,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         }
         std::optional<std::string> v;
         if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--script" ||
-            a == "--screenshot" || a == "--stats" || a == "--dump-scene") {
+            a == "--record" || a == "--screenshot" || a == "--stats" || a == "--dump-scene") {
             v = value(i, a);
             if (!v) return 2;
         } else {
@@ -145,6 +150,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             o.sceneChosen = true;
         }
         if (a == "--script") o.script = *v;
+        if (a == "--record") o.record = *v;
         if (a == "--screenshot") o.screenshot = *v;
         if (a == "--stats") o.stats = *v;
         if (a == "--dump-scene") o.dumpScene = *v;
@@ -218,7 +224,7 @@ int DumpProfile(const Options& o) {
     return 0;
 }
 
-int Run(const Options& o) {
+int Run(Options o) {
     namespace fp = fw::platform;
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
@@ -226,8 +232,27 @@ int Run(const Options& o) {
     fp::ProfileDatabase::SetCurrent(db.get());
 
     fp::Engine engine(fp::EngineOptions{.headless = o.headless});
-    // Headless runs repeat exactly; a player's runs do not.
-    engine.random().Seed(o.headless ? fp::Random::kDefaultSeed : fp::Random::EntropySeed());
+    // A recording names the seed and the day it was played with; they hold from the start, before
+    // the game is installed (the lines are read here again once the game's verbs are known).
+    std::optional<std::uint32_t> recordedSeed;
+    std::optional<std::int64_t> recordedDay;
+    if (!o.script.empty()) {
+        const fp::Script opening = fp::LoadScriptFile(o.script).script;
+        recordedSeed = fp::ScriptSeed(opening);
+        recordedDay = fp::ScriptDate(opening);
+        if (const auto scene = fp::ScriptScene(opening); scene && !o.sceneChosen) {
+            o.scene = *scene;
+            o.sceneChosen = true;
+        }
+    }
+    // Headless runs repeat exactly; a player's runs do not, unless they replay a recording.
+    const std::uint32_t seed = recordedSeed ? *recordedSeed
+                               : o.headless ? fp::Random::kDefaultSeed
+                                            : fp::Random::EntropySeed();
+    engine.random().Seed(seed);
+    // The day is read once, so a run across midnight, and its replay, keep one date.
+    const std::int64_t today = recordedDay ? *recordedDay : fp::DateTime::TodayAtNoon().Ticks();
+    fp::DateTime::PinToday(today);
     fw::InstallGame(engine);
     if (!fp::SceneManager::Exists(o.scene)) {
         std::string names;
@@ -237,6 +262,14 @@ int Run(const Options& o) {
         return 2;
     }
 
+    std::optional<fp::Script> script;
+    if (!o.script.empty()) {
+        auto parsed = fp::LoadScriptFile(o.script, &fp::ScriptVerbs::Of(engine));
+        for (const auto& error : parsed.errors)
+            std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
+        if (!parsed.ok()) return 2;
+        script = std::move(parsed.script);
+    }
     // A window when playing; headless runs draw only when a screenshot or the frame statistics
     // are wanted.
     std::unique_ptr<fp::FrameHost> host;
@@ -255,19 +288,47 @@ int Run(const Options& o) {
         }
     }
     if (!host) host = std::make_unique<fp::NullHost>();
-    // The sounds are made on a worker as they are first asked for, so none holds up the start.
-    fp::MakeSoundsInBackground();
+    // The sounds are made on a worker as they are first asked for, so none holds up the start. A
+    // recording and its replay make them all first instead: a sound still being made holds its
+    // source at its start, and how soon the worker gets to it differs from run to run.
+    if (!o.record.empty() || (script && fp::ScriptSeed(*script)))
+        fp::PreloadSounds();
+    else
+        fp::MakeSoundsInBackground();
     fp::desktop::InstallAudio(engine, !o.headless);
-    if (!o.script.empty()) {
-        auto parsed = fp::LoadScriptFile(o.script, &fp::ScriptVerbs::Of(engine));
-        for (const auto& error : parsed.errors)
-            std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
-        if (!parsed.ok()) return 2;
-        engine.AddSystem(fp::MakeScriptPlayer(std::move(parsed.script)));
+    fp::ScriptPlayer* player = nullptr;
+    if (script) {
+        auto made = std::make_unique<fp::ScriptPlayer>(std::move(*script));
+        player = made.get();
+        engine.AddSystem(std::move(made));
     }
+    // The first launch picks the graphics quality from the device's speed, measured on the wall
+    // clock: a recording measures it once at the start and its replay takes that measure.
+    if (const fp::ScriptEvent* device = player ? fp::ScriptDevice(player->script()) : nullptr) {
+        fp::DeviceScorer::SetGraphicsDevice(device->text);
+        fp::DeviceScorer::PinMeasurement(device->measured ? std::optional<float>(device->value)
+                                                          : std::nullopt);
+    }
+    if (!o.record.empty()) {
+        std::string error;
+        const std::optional<float> score = fp::DeviceScorer::Score();
+        fp::DeviceScorer::PinMeasurement(score);
+        const fp::InputRecorder::Opening opening{seed,
+                                                 today,
+                                                 o.sceneChosen ? o.scene : "",
+                                                 score,
+                                                 fp::DeviceScorer::GraphicsDevice(),
+                                                 o.autodrive ? "--autodrive" : ""};
+        if (!fp::InputRecorder::Start(engine, o.record, opening, error)) {
+            std::fprintf(stderr, "fifthwheel: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    fp::InputRecorder* recorder = fp::InputRecorder::Of(engine);
 
     // A window offers the settings page's autopilot switch; --autodrive drives from the start.
-    if (o.autodrive || !o.headless) fw::InstallAutopilot(engine, o.autodrive);
+    // A script may press the switch, or replay a window run that did: it works there too.
+    if (o.autodrive || !o.headless || player || recorder) fw::InstallAutopilot(engine, o.autodrive);
 
     // Launching plainly goes through the splash; a scene asked for by name is kept.
     if (!o.sceneChosen) fw::InstallBootHook(engine);
@@ -291,7 +352,10 @@ int Run(const Options& o) {
             const auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
+        } else if (player) {
+            dt = player->FrameTime(engine.time().realtimeSinceStartup, headlessStep);
         }
+        if (recorder) recorder->FrameTime(dt);
         const auto t0 = Clock::now();
         engine.Step(dt);
         sim.values.push_back(MsSince(t0));
@@ -326,7 +390,7 @@ int Run(const Options& o) {
         }
     }
 
-    bool written = true;
+    bool written = !recorder || recorder->Finish();
     if (!o.screenshot.empty() && !host->SaveScreenshot(o.screenshot.string())) {
         std::fprintf(stderr, "fifthwheel: could not write %s\n", o.screenshot.string().c_str());
         written = false;

@@ -40,8 +40,11 @@ int WeatherTs::wiperSpeed() const {
 }
 
 std::uint32_t WeatherTs::Seed() {
-    const platform::Engine* engine = platform::Engine::CurrentOrNull();
-    return engine && !engine->options().headless ? platform::Random::EntropySeed() : 0x5eed7u;
+    // Drawn from the run's seed (the default one gives the fixed weather seed), so a replay of a
+    // window run brings the same showers.
+    constexpr std::uint32_t kFixed = 0x5eed7u;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine ? engine->random().seed() ^ platform::Random::kDefaultSeed ^ kFixed : kFixed;
 }
 
 void WeatherTs::Awake() {

@@ -69,9 +69,9 @@ class WeatherTs final : public platform::ComponentOf<WeatherTs> {
     void SetRain(float value);
     /// Starts the next shower now instead of at the end of the dry spell (tests, demos).
     void StartShower();
-    /// The seed of the weather's own random numbers: fixed in a headless run, so it repeats,
-    /// fresh in a player's. The weather draws apart from the game's other random numbers, so a
-    /// shower never changes what the job board offers.
+    /// The seed of the weather's own random numbers, from the run's seed: fixed in a headless run,
+    /// so it repeats, fresh in a player's. The weather draws apart from the game's other random
+    /// numbers, so a shower never changes what the job board offers.
     static std::uint32_t Seed();
 
     void Awake() override;

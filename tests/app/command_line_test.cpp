@@ -71,12 +71,12 @@ TEST_F(CommandLineTest, ScriptsThatAreNotPlainFilesOrTooLargeAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const fs::path large = root_ / "large.txt";
     std::ofstream(large).put('#');
-    fs::resize_file(large, 2u << 20);
+    fs::resize_file(large, 65u << 20);
     const std::vector<std::pair<std::string, std::string>> cases{
         {"/dev/zero", "not a regular file"},
         {fifo.string(), "not a regular file"},
         {root_.string(), "is a folder"},
-        {large.string(), "larger than 1 MiB"},
+        {large.string(), "larger than 64 MiB"},
     };
     for (const auto& [script, error] : cases) {
         SCOPED_TRACE(script);

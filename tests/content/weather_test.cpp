@@ -96,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(Rain, SetRainTest,
                          ::testing::Values(RainCase{0.f, 0.7f, 0.5f}, RainCase{0.5f, 0.8f, 0.35f},
                                            RainCase{1.f, 0.9f, 0.2f}));
 
+// The weather draws from the run's seed: a replay of a window run seeded afresh brings that run's
+// showers, and the default seed keeps the fixed weather of headless runs.
+TEST_F(WeatherTest, TheSameRunSeedBringsTheSameDrySpells) {
+    auto firstSpell = [&](std::uint32_t seed) {
+        engine.random().Seed(seed);
+        Load();
+        const float minutes = Weather().rainMinute;
+        return std::pair(minutes, WeatherTs::Seed());
+    };
+    const auto [defaultSpell, defaultSeed] = firstSpell(platform::Random::kDefaultSeed);
+    EXPECT_EQ(defaultSeed, 0x5eed7u);
+    const auto [a, seedA] = firstSpell(912367);
+    const auto [b, seedB] = firstSpell(912367);
+    EXPECT_EQ(seedA, seedB);
+    EXPECT_NE(seedA, defaultSeed);
+    EXPECT_EQ(a, b);
+    EXPECT_GE(a, 2);
+    EXPECT_LE(a, 4);
+    (void)defaultSpell;
+}
+
 TEST_F(WeatherTest, AShowerComesAfterTheDrySpellRisesAndFadesOutCompletely) {
     Load();
     WeatherTs& w = Weather();

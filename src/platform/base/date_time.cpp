@@ -95,7 +95,22 @@ DateTime DateTime::FromCalendar(int year, int month, int day, int hour, int minu
                     Clamp(second, 0, 59) * kTicksPerSecond);
 }
 
+namespace {
+std::optional<std::int64_t>& PinnedDay() {
+    static std::optional<std::int64_t> day;
+    return day;
+}
+}  // namespace
+
+void DateTime::PinToday(std::optional<std::int64_t> ticks) {
+    PinnedDay() = ticks;
+}
+
 DateTime DateTime::TodayAtNoon() {
+    if (const auto& pinned = PinnedDay()) {
+        const std::int64_t day = FromTicks(*pinned).Ticks() / kTicksPerDay;
+        return FromTicks(day * kTicksPerDay + 12 * kTicksPerHour);
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {

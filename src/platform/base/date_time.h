@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace fw::platform {
 
@@ -52,8 +53,11 @@ class DateTime {
                                  int second = 0);
     /// Whether the fields name a real date of years 1..9999 and a time 00:00:00..23:59:59.
     static bool IsValid(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    /// Today's date in the device's time zone, at 12:00:00.
+    /// Today's date in the device's time zone, at 12:00:00; the pinned day once there is one.
     static DateTime TodayAtNoon();
+    /// Makes TodayAtNoon give the day of `ticks` for the rest of the process (a run and its replay
+    /// keep one date); empty: the device's clock again.
+    static void PinToday(std::optional<std::int64_t> ticks);
 
     constexpr std::int64_t Ticks() const { return ticks_; }
     int Year() const;

@@ -15,9 +15,14 @@ class Random {
     /// The seed every generator starts with, so that runs are repeatable by default.
     static constexpr std::uint32_t kDefaultSeed = 5489;
 
-    explicit Random(std::uint32_t seed = kDefaultSeed) : engine_(seed) {}
+    explicit Random(std::uint32_t seed = kDefaultSeed) : engine_(seed), seed_(seed) {}
     /// Restarts the sequence from `seed`.
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    void Seed(std::uint32_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
+    /// The seed the sequence last started from.
+    std::uint32_t seed() const { return seed_; }
     /// A seed from the operating system's entropy, for play sessions that should differ.
     static std::uint32_t EntropySeed();
 
@@ -45,6 +50,7 @@ class Random {
 
   private:
     std::mt19937 engine_;
+    std::uint32_t seed_;
 };
 
 /// The generator the game draws from (main thread only): the running engine's, else one of the

@@ -20,6 +20,7 @@
 #include "platform/desktop/png_file.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_renderer.h"
+#include "platform/input/input_recorder.h"
 #include "platform/render/rendering.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_controls.h"
@@ -325,8 +326,7 @@ class Host final : public DesktopHost {
         engine_ = &engine;
         padFed_ = false;
         Application& app = engine.app();
-        app.screenWidth = width_;
-        app.screenHeight = height_;
+        FeedScreen(engine, width_, height_);
         logicalScale_ = 1;
         // A phone changes its back buffer; here the 3D view is drawn at the asked fraction of the
         // window and the window itself stays as the player made it (F11 toggles full screen).
@@ -340,9 +340,8 @@ class Host final : public DesktopHost {
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
         width_ = std::max(1, width_);
         height_ = std::max(1, height_);
-        Application& app = engine.app();
-        app.screenWidth = std::max(1, RoundToInt(static_cast<float>(width_) * logicalScale_));
-        app.screenHeight = std::max(1, RoundToInt(static_cast<float>(height_) * logicalScale_));
+        FeedScreen(engine, std::max(1, RoundToInt(static_cast<float>(width_) * logicalScale_)),
+                   std::max(1, RoundToInt(static_cast<float>(height_) * logicalScale_)));
     }
 
     // SDL announces the pads already plugged in at start-up as well, so one may come twice.
@@ -371,23 +370,24 @@ class Host final : public DesktopHost {
 
     // The first pad plugged in is the player's; when it goes, the next one takes over. Input hears
     // of a change with the whole state of the new pad, so nothing it held before stays held.
-    void FeedPlayerPad(Input& in) {
+    void FeedPlayerPad(Engine& engine) {
         SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
         const SDL_JoystickID id = pad ? PadId(pad) : kNoPad;
         if (padFed_ && id == playerPad_) return;
         padFed_ = true;
         playerPad_ = id;
-        in.SetPadConnected(false);
+        FeedPadConnected(engine, false);
         if (!pad) return;
-        in.SetPadConnected(true);
+        FeedPadConnected(engine, true);
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-            in.SetPadButton(
-                PadButtonOf(static_cast<Uint8>(b)),
+            FeedPadButton(
+                engine, PadButtonOf(static_cast<Uint8>(b)),
                 SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0);
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
             const PadAxis axis = PadAxisOf(static_cast<Uint8>(a));
-            in.SetPadAxis(axis, PadValue(axis, SDL_GameControllerGetAxis(
-                                                   pad, static_cast<SDL_GameControllerAxis>(a))));
+            FeedPadAxis(engine, axis,
+                        PadValue(axis, SDL_GameControllerGetAxis(
+                                           pad, static_cast<SDL_GameControllerAxis>(a))));
         }
     }
 
@@ -409,7 +409,6 @@ class Host final : public DesktopHost {
     }
 
     void Pump(Engine& engine) {
-        Input& in = engine.input();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -417,15 +416,15 @@ class Host final : public DesktopHost {
                     quit_ = true;
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
-                    engine.app().SetPaused(true);
+                    FeedPause(engine, true);
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
-                    engine.app().SetPaused(false);
+                    FeedPause(engine, false);
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(engine);
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.app().SetPaused(true);
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.app().SetPaused(false);
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) FeedPause(engine, true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) FeedPause(engine, false);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
@@ -433,19 +432,17 @@ class Host final : public DesktopHost {
                     const Key k = KeyOf(e.key.keysym.scancode);
                     if (down && !e.key.repeat && k == Key::F11) ToggleFullScreen(engine);
                     if (down && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
-                        if (UiSystem* ui = UiSystem::Current())
-                            if (InputField* field = ui->focusedInputField()) field->Backspace();
-                    in.SetKey(k, down);
+                        FeedBackspace(engine);
+                    FeedKey(engine, k, down);
                     break;
                 }
                 case SDL_TEXTINPUT:
-                    if (UiSystem* ui = UiSystem::Current(); ui && ui->focusedInputField())
-                        ui->TypeText(e.text.text);
+                    FeedText(engine, e.text.text);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        in.SetMousePosition(ToScreen(engine, static_cast<float>(e.motion.x),
-                                                     static_cast<float>(e.motion.y)));
+                        FeedMouseMove(engine, ToScreen(engine, static_cast<float>(e.motion.x),
+                                                       static_cast<float>(e.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
@@ -454,13 +451,13 @@ class Host final : public DesktopHost {
                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                          : -1;
-                    in.SetMousePosition(ToScreen(engine, static_cast<float>(e.button.x),
-                                                 static_cast<float>(e.button.y)));
-                    if (b >= 0) in.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    FeedMouseMove(engine, ToScreen(engine, static_cast<float>(e.button.x),
+                                                   static_cast<float>(e.button.y)));
+                    if (b >= 0) FeedMouseButton(engine, b, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
                 case SDL_MOUSEWHEEL:
-                    in.AddScroll(e.wheel.preciseY);
+                    FeedMouseScroll(engine, e.wheel.preciseY);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -470,12 +467,12 @@ class Host final : public DesktopHost {
                                  (1.f - e.tfinger.y) * static_cast<float>(app.screenHeight));
                     const int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
                     if (e.type == SDL_FINGERDOWN)
-                        in.TouchDown(id, p);
+                        FeedTouchDown(engine, id, p);
                     else if (e.type == SDL_FINGERMOTION)
-                        in.TouchMove(id, p);
+                        FeedTouchMove(engine, id, p);
                     else {
-                        in.TouchMove(id, p);
-                        in.TouchUp(id);
+                        FeedTouchMove(engine, id, p);
+                        FeedTouchUp(engine, id);
                     }
                     break;
                 }
@@ -488,28 +485,28 @@ class Host final : public DesktopHost {
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
                     if (padFed_ && e.cbutton.which == playerPad_)
-                        in.SetPadButton(PadButtonOf(e.cbutton.button),
-                                        e.type == SDL_CONTROLLERBUTTONDOWN);
+                        FeedPadButton(engine, PadButtonOf(e.cbutton.button),
+                                      e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 case SDL_CONTROLLERAXISMOTION:
                     if (padFed_ && e.caxis.which == playerPad_) {
                         const PadAxis axis = PadAxisOf(e.caxis.axis);
-                        in.SetPadAxis(axis, PadValue(axis, e.caxis.value));
+                        FeedPadAxis(engine, axis, PadValue(axis, e.caxis.value));
                     }
                     break;
                 case SDL_SENSORUPDATE:
                     if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
                         // The sensor gives m/s² of the reaction force; the game reads g of motion.
                         constexpr float g = 9.80665f;
-                        in.SetAcceleration(
-                            {-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+                        FeedAcceleration(engine, {-e.sensor.data[0] / g, -e.sensor.data[1] / g,
+                                                  -e.sensor.data[2] / g});
                     }
                     break;
                 default:
                     break;
             }
         }
-        FeedPlayerPad(in);
+        FeedPlayerPad(engine);
     }
 
     void Pace(int targetFrameRate) {

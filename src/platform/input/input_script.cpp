@@ -10,11 +10,13 @@
 #include <fmt/format.h>
 
 #include "platform/base/bounded_file.h"
+#include "platform/base/date_time.h"
 #include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/input/input_recorder.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_layout.h"
@@ -121,8 +123,52 @@ bool WholePath(std::string_view rest, std::string& path, std::string& error) {
     return error.empty();
 }
 
-constexpr std::string_view kBuiltInVerbs[] = {"click", "hold", "release", "drag",   "key",  "tilt",
-                                              "touch", "type", "pause",   "resume", "quit", "pad"};
+constexpr std::string_view kBuiltInVerbs[] = {
+    "click",  "hold",   "release", "drag", "key",   "tilt",  "touch", "type",
+    "pause",  "resume", "quit",    "pad",  "send",  "mouse", "text",  "backspace",
+    "screen", "frames", "seed",    "date", "scene", "device"};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The text of a text line: \xNN is the byte NN; any other backslash stands for itself.
+std::string Unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && HexDigit(s[i + 2]) >= 0 &&
+            HexDigit(s[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(s[i + 2]) * 16 + HexDigit(s[i + 3]));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Typed text as a quoted token: quotes, backslashes, control bytes and '#' written as \xNN.
+std::string Escape(std::string_view s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '#' || byte < 0x20 || byte == 0x7f)
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// A PATH as a script line reads it back: quoted when it holds blanks and no quote.
+std::string QuotedPath(const std::string& path) {
+    const bool blanks =
+        path.find_first_of(" \t") != std::string::npos || (!path.empty() && path.front() == '"');
+    return blanks && path.find('"') == std::string::npos ? "\"" + path + "\"" : path;
+}
 
 // Parses the part after "time verb"; an empty result means success.
 std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_view rest,
@@ -191,6 +237,97 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
     }
     std::vector<std::string> args = Tokens(rest, error);
     if (!error.empty()) return error;
+    if (verb == "mouse") {
+        if (args.size() == 3 && args[0] == "move") {
+            e.verb = ScriptVerb::MouseMove;
+            if (!ParseFloat(args[1], e.vector.x) || !ParseFloat(args[2], e.vector.y))
+                return "X and Y must be numbers";
+            return {};
+        }
+        if (args.size() == 3 && args[0] == "button") {
+            e.verb = ScriptVerb::MouseButton;
+            if (!ParseInt(args[1], e.touchId) || e.touchId < 0 || e.touchId > 2)
+                return "the mouse button is 0, 1 or 2";
+            if (args[2] != "down" && args[2] != "up")
+                return fmt::format("mouse button action must be down or up, not '{}'", args[2]);
+            e.action = args[2] == "down" ? ScriptAction::Down : ScriptAction::Up;
+            return {};
+        }
+        if (args.size() == 2 && args[0] == "scroll") {
+            e.verb = ScriptVerb::MouseScroll;
+            if (!ParseFloat(args[1], e.value)) return "the scroll DY must be a number";
+            return {};
+        }
+        return "usage: mouse move X Y, mouse button N down|up or mouse scroll DY";
+    }
+    if (verb == "text") {
+        e.verb = ScriptVerb::Text;
+        if (args.size() != 1 || TrimBlanks(rest).front() != '"') return "usage: text \"TEXT\"";
+        e.text = Unescape(args[0]);
+        return {};
+    }
+    if (verb == "backspace") {
+        e.verb = ScriptVerb::Backspace;
+        if (!args.empty()) return "'backspace' takes no arguments";
+        return {};
+    }
+    if (verb == "screen") {
+        e.verb = ScriptVerb::Screen;
+        int w = 0, h = 0;
+        if (args.size() != 2 || !ParseInt(args[0], w) || !ParseInt(args[1], h) || w < 1 || h < 1 ||
+            w > 16384 || h > 16384)
+            return "usage: screen W H (whole pixels, 1 to 16384)";
+        e.vector = Vec2(static_cast<float>(w), static_cast<float>(h));
+        return {};
+    }
+    if (verb == "frames") {
+        e.verb = ScriptVerb::Frames;
+        if (args.empty()) return "usage: frames DT... (seconds)";
+        for (const std::string& a : args) {
+            float dt = 0;
+            if (!ParseFloat(a, dt) || dt < 0 || dt > 60)
+                return fmt::format("a frame lasts 0 to 60 seconds, not '{}'", a);
+            e.frames.push_back(dt);
+        }
+        return {};
+    }
+    if (verb == "seed" || verb == "date" || verb == "scene" || verb == "device") {
+        if (e.time != 0) return fmt::format("'{}' comes at time 0", verb);
+        if (verb == "device") {
+            e.verb = ScriptVerb::Device;
+            if (args.size() != 2) return "usage: device SCORE|none \"NAME\"";
+            e.measured = args[0] != "none";
+            if (e.measured && !ParseFloat(args[0], e.value))
+                return "the device SCORE must be a number or none";
+            e.text = Unescape(args[1]);
+            return {};
+        }
+        if (verb == "scene") {
+            e.verb = ScriptVerb::Scene;
+            if (args.size() != 1) return "usage: scene NAME";
+            e.text = args[0];
+            return {};
+        }
+        if (verb == "seed") {
+            e.verb = ScriptVerb::Seed;
+            std::uint32_t seed = 0;
+            const std::string& a = args.empty() ? std::string() : args[0];
+            const auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), seed);
+            if (args.size() != 1 || a.empty() || ec != std::errc() || end != a.data() + a.size())
+                return "usage: seed N (a whole number, 0 to 4294967295)";
+            e.number = seed;
+            return {};
+        }
+        e.verb = ScriptVerb::Date;
+        int y = 0, m = 0, d = 0;
+        const std::string& a = args.empty() ? std::string() : args[0];
+        if (args.size() != 1 || a.size() != 10 || a[4] != '-' || a[7] != '-' ||
+            !ParseInt(a.substr(0, 4), y) || !ParseInt(a.substr(5, 2), m) ||
+            !ParseInt(a.substr(8, 2), d) || !DateTime::IsValid(y, m, d))
+            return "usage: date YYYY-MM-DD (a real day)";
+        e.number = DateTime::FromCalendar(y, m, d, 12).Ticks();
+        return {};
+    }
     if (verb == "key") {
         e.verb = ScriptVerb::Key;
         if (args.size() != 2) return "usage: key NAME down|up|press";
@@ -208,7 +345,16 @@ std::string ParseArguments(ScriptEvent& e, std::string_view verb, std::string_vi
     }
     if (verb == "tilt") {
         e.verb = ScriptVerb::Tilt;
-        if (args.size() != 1 || !ParseFloat(args[0], e.value)) return "usage: tilt X (a number)";
+        if (args.size() == 3) {
+            e.tiltAll = true;
+            if (!ParseFloat(args[0], e.tilt.x) || !ParseFloat(args[1], e.tilt.y) ||
+                !ParseFloat(args[2], e.tilt.z))
+                return "usage: tilt X [Y Z] (numbers)";
+            e.value = e.tilt.x;
+            return {};
+        }
+        if (args.size() != 1 || !ParseFloat(args[0], e.value))
+            return "usage: tilt X [Y Z] (numbers)";
         return {};
     }
     if (verb == "touch") {
@@ -324,8 +470,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string name, const Scr
 }
 
 ScriptParseResult LoadScriptFile(const std::filesystem::path& path, const ScriptVerbs* added) {
-    // A script is a few hundred lines; the cap keeps a wrong path (/dev/zero) from eating memory.
-    constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    // A recording takes about 1 KiB per second of play at 60 frames per second, so hours fit; the
+    // cap keeps a wrong path (/dev/zero) from eating memory.
+    constexpr std::size_t kMaxScriptBytes = 64u << 20;
     BoundedRead read = ReadBoundedFile(path, kMaxScriptBytes);
     if (!read.ok()) {
         ScriptParseResult result;
@@ -403,13 +550,12 @@ bool ScriptPlayer::Target(Engine& engine, const ScriptEvent& e, Vec2& screen) {
 }
 
 void ScriptPlayer::BeforeInput(Engine& engine) {
-    Input& input = engine.input();
     frame_ = engine.time().frameCount;
     const double now = engine.time().realtimeSinceStartup;
 
-    for (Key k : keysToRelease_) input.SetKey(k, false);
+    for (Key k : keysToRelease_) FeedKey(engine, k, false);
     keysToRelease_.clear();
-    for (PadButton b : padButtonsToRelease_) input.SetPadButton(b, false);
+    for (PadButton b : padButtonsToRelease_) FeedPadButton(engine, b, false);
     padButtonsToRelease_.clear();
 
     for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -418,9 +564,9 @@ void ScriptPlayer::BeforeInput(Engine& engine) {
             continue;
         }
         const double t = it->seconds > 0 ? std::min(1.0, (now - it->startTime) / it->seconds) : 1.0;
-        input.TouchMove(it->id, it->start + it->offset * static_cast<float>(t));
+        FeedTouchMove(engine, it->id, it->start + it->offset * static_cast<float>(t));
         if (t >= 1.0) {
-            input.TouchUp(it->id);
+            FeedTouchUp(engine, it->id);
             it = fingers_.erase(it);
         } else {
             ++it;
@@ -432,15 +578,31 @@ void ScriptPlayer::BeforeInput(Engine& engine) {
         Apply(engine, script_.events[next_++]);
 }
 
+float ScriptPlayer::FrameTime(double frameStart, float fallback) {
+    for (; nextFrames_ < script_.events.size(); ++nextFrames_) {
+        const ScriptEvent& e = script_.events[nextFrames_];
+        if (e.verb != ScriptVerb::Frames) continue;
+        if (e.time > frameStart + 1e-6) break;
+        framesLine_ = &e;
+        framesUsed_ = 0;
+    }
+    if (!framesLine_) return fallback;
+    const std::vector<float>& dts = framesLine_->frames;
+    return dts[std::min(framesUsed_++, dts.size() - 1)];
+}
+
 void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
-    Input& input = engine.input();
     Vec2 screen;
+    // Lines that are not played through the input are written down as they stand.
+    auto record = [&] {
+        if (InputRecorder* r = InputRecorder::Of(engine)) r->Line(FormatScriptEvent(e));
+    };
     switch (e.verb) {
         case ScriptVerb::Click:
             if (Target(engine, e, screen)) {
                 const int id = NewFingerId();
-                input.TouchDown(id, screen);
-                input.TouchUp(id);  // a tap: down this frame, up the next
+                FeedTouchDown(engine, id, screen);
+                FeedTouchUp(engine, id);  // a tap: down this frame, up the next
             }
             break;
         case ScriptVerb::Hold:
@@ -450,7 +612,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 f.path = e.path;
                 f.start = screen;
                 f.pressFrame = frame_;
-                input.TouchDown(f.id, screen);
+                FeedTouchDown(engine, f.id, screen);
                 fingers_.push_back(f);
             }
             break;
@@ -461,7 +623,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 Warn(e, fmt::format("\"{}\" is not held", e.path));
                 break;
             }
-            input.TouchUp(it->id);
+            FeedTouchUp(engine, it->id);
             fingers_.erase(it);
             break;
         }
@@ -478,26 +640,26 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 f.seconds = e.value;
                 f.pressFrame = frame_;
                 f.drag = true;
-                input.TouchDown(f.id, screen);
+                FeedTouchDown(engine, f.id, screen);
                 fingers_.push_back(f);
             }
             break;
         case ScriptVerb::Key:
-            input.SetKey(e.key, e.action != ScriptAction::Up);
+            FeedKey(engine, e.key, e.action != ScriptAction::Up);
             if (e.action == ScriptAction::Press) keysToRelease_.push_back(e.key);
             break;
         case ScriptVerb::Tilt: {
-            Vec3 a = input.acceleration();
+            Vec3 a = e.tiltAll ? e.tilt : engine.input().acceleration();
             a.x = e.value;
-            input.SetAcceleration(a);
+            FeedAcceleration(engine, a);
             break;
         }
         case ScriptVerb::Touch:
             if (e.action == ScriptAction::Down) {
-                input.TouchDown(e.touchId, e.vector);
+                FeedTouchDown(engine, e.touchId, e.vector);
             } else {
-                input.TouchMove(e.touchId, e.vector);
-                if (e.action == ScriptAction::Up) input.TouchUp(e.touchId);
+                FeedTouchMove(engine, e.touchId, e.vector);
+                if (e.action == ScriptAction::Up) FeedTouchUp(engine, e.touchId);
             }
             break;
         case ScriptVerb::Type: {
@@ -509,6 +671,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 Warn(e, fmt::format("\"{}\" has no input field that takes typing", e.path));
                 break;
             }
+            record();
             field->ActivateInputField();
             field->SetText(e.text);
             field->DeactivateInputField();
@@ -516,32 +679,58 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         }
         case ScriptVerb::PadConnect:
         case ScriptVerb::PadDisconnect:
-            input.SetPadConnected(e.verb == ScriptVerb::PadConnect);
+            FeedPadConnected(engine, e.verb == ScriptVerb::PadConnect);
             break;
         case ScriptVerb::PadAxis:
-            if (!input.padConnected()) input.SetPadConnected(true);
-            input.SetPadAxis(e.padAxis, e.value);
+            if (!engine.input().padConnected()) FeedPadConnected(engine, true);
+            FeedPadAxis(engine, e.padAxis, e.value);
             break;
         case ScriptVerb::PadButton:
-            if (!input.padConnected()) input.SetPadConnected(true);
-            input.SetPadButton(e.padButton, e.action != ScriptAction::Up);
+            if (!engine.input().padConnected()) FeedPadConnected(engine, true);
+            FeedPadButton(engine, e.padButton, e.action != ScriptAction::Up);
             if (e.action == ScriptAction::Press) padButtonsToRelease_.push_back(e.padButton);
             break;
         case ScriptVerb::Send: {
             GameObject* o = engine.scene().Find(e.path);
+            record();
             if (!o)
                 Warn(e, fmt::format("there is no \"{}\"", e.path));
             else if (!o->SendMessage(e.text))
                 Warn(e, fmt::format("nothing on \"{}\" hears \"{}\"", e.path, e.text));
             break;
         }
+        case ScriptVerb::MouseMove:
+            FeedMouseMove(engine, e.vector);
+            break;
+        case ScriptVerb::MouseButton:
+            FeedMouseButton(engine, e.touchId, e.action == ScriptAction::Down);
+            break;
+        case ScriptVerb::MouseScroll:
+            FeedMouseScroll(engine, e.value);
+            break;
+        case ScriptVerb::Text:
+            FeedText(engine, e.text);
+            break;
+        case ScriptVerb::Backspace:
+            FeedBackspace(engine);
+            break;
+        case ScriptVerb::Screen:
+            FeedScreen(engine, static_cast<int>(e.vector.x), static_cast<int>(e.vector.y));
+            break;
+        case ScriptVerb::Frames:
+        case ScriptVerb::Seed:
+        case ScriptVerb::Date:
+        case ScriptVerb::Scene:
+        case ScriptVerb::Device:
+            break;  // taken by the frame loop and before the first scene
         case ScriptVerb::Pause:
-            engine.app().SetPaused(true);
+            FeedPause(engine, true);
             break;
         case ScriptVerb::Resume:
-            engine.app().SetPaused(false);
+            FeedPause(engine, false);
             break;
         case ScriptVerb::Quit:
+            record();
             engine.app().RequestQuit();
             break;
         case ScriptVerb::Added: {
@@ -551,6 +740,7 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
                 Warn(e, fmt::format("this engine has no verb '{}'", e.added));
                 break;
             }
+            record();
             if (const std::string what = (*handler)(engine, e.path); !what.empty()) Warn(e, what);
             break;
         }
@@ -559,6 +749,112 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
 
 std::unique_ptr<EngineSystem> MakeScriptPlayer(Script script) {
     return std::make_unique<ScriptPlayer>(std::move(script));
+}
+
+std::optional<std::uint32_t> ScriptSeed(const Script& script) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Seed) return static_cast<std::uint32_t>(e.number);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptDate(const Script& script) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Date) return e.number;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptScene(const Script& script) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Scene) return e.text;
+    return std::nullopt;
+}
+
+const ScriptEvent* ScriptDevice(const Script& script) {
+    for (const ScriptEvent& e : script.events)
+        if (e.verb == ScriptVerb::Device) return &e;
+    return nullptr;
+}
+
+std::string FormatScriptEvent(const ScriptEvent& e) {
+    const auto action = [](ScriptAction a) {
+        return a == ScriptAction::Down    ? "down"
+               : a == ScriptAction::Up    ? "up"
+               : a == ScriptAction::Press ? "press"
+                                          : "move";
+    };
+    switch (e.verb) {
+        case ScriptVerb::Click:
+            return "click " + QuotedPath(e.path);
+        case ScriptVerb::Hold:
+            return "hold " + QuotedPath(e.path);
+        case ScriptVerb::Release:
+            return "release " + QuotedPath(e.path);
+        case ScriptVerb::Drag:
+            return fmt::format("drag {} {} {} {} {} {}", QuotedPath(e.path), e.vector.x, e.vector.y,
+                               e.value, e.from.x, e.from.y);
+        case ScriptVerb::Key:
+            return fmt::format("key {} {}", KeyName(e.key), action(e.action));
+        case ScriptVerb::Tilt:
+            return e.tiltAll ? fmt::format("tilt {} {} {}", e.value, e.tilt.y, e.tilt.z)
+                             : fmt::format("tilt {}", e.value);
+        case ScriptVerb::Touch:
+            return fmt::format("touch {} {} {} {}", e.touchId, e.vector.x, e.vector.y,
+                               action(e.action));
+        case ScriptVerb::Type: {
+            // The path is one token here, the text the rest of the line.
+            const bool quote = e.path.find_first_of(" \t") != std::string::npos ||
+                               (!e.path.empty() && e.path.front() == '"');
+            return fmt::format("type {} {}", quote ? "\"" + e.path + "\"" : e.path, e.text);
+        }
+        case ScriptVerb::Pause:
+            return "pause";
+        case ScriptVerb::Resume:
+            return "resume";
+        case ScriptVerb::Quit:
+            return "quit";
+        case ScriptVerb::PadConnect:
+            return "pad connect";
+        case ScriptVerb::PadDisconnect:
+            return "pad disconnect";
+        case ScriptVerb::PadAxis:
+            return fmt::format("pad axis {} {}", PadAxisName(e.padAxis), e.value);
+        case ScriptVerb::PadButton:
+            return fmt::format("pad button {} {}", PadButtonName(e.padButton), action(e.action));
+        case ScriptVerb::Added:
+            return e.added + " " + QuotedPath(e.path);
+        case ScriptVerb::Send:
+            return fmt::format("send {} {}", QuotedPath(e.path), e.text);
+        case ScriptVerb::MouseMove:
+            return fmt::format("mouse move {} {}", e.vector.x, e.vector.y);
+        case ScriptVerb::MouseButton:
+            return fmt::format("mouse button {} {}", e.touchId, action(e.action));
+        case ScriptVerb::MouseScroll:
+            return fmt::format("mouse scroll {}", e.value);
+        case ScriptVerb::Text:
+            return "text " + Escape(e.text);
+        case ScriptVerb::Backspace:
+            return "backspace";
+        case ScriptVerb::Screen:
+            return fmt::format("screen {} {}", static_cast<int>(e.vector.x),
+                               static_cast<int>(e.vector.y));
+        case ScriptVerb::Frames: {
+            std::string line = "frames";
+            for (const float dt : e.frames) line += fmt::format(" {}", dt);
+            return line;
+        }
+        case ScriptVerb::Seed:
+            return fmt::format("seed {}", e.number);
+        case ScriptVerb::Scene:
+            return "scene " + e.text;
+        case ScriptVerb::Device:
+            return fmt::format("device {} {}", e.measured ? fmt::format("{}", e.value) : "none",
+                               Escape(e.text));
+        case ScriptVerb::Date: {
+            const DateTime day = DateTime::FromTicks(e.number);
+            return fmt::format("date {:04}-{:02}-{:02}", day.Year(), day.Month(), day.Day());
+        }
+    }
+    return {};
 }
 
 }  // namespace fw::platform

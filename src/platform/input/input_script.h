@@ -29,6 +29,26 @@
 //                                   −1 … 1 (y up), triggers 0 … 1; the dead zones apply
 //   13   pad button NAME down|up|press  NAME as PadButtonFromName reads it; release = up;
 //                                   press = down, then up
+//   14   mouse move X Y             the pointer at screen pixels (origin bottom-left)
+//   15   mouse button N down|up     N: 0 left, 1 right, 2 middle
+//   16   mouse scroll DY            the wheel turned by DY
+//   17   text "TEXT"                typed into the focused input field, as a keyboard types;
+//                                   \xNN stands for a byte (a quote, a backslash)
+//   18   backspace                  the focused input field loses its last character
+//   19   screen W H                 the screen becomes W x H pixels, as a resized window does
+//   20   frames DT...               each frame that begins at or after the line's time lasts the
+//                                   next DT seconds, the last DT holding until the next such line
+//                                   (the executable's headless runs; a window keeps real time)
+//   0    seed N                     the game's random numbers start from N (time 0 only)
+//   0    date YYYY-MM-DD            the day the device's clock reads (time 0 only)
+//   0    scene NAME                 the first scene, unless the command line names one (time 0
+//                                   only)
+//   0    device SCORE|none "NAME"   the device's measured speed and its graphics device, as the
+//                                   first launch's quality choice reads them (time 0 only)
+//
+// A recording (`fifthwheel --record FILE`) is a script of these lines: every event stands at the
+// end of the frame it reached (the clock after that frame's step), so it is played in that same
+// frame, and the frame lengths and the seed make the replay the same drive.
 //
 // The pad axis and button lines plug the pad in first when it is not.
 //
@@ -42,9 +62,11 @@
 // or type naming an object that is missing, hidden or not on a canvas logs a warning with the
 // path and the script line, and the script goes on.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +96,20 @@ enum class ScriptVerb {
     /// A verb added through ScriptVerbs.
     Added,
     /// A message to the object at the path, as an animation event sends one (demos, tests).
-    Send
+    Send,
+    MouseMove,
+    MouseButton,
+    MouseScroll,
+    Text,
+    Backspace,
+    Screen,
+    /// Frame lengths, read by the frame loop rather than played.
+    Frames,
+    /// Read before the first scene rather than played.
+    Seed,
+    Date,
+    Scene,
+    Device
 };
 enum class ScriptAction { Down, Up, Press, Move };
 
@@ -91,7 +126,12 @@ struct ScriptEvent {
     Key key = Key::Count;                    ///< key
     PadAxis padAxis = PadAxis::Count;        ///< pad axis
     PadButton padButton = PadButton::Count;  ///< pad button
-    int touchId = 0;                         ///< touch
+    int touchId = 0;                         ///< touch; mouse button
+    Vec3 tilt{0, 0, 0};                      ///< tilt with all three axes
+    bool tiltAll = false;                    ///< tilt X Y Z rather than tilt X
+    std::vector<float> frames;               ///< frames: seconds per frame
+    std::int64_t number = 0;                 ///< seed; date: DateTime ticks of its noon
+    bool measured = false;                   ///< device: a score was measured (in `value`)
     ScriptAction action =
         ScriptAction::Down;  ///< key, pad button: Down/Up/Press; touch: Down/Move/Up
 };
@@ -143,6 +183,10 @@ class ScriptPlayer final : public EngineSystem {
 
     /// Every event applied and every drag and key press completed.
     bool finished() const;
+    /// How long the frame that begins at `frameStart` (the clock before its step) lasts:
+    /// `fallback` until a frames line says otherwise. Call once per frame, in order.
+    float FrameTime(double frameStart, float fallback);
+    const Script& script() const { return script_; }
     /// Warnings logged so far (missing or hidden objects …), also sent to the log.
     const std::vector<std::string>& warnings() const { return warnings_; }
 
@@ -170,8 +214,24 @@ class ScriptPlayer final : public EngineSystem {
     std::vector<std::string> warnings_;
     int nextFinger_ = 1000;
     std::uint64_t frame_ = 0;
+    std::size_t nextFrames_ = 0;  // the next frames line not yet in force
+    const ScriptEvent* framesLine_ = nullptr;
+    std::size_t framesUsed_ = 0;
 };
 
 std::unique_ptr<EngineSystem> MakeScriptPlayer(Script script);
+
+/// The seed the script's seed line gives; empty when it has none.
+std::optional<std::uint32_t> ScriptSeed(const Script& script);
+/// The day of the script's date line, as DateTime ticks of its noon; empty when it has none.
+std::optional<std::int64_t> ScriptDate(const Script& script);
+
+/// The first scene the script's scene line names; empty when it has none.
+std::optional<std::string> ScriptScene(const Script& script);
+/// The script's device line; null when it has none.
+const ScriptEvent* ScriptDevice(const Script& script);
+
+/// One script line (without its time) that plays `e` again; the text of a comment-free line.
+std::string FormatScriptEvent(const ScriptEvent& e);
 
 }  // namespace fw::platform

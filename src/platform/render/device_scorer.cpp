@@ -17,6 +17,11 @@ std::optional<std::optional<float>>& Fake() {
     return fake;
 }
 
+std::optional<std::optional<float>>& Pinned() {
+    static std::optional<std::optional<float>> pinned;
+    return pinned;
+}
+
 struct Graphics {
     std::string renderer;
     bool software = false;
@@ -120,8 +125,13 @@ float DeviceScorer::ScoreFromRate(double rate) {
     return static_cast<float>(20.0 + 3.0 * std::log2(rate / kReferenceRate));
 }
 
+void DeviceScorer::PinMeasurement(std::optional<float> score) {
+    Pinned() = score;
+}
+
 std::optional<float> DeviceScorer::Score() {
     if (Fake()) return *Fake();
+    if (Pinned()) return *Pinned();
     const double rate = MeasureRate();
     if (!(rate > 0)) {
         LogWarning("device score: the clock did not advance; no score");

@@ -31,6 +31,10 @@ class DeviceScorer {
     static void SetFake(std::optional<float> score);
     static void ClearFake();
     static bool HasFake();
+    /// Makes Score() return `score` as its measurement for the rest of the process (a recorded
+    /// run and its replay: the wall clock's measure differs from run to run). Unlike a fake it
+    /// counts as measured.
+    static void PinMeasurement(std::optional<float> score);
 
     /// Work units per millisecond of the fastest round within `budget`; 0 when nothing could be
     /// timed.

@@ -500,6 +500,18 @@ TEST(DateTimeTest, TodayAtNoonIsTheLocalDate) {
     EXPECT_EQ(today.Ticks() % kTicksPerDay, 12 * kTicksPerHour);
 }
 
+// A run and its replay keep the day the run began with, whatever the clock says later.
+TEST(DateTimeTest, APinnedDayHoldsUntilLetGo) {
+    DateTime::PinToday(DateTime::FromCalendar(2026, 12, 31, 23, 59, 59).Ticks());
+    const DateTime pinned = DateTime::TodayAtNoon();
+    DateTime::PinToday(std::nullopt);
+    EXPECT_EQ(pinned, DateTime::FromCalendar(2026, 12, 31, 12));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&now, &local), nullptr);
+    EXPECT_EQ(DateTime::TodayAtNoon().Day(), local.tm_mday) << "the device's clock again";
+}
+
 // --- random numbers ---
 
 TEST(RandomTest, TheSameSeedGivesTheSameNumbersEverywhere) {
