@@ -39,11 +39,11 @@ constexpr int kSpawnsPerFrame = 3;
 constexpr int kMaxObstacleBoxes = 8;
 constexpr float kLaneHalfBand = 1.1f;  // half the width a lane's vehicles take, m
 // Overtaking.
-constexpr float kSlowerBy = 2.5f;       // a leader this much slower than wished for is passed, m/s
-constexpr float kSignalSeconds = 1.3f;  // signalling before moving over
-constexpr float kMoveSeconds = 3.f;     // a sideways move takes this long at speed (trucks 4/3 as
-constexpr float kMinMoveLength = 30.f;  // long), and never less road than this, m
-constexpr float kCalmSeconds = 4.f;     // after one lane change before thinking of the next
+constexpr float kSlowerBy = 2.5f;        // a leader this much slower than wished for is passed, m/s
+constexpr float kSignalSeconds = 1.3f;   // signalling before moving over
+constexpr float kMoveSeconds = 3.f;      // a sideways move takes this long at speed (trucks 4/3 as
+constexpr float kMinMoveLength = 30.f;   // long), and never less road than this, m
+constexpr float kCalmSeconds = 4.f;      // after one lane change before thinking of the next
 constexpr float kMaxPassSeconds = 20.f;  // a pass reckoned to take longer is not begun
 constexpr float kPassClearance = 60.f;   // oncoming traffic left at the end of a pass, m
 constexpr float kRoomForPass = 150.f;    // lane changes end this far before the end of a road, m
@@ -474,8 +474,7 @@ struct TrafficSystem::Impl {
         const Road& r = RoadOf(laneId);
         const std::vector<int>& same = l.dir > 0 ? r.forward : r.backward;
         const int k = l.index + step;
-        return k >= 0 && k < static_cast<int>(same.size()) ? same[static_cast<std::size_t>(k)]
-                                                             : -1;
+        return k >= 0 && k < static_cast<int>(same.size()) ? same[static_cast<std::size_t>(k)] : -1;
     }
     /// The oncoming lane a vehicle of this lane may pass on, or -1.
     int OncomingLane(int laneId) const {
@@ -640,8 +639,8 @@ struct TrafficSystem::Impl {
         if (a.alongside) return false;
         const float closingBehind = std::max(0.f, a.behindSpeed - v);
         if (hurry)
-            return a.aheadGap > 3.f + std::max(0.f, v - a.aheadSpeed) * 1.2f &&
-                   a.behindGap > 3.f + closingBehind * 1.2f;
+            return a.aheadGap > 4.f + std::max(0.f, v - a.aheadSpeed) * 1.2f &&
+                   a.behindGap > 6.f + closingBehind * 1.2f;
         return a.aheadGap > std::max(12.f, v * 0.7f) && a.behindGap > std::max(8.f, v * 0.5f) &&
                a.behindGap > a.behindSpeed * 0.6f + closingBehind * 3.f;
     }
@@ -1147,12 +1146,14 @@ void TrafficSystem::BuildOccupancy() {
     };
     for (const TrafficCar* car : m.driving) {
         const float p = car->r_.progress, L = m.LaneLength(car->r_.lane);
-        // Overtaking on the oncoming lane: an obstacle coming the wrong way there, and one of
-        // its own lane's overtakers.
+        // Overtaking on the oncoming lane: an obstacle coming the wrong way there from the
+        // moment it signals (so that nothing appears in its way), and one of its own lane's
+        // overtakers once it is out.
         const int pass = car->r_.passLane;
-        if (pass >= 0 && m.Overlaps(*car, pass)) {
+        if (pass >= 0) {
             list(pass).blocks.push_back({L - p, L - p + car->length, -car->r_.speed, true});
-            list(car->r_.lane).passers.push_back({p, p - car->length, car->r_.speed, car});
+            if (m.Overlaps(*car, pass))
+                list(car->r_.lane).passers.push_back({p, p - car->length, car->r_.speed, car});
         }
         if (car->r_.fromLane >= 0 && m.Overlaps(*car, car->r_.fromLane))
             list(car->r_.fromLane).occupants.push_back({p, p - car->length, car->r_.speed, car});
@@ -1274,8 +1275,8 @@ void TrafficSystem::PlanMoves(float dt) {
         float v0 = car.r_.desired;
         const int pass = car.r_.passLane;
         if (pass >= 0 && m.Overlaps(car, pass)) {
-            NearestAhead(lane.passers, static_cast<const std::vector<Impl::Block>*>(nullptr), p,
-                         v, &car, nearest);
+            NearestAhead(lane.passers, static_cast<const std::vector<Impl::Block>*>(nullptr), p, v,
+                         &car, nearest);
             float gap, speed, from, to;
             m.Oncoming(m.LaneAt(pass), L, p, car.length, gap, speed, from, to);
             if (gap < (v + speed) * kPasserHeed + 10.f && gap < nearest.gap)

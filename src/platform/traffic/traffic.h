@@ -165,10 +165,10 @@ class TrafficCar final : public ComponentOf<TrafficCar> {
         float lateral = 0;
         float lateralFrom = 0, lateralTo = 0;
         float moveDone = 0, moveLength = 1;
-        float signalFor = 0;  // seconds of signalling still before the move
-        float passFor = 0;    // seconds since the pass began
+        float signalFor = 0;   // seconds of signalling still before the move
+        float passFor = 0;     // seconds since the pass began
         float passBudget = 0;  // seconds the pass was reckoned to take
-        float calmFor = 0;    // seconds before another lane change is thought of
+        float calmFor = 0;     // seconds before another lane change is thought of
         void Settle() {
             fromLane = passLane = toLane = -1;
             signal = 0;

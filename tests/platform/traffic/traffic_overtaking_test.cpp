@@ -77,8 +77,7 @@ class OvertakingTest : public test::EngineTest, public testing::WithParamInterfa
 
 TEST_P(OvertakingTest, PassesWhenClearAndWaitsWhenNot) {
     const Case& c = GetParam();
-    TrafficRoad& road =
-        test::MakeTrafficRoad({{0, 0, 0}, {6000, 0, 0}}, "Road", c.lanesForward, 1);
+    TrafficRoad& road = test::MakeTrafficRoad({{0, 0, 0}, {6000, 0, 0}}, "Road", c.lanesForward, 1);
     road.speedLimitKmh = 130;
     road.passOnOncoming = c.passOnOncoming;
     const int lane = c.lanesForward - 1;  // the right-hand lane
@@ -107,7 +106,8 @@ TEST_P(OvertakingTest, PassesWhenClearAndWaitsWhenNot) {
     if (slow) all.push_back(slow);
     if (c.streamAlongside) {
         // Oncoming traffic every 150 m, or cars every 50 m on the lane to the left.
-        for (float at = 60; at < 5800; at += c.lanesForward > 1 ? 50.f : 150.f) {
+        const float spacing = c.lanesForward > 1 ? 50.f : 150.f;
+        for (float at = 60; at < 5800; at += spacing) {
             TrafficCar* other = c.lanesForward > 1 ? traffic().SpawnAt(road, 1, 0, at)
                                                    : traffic().SpawnAt(road, -1, 0, at);
             ASSERT_NE(other, nullptr);
