@@ -108,6 +108,20 @@ class MotorwayTrafficTest : public test::GameSceneTest {
                kTruckHalfLength;
     }
 
+    /// Something is close ahead of `car`: another vehicle or the truck.
+    bool Blocked(const TrafficCar& car) const {
+        const Vec3 at = car.transform().position(), forward = car.transform().forward();
+        const auto ahead = [&](const Vec3& p) {
+            const Vec3 d = p - at;
+            const float along = glm::dot(d, forward);
+            return along > 0 && along < 40 && glm::length(d - forward * along) < 3.f;
+        };
+        if (ahead(truck_->transform().position())) return true;
+        for (TrafficCar* other : platform::TrafficSystem::Get().DrivingVehicles())
+            if (other != &car && ahead(other->transform().position())) return true;
+        return false;
+    }
+
     static constexpr float kTruckHalfLength = 3.5f;
     const RoadGeometry* road_ = nullptr;
     float s_ = 0;
@@ -154,6 +168,7 @@ TEST_F(MotorwayTrafficTest, AMinuteAtCruisingSpeedBehindTrafficLeavesTheTruckUnt
     };
     std::vector<Watch> watched{{truckAhead, 70}, {carAhead, 170}, {carBehind, -90}};
     float closest = 1e9f, truckLow = 1e9f, truckHigh = 0;
+    int standing = 0, standingFreely = 0;
     float carSum = 0, truckSum = 0;
     int carSamples = 0, truckSamples = 0;
     for (int i = 0; i < 60 * 60; ++i) {
@@ -177,6 +192,8 @@ TEST_F(MotorwayTrafficTest, AMinuteAtCruisingSpeedBehindTrafficLeavesTheTruckUnt
                     car->speedKmh();
                 ++(car->kind == platform::TrafficVehicleKind::Truck ? truckSamples : carSamples);
             }
+            // Nothing stands in the lane without a reason close before it.
+            if (i % 60 == 0 && car->speed() < 1.f) ++standing, standingFreely += !Blocked(*car);
             // Anything in the truck's lane ahead of it keeps clear of its bumper.
             const float rear = car->progress() - car->length;
             if (std::fabs(car->lateral()) < 1.5f && rear > front - 2.f)
@@ -200,6 +217,7 @@ TEST_F(MotorwayTrafficTest, AMinuteAtCruisingSpeedBehindTrafficLeavesTheTruckUnt
     EXPECT_EQ(contacts_, 0) << "no traffic vehicle touched the truck";
     EXPECT_FLOAT_EQ(Prefs::TruckDamage(), damage);
     EXPECT_GT(closest, 5.f);
+    EXPECT_EQ(standingFreely, 0) << "of " << standing << " standing";
     // The car ahead pulled away and the truck ahead kept its distance; the car from behind went
     // by, or waits for its chance at a distance.
     EXPECT_GT(watched[1].lead, 170.f + 100.f);

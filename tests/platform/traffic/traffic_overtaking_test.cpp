@@ -163,5 +163,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlayerStoppedWithOncomingTrafficWaitsBehind", 1, true, true, true, false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST_F(OvertakingTest, APassGivenUpForSomethingComingTheOtherWayEndsBackInLane) {
+    TrafficRoad& road = test::MakeTrafficRoad({{0, 0, 0}, {6000, 0, 0}}, "Road", 1, 1);
+    road.speedLimitKmh = 130;
+    road.passOnOncoming = true;
+    TrafficCar* slow = traffic().SpawnAt(road, 1, 0, 1670, TrafficVehicleKind::Truck);
+    TrafficCar* car = traffic().SpawnAt(road, 1, 0, 1500);
+    ASSERT_TRUE(slow && car);
+    std::vector<TrafficCar*> all{slow, car};
+    // Once the car is out on the oncoming lane, a car turns up coming the other way (as one
+    // from a side road would, unseen before).
+    TrafficCar* oncoming = nullptr;
+    float widest = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        engine.Step(test::kFrame);
+        widest = std::max(widest, std::fabs(car->lateral()));
+        if (!oncoming && car->lateral() < -2.f) {
+            const float at = road.spline()->Length() - (car->progress() + 250.f);
+            oncoming = traffic().SpawnAt(road, -1, 0, at);
+            ASSERT_NE(oncoming, nullptr);
+            all.push_back(oncoming);
+        }
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                for (const Outline& a : OutlinesOf(*all[i]))
+                    for (const Outline& b : OutlinesOf(*all[j]))
+                        ASSERT_FALSE(Overlap(a, b)) << "vehicles " << i << " and " << j
+                                                    << " touch at " << frame / 60.f << " s";
+    }
+    ASSERT_NE(oncoming, nullptr) << "the car went out to pass";
+    EXPECT_FALSE(car->isPassing());
+    EXPECT_LT(std::fabs(car->lateral()), 0.05f);
+    EXPECT_EQ(car->laneIndex(), 0);
+    // The oncoming car went on by at speed: it never had to stop.
+    EXPECT_GT(oncoming->speed(), oncoming->desiredSpeed() * 0.9f);
+}
+
 }  // namespace
 }  // namespace fw::platform
