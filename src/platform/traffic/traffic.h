@@ -75,8 +75,9 @@ class TrafficRoad final : public ComponentOf<TrafficRoad> {
 enum class TrafficVehicleKind { Truck, Other };
 
 /// One traffic vehicle. The traffic system drives it; the game reads it and rebinds its player.
-/// Its lamps ("Lights/Head", "Lights/Tail", "Lights/Brake", the rear ones under a truck's
-/// trailer) are lit by the traffic: head and tail from dusk to dawn, brake while it brakes.
+/// Its lamps ("Lights/Head", "Lights/Tail", "Lights/Brake", "Lights/IndicatorLeft" and
+/// "Lights/IndicatorRight", the rear ones under a truck's trailer) are lit by the traffic: head
+/// and tail from dusk to dawn, brake while it brakes, an indicator blinking while it signals.
 class TrafficCar final : public ComponentOf<TrafficCar> {
   public:
     TrafficVehicleKind kind = TrafficVehicleKind::Other;

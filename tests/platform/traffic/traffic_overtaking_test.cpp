@@ -65,6 +65,12 @@ struct Case {
     bool overtakes;
 };
 
+/// Whether one of the car's lamps ("Lights/<name>") is lit.
+bool Lamp(const TrafficCar& car, const std::string& name) {
+    const Transform* t = car.transform().Find("Lights/" + name);
+    return t && t->gameObject().activeSelf();
+}
+
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
@@ -116,12 +122,13 @@ TEST_P(OvertakingTest, PassesWhenClearAndWaitsWhenNot) {
     }
 
     float signalledBeforeMoving = 0, widest = 0;
-    bool moved = false;
+    bool moved = false, blinked = false;
     for (int frame = 0; frame < 60 * 45; ++frame) {
         engine.Step(test::kFrame);
         if (!moved && car->signal() < 0 && std::fabs(car->lateral()) < 0.05f)
             signalledBeforeMoving += test::kFrame;
         if (std::fabs(car->lateral()) > 0.3f) moved = true;
+        blinked = blinked || Lamp(*car, "IndicatorLeft");
         widest = std::max(widest, std::fabs(car->lateral()));
         std::vector<std::vector<Outline>> outlines;
         for (TrafficCar* v : all) outlines.push_back(OutlinesOf(*v));
@@ -138,6 +145,8 @@ TEST_P(OvertakingTest, PassesWhenClearAndWaitsWhenNot) {
         EXPECT_GE(traffic().overtakes(), 1);
         EXPECT_GT(car->progress(), slowAt + 30.f) << "it got past";
         EXPECT_GE(signalledBeforeMoving, 1.f) << "it signalled before it moved over";
+        EXPECT_TRUE(blinked) << "its left indicator blinked";
+        EXPECT_FALSE(Lamp(*car, "IndicatorLeft") || Lamp(*car, "IndicatorRight"));
         EXPECT_GT(widest, road.laneWidth * 0.9f) << "it went right out into the other lane";
         // Back in its own lane, at its own speed.
         EXPECT_EQ(car->laneIndex(), lane);
