@@ -259,6 +259,10 @@ struct TrafficSystem::Impl {
     std::vector<GameObject*> players;
     std::vector<int> nearIds;
     std::vector<Ahead> ownAhead;  // per driving vehicle this frame: the leader in its own lane
+    struct Span {
+        float rear, front, speed;
+    };
+    mutable std::vector<Span> scratchSpans;  // ChainAhead's, kept to spare allocations
     std::uint64_t frame = 1;
     bool physicsConfigured = false;
     int overtakes = 0;
@@ -544,10 +548,8 @@ struct TrafficSystem::Impl {
     bool ChainAhead(const TrafficCar& car, float& reach, float& slowest) const {
         const Lane& lane = LaneAt(car.r_.lane);
         const float p = car.r_.progress;
-        struct Span {
-            float rear, front, speed;
-        };
-        std::vector<Span> spans;
+        std::vector<Span>& spans = scratchSpans;
+        spans.clear();
         for (const Occupant& o : lane.occupants)
             if (o.car != &car && o.front > p) spans.push_back({o.rear, o.front, o.speed});
         for (const Block& b : lane.blocks)
