@@ -155,8 +155,10 @@ void BuildTruckHolder() {
     GameObject& holder = platform::NewObject("Truck");
     // The traffic spawner waits here until the drive moves it under the truck.
     GameObject& camera = platform::NewObject("Camera", &holder.transform());
+    // Few enough on a road with one lane each way that they find gaps to overtake in.
     platform::NewObject("TrafficSpawner", &camera.transform())
-        .AddComponent<platform::TrafficSpawner>();
+        .AddComponent<platform::TrafficSpawner>()
+        .maxCars = 14;
 
     GameObject& arrow = platform::NewObject("Arrow", &holder.transform());
     arrow.AddComponent<platform::MeshFilter>(ArrowMesh());

@@ -107,7 +107,9 @@ void BuildTraffic(World& world, const RoadGeometry& road, GameObject& piece) {
     traffic.AddComponent<platform::Spline>();
     auto& lanes = traffic.AddComponent<platform::TrafficRoad>();
     lanes.laneWidth = 2 * kLaneOffset;
-    lanes.speedLimitKmh = 90;
+    // Motorway speeds, and with one lane each way cars overtake on the oncoming one.
+    lanes.speedLimitKmh = 130;
+    lanes.passOnOncoming = true;
 }
 
 void BuildTunnels(World& world, const WorldPalette& palette, const RoadGeometry& road,

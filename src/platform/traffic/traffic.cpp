@@ -38,6 +38,19 @@ constexpr float kSpawnerMoveRefresh = 25.f;  // spawn places are gathered again 
 constexpr int kSpawnsPerFrame = 3;
 constexpr int kMaxObstacleBoxes = 8;
 constexpr float kLaneHalfBand = 1.1f;  // half the width a lane's vehicles take, m
+// Overtaking.
+constexpr float kSlowerBy = 2.5f;        // a leader this much slower than wished for is passed, m/s
+constexpr float kSignalSeconds = 1.3f;   // signalling before moving over
+constexpr float kMoveSeconds = 3.f;      // a sideways move takes this long at speed (trucks 4/3 as
+constexpr float kMinMoveLength = 30.f;   // long), and never less road than this, m
+constexpr float kCalmSeconds = 4.f;      // after one lane change before thinking of the next
+constexpr float kMaxPassSeconds = 20.f;  // a pass reckoned to take longer is not begun
+constexpr float kPassClearance = 60.f;   // oncoming traffic left at the end of a pass, m
+constexpr float kRoomForPass = 150.f;    // no lane change begins nearer the end of a road, m
+constexpr float kPasserHeed = 3.f;  // an overtaker on its lane is braked for this long before, s
+constexpr float kChainGap = 12.f;   // vehicles closer than this are passed as one, m
+constexpr float kBlinkPeriod = 0.8f;
+constexpr float kMaxOncomingSight = 800.f;  // no vehicle appears closer ahead of an overtaker, m
 
 std::uint64_t CellKey(int x, int z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -86,7 +99,7 @@ void BuildVehicle(GameObject& root, const traffic_detail::VehicleLook& look) {
         car.braking = 2.f;
         car.timeGap = 1.8f;
         car.standstillGap = 3.f;
-        car.topSpeedKmh = 85;
+        car.topSpeedKmh = 90;
     } else {
         car.length = look.bodyLength;
         car.topSpeedKmh = look.van ? 110.f : 130.f;
@@ -148,8 +161,9 @@ struct TrafficSystem::Impl {
         const TrafficCar* car;
     };
     struct Block {
-        float begin, end;  // progress range the obstacle covers
-        float speed;       // its speed along the lane
+        float begin, end;     // progress range the obstacle covers
+        float speed;          // its speed along the lane
+        bool passer = false;  // a vehicle of the other way overtaking on this lane
     };
     struct Lane {
         int road = -1;  // -1: unused slot
@@ -160,6 +174,7 @@ struct TrafficSystem::Impl {
         std::vector<Occupant> occupants;  // this frame, by front
         std::vector<Block> blocks;        // this frame
         bool listed = false;
+        std::vector<Occupant> passers;  // its vehicles out on the oncoming lane, by front
     };
     struct Road {
         Ref<TrafficRoad> road;
@@ -170,6 +185,7 @@ struct TrafficSystem::Impl {
         float length = 0;
         float speed = 25;  // m/s
         float halfWidth = 3.5f;
+        float laneWidth = 3.5f;
         Vec3 start{0}, end{0};
         std::vector<int> forward, backward;  // lane slots
         std::vector<std::uint64_t> cells;
@@ -205,6 +221,20 @@ struct TrafficSystem::Impl {
         float limit = std::numeric_limits<float>::infinity();  // front may not pass this
         float leaderSpeed = 0;
     };
+    /// The nearest thing ahead: its distance from the front, its speed and its length.
+    struct Ahead {
+        float gap = std::numeric_limits<float>::infinity();
+        float speed = 0;
+        float length = 0;
+    };
+    /// What is next to a vehicle in a lane: the nearest ahead and behind, and whether anything
+    /// is alongside.
+    struct Around {
+        float aheadGap = std::numeric_limits<float>::infinity(), aheadSpeed = 0;
+        float behindGap = std::numeric_limits<float>::infinity(), behindSpeed = 0;
+        bool alongside = false;
+        float alongsideSpeed = 0;
+    };
 
     std::vector<Road> roads;
     std::vector<int> freeRoads;
@@ -228,8 +258,15 @@ struct TrafficSystem::Impl {
     std::vector<TrafficCar*> leaving;
     std::vector<GameObject*> players;
     std::vector<int> nearIds;
+    std::vector<Ahead> ownAhead;  // per driving vehicle this frame: the leader in its own lane
+    struct Span {
+        float rear, front, speed;
+    };
+    mutable std::vector<Span> scratchSpans;  // ChainAhead's, kept to spare allocations
     std::uint64_t frame = 1;
     bool physicsConfigured = false;
+    int overtakes = 0;
+    float blinkClock = 0;
 
     // --- roads ---
 
@@ -368,6 +405,7 @@ struct TrafficSystem::Impl {
                   backward = std::max(0, road->lanesBackward);
         const float width = road->laneWidth > 0.5f ? road->laneWidth : 3.5f;
         r.halfWidth = static_cast<float>(std::max(forward, backward)) * width;
+        r.laneWidth = width;
         r.start = spline->PointAtDistance(0);
         r.end = spline->PointAtDistance(r.length);
         for (int i = 0; i < forward; ++i) {
@@ -425,6 +463,209 @@ struct TrafficSystem::Impl {
     }
     bool LaneClosed(int laneId) const {
         return roads[static_cast<std::size_t>(lanes[static_cast<std::size_t>(laneId)].road)].closed;
+    }
+    const Lane& LaneAt(int laneId) const { return lanes[static_cast<std::size_t>(laneId)]; }
+    float DesiredSpeed(const TrafficCar& car, int laneId) const {
+        return std::min(car.topSpeedKmh / 3.6f, RoadOf(laneId).speed) * car.r_.factor;
+    }
+    const Road& RoadOf(int laneId) const {
+        return roads[static_cast<std::size_t>(LaneAt(laneId).road)];
+    }
+
+    /// The lane `step` to the right (negative: left) of its own way, or -1.
+    int SideLane(int laneId, int step) const {
+        const Lane& l = LaneAt(laneId);
+        const Road& r = RoadOf(laneId);
+        const std::vector<int>& same = l.dir > 0 ? r.forward : r.backward;
+        const int k = l.index + step;
+        return k >= 0 && k < static_cast<int>(same.size()) ? same[static_cast<std::size_t>(k)] : -1;
+    }
+    /// The oncoming lane a vehicle of this lane may pass on, or -1.
+    int OncomingLane(int laneId) const {
+        const Lane& l = LaneAt(laneId);
+        const Road& r = RoadOf(laneId);
+        if (l.index != 0 || r.closed || !r.road || !r.road->passOnOncoming) return -1;
+        const std::vector<int>& same = l.dir > 0 ? r.forward : r.backward;
+        const std::vector<int>& other = l.dir > 0 ? r.backward : r.forward;
+        return same.size() == 1 && !other.empty() ? other.front() : -1;
+    }
+    /// Where a lane's centre lies, metres right of the centre of the car's own lane.
+    float CentreOf(const TrafficCar& car, int laneId) const {
+        const Lane& own = LaneAt(car.r_.lane);
+        return (LaneAt(laneId).offset - own.offset) * static_cast<float>(own.dir);
+    }
+    /// Whether the car's body reaches into a lane.
+    bool Overlaps(const TrafficCar& car, int laneId) const {
+        const float w = RoadOf(laneId).laneWidth;
+        return std::fabs(car.r_.lateral - CentreOf(car, laneId)) < 0.5f * (w + car.width) - 0.25f;
+    }
+    bool InOwnLane(const TrafficCar& car) const {
+        return car.r_.passLane < 0 || Overlaps(car, car.r_.lane);
+    }
+    /// How far right of its lane's centre the car is `back` metres behind its front bumper,
+    /// and how steeply it moves sideways there: the rear follows the path the front took.
+    static float LateralAt(const TrafficCar& car, float back) {
+        const auto& r = car.r_;
+        if (r.moveLength <= 0) return r.lateral;
+        const float t = Clamp((r.moveDone - back) / r.moveLength, 0.f, 1.f);
+        return r.lateralFrom + (r.lateralTo - r.lateralFrom) * t * t * (3.f - 2.f * t);
+    }
+    static float LateralSlope(const TrafficCar& car, float back) {
+        const auto& r = car.r_;
+        if (r.moveLength <= 0) return 0;
+        const float t = (r.moveDone - back) / r.moveLength;
+        if (t <= 0 || t >= 1) return 0;
+        return (r.lateralTo - r.lateralFrom) * 6.f * t * (1.f - t) / r.moveLength;
+    }
+
+    /// What lies next to a vehicle whose front is at `p` in a lane of its own way.
+    Around Look(const Lane& lane, float p, float length, const TrafficCar* self) const {
+        Around a;
+        const auto visit = [&](float rear, float front, float speed) {
+            if (rear >= p) {
+                if (rear - p < a.aheadGap) {
+                    a.aheadGap = rear - p;
+                    a.aheadSpeed = speed;
+                }
+            } else if (front <= p - length) {
+                if (p - length - front < a.behindGap) {
+                    a.behindGap = p - length - front;
+                    a.behindSpeed = speed;
+                }
+            } else {
+                a.alongsideSpeed = a.alongside ? std::min(a.alongsideSpeed, speed) : speed;
+                a.alongside = true;
+            }
+        };
+        for (const Occupant& o : lane.occupants)
+            if (o.car != self) visit(o.rear, o.front, o.speed);
+        for (const Block& b : lane.blocks) visit(b.begin, b.end, b.speed);
+        return a;
+    }
+
+    /// The vehicles and obstacles ahead in the car's lane up to the first gap wider than
+    /// kChainGap: how far beyond the car's front they reach, and the slowest of them.
+    bool ChainAhead(const TrafficCar& car, float& reach, float& slowest) const {
+        const Lane& lane = LaneAt(car.r_.lane);
+        const float p = car.r_.progress;
+        std::vector<Span>& spans = scratchSpans;
+        spans.clear();
+        for (const Occupant& o : lane.occupants)
+            if (o.car != &car && o.front > p) spans.push_back({o.rear, o.front, o.speed});
+        for (const Block& b : lane.blocks)
+            if (b.end > p) spans.push_back({b.begin, b.end, std::max(0.f, b.speed)});
+        if (spans.empty()) return false;
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.rear < b.rear; });
+        reach = spans.front().front - p;
+        slowest = spans.front().speed;
+        for (std::size_t i = 1; i < spans.size() && spans[i].rear - p < reach + kChainGap; ++i) {
+            reach = std::max(reach, spans[i].front - p);
+            slowest = std::min(slowest, spans[i].speed);
+        }
+        return true;
+    }
+
+    /// The nearest thing coming the other way on `opp` ahead of a front at `p` of the car's own
+    /// lane (of length `L`): its distance, the speed it comes at, and whether anything of its
+    /// own way stands or drives there (`sameWay`, distance from the car's front, negative
+    /// behind). Vehicles of the car's own way out overtaking are not counted.
+    void Oncoming(const Lane& opp, float L, float p, float carLength, float& gap, float& speed,
+                  float& sameWayFrom, float& sameWayTo) const {
+        gap = std::numeric_limits<float>::infinity();
+        speed = 0;
+        sameWayFrom = std::numeric_limits<float>::infinity();
+        sameWayTo = -std::numeric_limits<float>::infinity();
+        const auto coming = [&](float nearEnd, float v) {
+            if (nearEnd < p - carLength - 2.f) return;  // gone by
+            const float g = nearEnd - p;
+            if (g < gap) {
+                gap = g;
+                speed = v;
+            }
+        };
+        for (const Occupant& o : opp.occupants) coming(L - o.front, o.speed);
+        for (const Occupant& o : opp.passers) coming(L - o.front, o.speed);
+        for (const Block& b : opp.blocks) {
+            if (b.passer) continue;
+            const float nearEnd = L - b.end, farEnd = L - b.begin;
+            if (b.speed > 0.5f) {
+                coming(nearEnd, b.speed);
+            } else {
+                sameWayFrom = std::min(sameWayFrom, nearEnd - p);
+                sameWayTo = std::max(sameWayTo, farEnd - p);
+            }
+        }
+    }
+
+    /// Whether the car may pass what is ahead on the oncoming lane `opp`: the pass reckoned
+    /// from its wished-for speed, and the oncoming lane clear for all of it. `budget` gets the
+    /// seconds it should take.
+    bool PassIsClear(const TrafficCar& car, int opp, float& budget) const {
+        const float p = car.r_.progress, v = car.r_.speed, want = car.r_.desired;
+        const float L = LaneLength(car.r_.lane);
+        float reach = 0, slowest = 0;
+        if (!ChainAhead(car, reach, slowest) || want - slowest < kSlowerBy) return false;
+        const float back = std::max(10.f, want * 0.6f);  // room left before cutting back in
+        const float needed = reach + car.length + back;
+        const float moveBack = MoveLength(car, want);
+        // Signalling at the speed it has, then out, up to its speed and past.
+        float t = kSignalSeconds, travel = v * kSignalSeconds, gained = 0, vel = v;
+        const float h = 0.25f;
+        while (gained < needed) {
+            if (t > kMaxPassSeconds) return false;
+            vel = std::min(want, vel + car.acceleration * h);
+            gained += (vel - slowest) * h;
+            travel += vel * h;
+            t += h;
+        }
+        travel += moveBack;
+        t += moveBack / std::max(want, 1.f);
+        if (p + travel + kPassClearance > L) return false;
+        float gap, speed, from, to;
+        Oncoming(LaneAt(opp), L, p, car.length, gap, speed, from, to);
+        if (gap < travel + speed * t + kPassClearance) return false;
+        if (to > -car.length - 40.f && from < travel + kPassClearance) return false;
+        for (const Occupant& o : LaneAt(car.r_.lane).passers)
+            if (o.car != &car && o.front > p - car.length - 40.f && o.rear < p + travel + 40.f)
+                return false;
+        budget = t;
+        return true;
+    }
+
+    /// Whether the car can come back into its own lane here: `hurry` when an oncoming vehicle
+    /// leaves no time to be choosy.
+    bool RoomToReturn(const TrafficCar& car, bool hurry) const {
+        const float v = car.r_.speed;
+        const Around a = Look(LaneAt(car.r_.lane), car.r_.progress, car.length, &car);
+        if (a.alongside) return false;
+        const float closingBehind = std::max(0.f, a.behindSpeed - v);
+        if (hurry)
+            return a.aheadGap > 4.f + std::max(0.f, v - a.aheadSpeed) * 1.2f &&
+                   a.behindGap > 6.f + closingBehind * 1.2f;
+        return a.aheadGap > std::max(12.f, v * 0.7f) && a.behindGap > std::max(8.f, v * 0.5f) &&
+               a.behindGap > a.behindSpeed * 0.6f + closingBehind * 3.f;
+    }
+
+    /// Whether a lane of the car's own way is clear for it to move into: the gap ahead worth
+    /// having, nothing alongside, nothing behind coming too fast.
+    bool SideIsClear(const TrafficCar& car, int laneId, const Ahead* overtaking) const {
+        const float p = car.r_.progress, v = car.r_.speed, want = car.r_.desired;
+        const Around a = Look(LaneAt(laneId), p, car.length, &car);
+        if (a.alongside) return false;
+        const float closingBehind = std::max(0.f, a.behindSpeed - v);
+        if (a.behindGap < std::max(8.f, a.behindSpeed * 0.8f + closingBehind * 3.f)) return false;
+        if (overtaking)
+            return a.aheadGap > std::max(10.f, v * 0.8f) &&
+                   (a.aheadSpeed > overtaking->speed + 1.f || a.aheadGap > overtaking->gap + 30.f);
+        return a.aheadGap > v * 4.f + 30.f ||
+               (a.aheadSpeed >= want - 1.f && a.aheadGap > v * 1.5f + 10.f);
+    }
+
+    static float MoveLength(const TrafficCar& car, float speed) {
+        const float seconds =
+            car.kind == TrafficVehicleKind::Truck ? kMoveSeconds * 4.f / 3.f : kMoveSeconds;
+        return std::max(kMinMoveLength, speed * seconds);
     }
 
     /// A vehicle's point at `progress` of its lane, reaching back onto the lane it came from.
@@ -674,6 +915,10 @@ void TrafficSystem::Despawn(TrafficCar& car) {
     car.gameObject().SetActive(false);
 }
 
+int TrafficSystem::overtakes() const {
+    return impl_->overtakes;
+}
+
 int TrafficSystem::PickExit(int lane) {
     const auto& exits = impl_->lanes[static_cast<std::size_t>(lane)].exits;
     if (exits.empty()) return -1;
@@ -736,17 +981,16 @@ TrafficCar* TrafficSystem::Place(int templateId, int laneId, float progress) {
         m.owned.push_back(car);
     }
     car->r_.pooled = false;
+    car->r_.Settle();
     car->r_.lane = laneId;
     car->r_.prevLane = -1;
     car->r_.progress = progress;
     car->r_.stoppedFor = 0;
     car->r_.nextLane = PickExit(laneId);
+    // Drivers keep to the limit, some a little under it; trucks all near their own top speed.
     const bool truck = car->kind == TrafficVehicleKind::Truck;
-    car->r_.factor = truck ? random_.Range(0.92f, 1.f) : random_.Range(0.88f, 1.1f);
-    car->r_.desired = std::min(
-        car->topSpeedKmh / 3.6f,
-        m.roads[static_cast<std::size_t>(m.lanes[static_cast<std::size_t>(laneId)].road)].speed *
-            car->r_.factor);
+    car->r_.factor = truck ? random_.Range(0.95f, 1.f) : random_.Range(0.9f, 1.f);
+    car->r_.desired = m.DesiredSpeed(*car, laneId);
     car->r_.speed = car->r_.desired;
     if (!car->player_) car->RefreshPlayer();
     m.driving.push_back(car);
@@ -757,14 +1001,22 @@ TrafficCar* TrafficSystem::Place(int templateId, int laneId, float progress) {
 
 void TrafficSystem::PlaceCar(TrafficCar& car) {
     Impl& m = *impl_;
-    const Spline::Pose body = m.CarPose(car, car.r_.progress - car.bodyLength * 0.5f);
+    // Off its lane's centre while it moves over, the rear following where the front went.
+    const auto at = [&](float back) {
+        Spline::Pose pose = m.CarPose(car, car.r_.progress - back);
+        const Vec3 right = RightOf(pose.tangent);
+        pose.point += right * Impl::LateralAt(car, back);
+        const Vec3 heading = pose.tangent + right * Impl::LateralSlope(car, back);
+        pose.tangent = glm::normalize(heading);
+        return pose;
+    };
+    const Spline::Pose body = at(car.bodyLength * 0.5f);
     car.transform().SetPositionAndRotation(body.point, LookRotation(body.tangent));
     if (car.kind != TrafficVehicleKind::Truck) return;
     GameObject* trailer = car.trailer();
     if (!trailer) return;
-    const float kingpin = car.r_.progress - car.kingpinFromFront;
-    const Vec3 pin = m.CarPose(car, kingpin).point;
-    const Vec3 axle = m.CarPose(car, kingpin - car.trailerWheelbase).point;
+    const Vec3 pin = at(car.kingpinFromFront).point;
+    const Vec3 axle = at(car.kingpinFromFront + car.trailerWheelbase).point;
     const Vec3 along = pin - axle;
     trailer->transform().SetPositionAndRotation(
         pin, glm::dot(along, along) > 1e-6f ? LookRotation(along) : car.transform().rotation());
@@ -818,7 +1070,9 @@ void TrafficSystem::Step(float dt) {
 
     GatherObstacles();
     BuildOccupancy();
-    PlanMoves();
+    m.ownAhead.resize(m.driving.size());
+    m.blinkClock = std::fmod(m.blinkClock + dt, kBlinkPeriod);
+    PlanMoves(dt);
     Move(dt);
     Respawn();
 }
@@ -880,6 +1134,7 @@ void TrafficSystem::BuildOccupancy() {
         Impl::Lane& lane = m.lanes[static_cast<std::size_t>(l)];
         lane.occupants.clear();
         lane.blocks.clear();
+        lane.passers.clear();
         lane.listed = false;
     }
     m.listedLanes.clear();
@@ -893,6 +1148,18 @@ void TrafficSystem::BuildOccupancy() {
     };
     for (const TrafficCar* car : m.driving) {
         const float p = car->r_.progress, L = m.LaneLength(car->r_.lane);
+        // Overtaking on the oncoming lane: an obstacle coming the wrong way there from the
+        // moment it signals (so that nothing appears in its way), and one of its own lane's
+        // overtakers once it is out.
+        const int pass = car->r_.passLane;
+        if (pass >= 0) {
+            list(pass).blocks.push_back({L - p, L - p + car->length, -car->r_.speed, true});
+            if (m.Overlaps(*car, pass))
+                list(car->r_.lane).passers.push_back({p, p - car->length, car->r_.speed, car});
+        }
+        if (car->r_.fromLane >= 0 && m.Overlaps(*car, car->r_.fromLane))
+            list(car->r_.fromLane).occupants.push_back({p, p - car->length, car->r_.speed, car});
+        if (!m.InOwnLane(*car)) continue;
         list(car->r_.lane).occupants.push_back({p, p - car->length, car->r_.speed, car});
         if (car->r_.prevLane >= 0 && p - car->length < 0) {
             const float Lp = m.LaneLength(car->r_.prevLane);
@@ -935,45 +1202,49 @@ void TrafficSystem::BuildOccupancy() {
                 }
         }
     }
+    const auto byFront = [](const Impl::Occupant& a, const Impl::Occupant& b) {
+        return a.front < b.front ||
+               (a.front == b.front && a.car->InstanceId() < b.car->InstanceId());
+    };
     for (int l : m.listedLanes) {
-        auto& occ = m.lanes[static_cast<std::size_t>(l)].occupants;
-        std::sort(occ.begin(), occ.end(), [](const Impl::Occupant& a, const Impl::Occupant& b) {
-            return a.front < b.front ||
-                   (a.front == b.front && a.car->InstanceId() < b.car->InstanceId());
-        });
+        Impl::Lane& lane = m.lanes[static_cast<std::size_t>(l)];
+        std::sort(lane.occupants.begin(), lane.occupants.end(), byFront);
+        std::sort(lane.passers.begin(), lane.passers.end(), byFront);
     }
 }
 
 namespace {
 
-/// The nearest thing ahead of a front at `p` in one lane's list: its distance from the front
-/// (its rear minus p) and its speed. `self` is skipped.
-template <typename Lane>
-void NearestAhead(const Lane& lane, float p, const TrafficCar* self, float& gap, float& speed) {
-    auto it = std::upper_bound(lane.occupants.begin(), lane.occupants.end(), p,
-                               [](float v, const auto& o) { return v < o.front; });
-    for (; it != lane.occupants.end(); ++it) {
+/// The nearest thing ahead of a front at `p`, driving at `v`, among a lane's vehicles (or its
+/// overtakers) and obstacles: its distance from the front (its rear minus p), speed and length.
+/// `self` is skipped. An overtaker coming the other way counts only once it is near.
+template <typename Occupants, typename Blocks, typename Ahead>
+void NearestAhead(const Occupants& occupants, const Blocks* blocks, float p, float v,
+                  const TrafficCar* self, Ahead& out) {
+    auto it = std::upper_bound(occupants.begin(), occupants.end(), p,
+                               [](float x, const auto& o) { return x < o.front; });
+    for (; it != occupants.end(); ++it) {
         if (it->car == self) continue;
         const float g = it->rear - p;
-        if (g < gap) {
-            gap = g;
-            speed = it->speed;
-        }
+        if (g < out.gap) out = {g, it->speed, it->front - it->rear};
         break;
     }
-    for (const auto& b : lane.blocks) {
+    if (!blocks) return;
+    for (const auto& b : *blocks) {
         if (b.end < p) continue;  // behind
         const float g = b.begin - p;
-        if (g < gap) {
-            gap = g;
-            speed = std::max(0.f, b.speed);
-        }
+        if (b.passer && g > (v - b.speed) * kPasserHeed + 10.f) continue;
+        if (g < out.gap) out = {g, std::max(0.f, b.speed), b.end - b.begin};
     }
+}
+template <typename Lane, typename Ahead>
+void NearestAhead(const Lane& lane, float p, float v, const TrafficCar* self, Ahead& out) {
+    NearestAhead(lane.occupants, &lane.blocks, p, v, self, out);
 }
 
 }  // namespace
 
-void TrafficSystem::PlanMoves() {
+void TrafficSystem::PlanMoves(float dt) {
     Impl& m = *impl_;
     m.plans.assign(m.driving.size(), {});
     for (std::size_t i = 0; i < m.driving.size(); ++i) {
@@ -984,27 +1255,53 @@ void TrafficSystem::PlanMoves() {
         const float p = car.r_.progress, v = car.r_.speed;
         const float L = m.LaneLength(car.r_.lane);
         const bool closed = m.LaneClosed(car.r_.lane);
-        float gap = std::numeric_limits<float>::infinity(), lead = 0;
-        NearestAhead(lane, p, &car, gap, lead);
+        Impl::Ahead own;
+        NearestAhead(lane, p, v, &car, own);
         const float look = Clamp(v * v / (2.f * car.braking) + 40.f, 60.f, kMaxLookAhead);
         if (L - p < look) {
             if (closed) {
-                NearestAhead(lane, p - L, &car, gap, lead);
+                NearestAhead(lane, p - L, v, &car, own);
             } else if (car.r_.nextLane >= 0) {
-                NearestAhead(m.lanes[static_cast<std::size_t>(car.r_.nextLane)], p - L, &car, gap,
-                             lead);
-            } else if (L - p < gap) {
-                gap = L - p;  // the lane ends here: a stop line
-                lead = 0;
+                NearestAhead(m.lanes[static_cast<std::size_t>(car.r_.nextLane)], p - L, v, &car,
+                             own);
+            } else if (L - p < own.gap) {
+                own = {L - p, 0.f, 0.f};  // the lane ends here: a stop line
             }
         }
+        Impl::Ahead nearest = m.InOwnLane(car) ? own : Impl::Ahead{};
+        // Moving over from a lane of its own way: what is ahead there still counts.
+        if (car.r_.fromLane >= 0 && m.Overlaps(car, car.r_.fromLane))
+            NearestAhead(m.LaneAt(car.r_.fromLane), p, v, &car, nearest);
+        // Out on the oncoming lane: the overtakers ahead of it, and anything coming the other
+        // way once it is near enough that it must brake (coming back in is planned well before).
+        float v0 = car.r_.desired;
+        const int pass = car.r_.passLane;
+        if (pass >= 0 && m.Overlaps(car, pass)) {
+            NearestAhead(lane.passers, static_cast<const std::vector<Impl::Block>*>(nullptr), p, v,
+                         &car, nearest);
+            float gap, speed, from, to;
+            m.Oncoming(m.LaneAt(pass), L, p, car.length, gap, speed, from, to);
+            if (gap < (v + speed) * kPasserHeed + 10.f && gap < nearest.gap)
+                nearest = {std::max(gap, 0.f), 0.f, 0.f};
+            if (from < to && to > 0 && from < nearest.gap) nearest = {std::max(from, 0.f), 0, 0};
+            if (car.r_.aborting) {
+                // Falling back behind what it was passing, to slip in behind it.
+                const Impl::Around a = m.Look(lane, p, car.length, &car);
+                if (a.alongside)
+                    v0 = std::max(0.f, a.alongsideSpeed - 3.f);
+                else if (a.aheadGap < v * 0.4f + 4.f)
+                    v0 = std::max(0.f, a.aheadSpeed - 3.f);
+            }
+        }
+        m.ownAhead[i] = own;
+        ThinkOfLanes(i, dt);
+        const float gap = nearest.gap, lead = nearest.speed;
 
         // Slow for bends: the bend's sharpness from how the lane turns over the next stretch.
         const float span = std::max(10.f, v * 1.5f);
         const float here = p - car.bodyLength * 0.5f;
         float ahead = here + span;
         if (!closed) ahead = std::min(ahead, L);
-        float v0 = car.r_.desired;
         if (ahead - here > 1.f) {
             const Vec3 t0 = m.CarPose(car, here).tangent,
                        t1 = m.LanePose(car.r_.lane, ahead).tangent;
@@ -1029,6 +1326,128 @@ void TrafficSystem::PlanMoves() {
     }
 }
 
+void TrafficSystem::ThinkOfLanes(std::size_t index, float dt) {
+    Impl& m = *impl_;
+    TrafficCar& car = *m.driving[index];
+    auto& r = car.r_;
+    r.calmFor = std::max(0.f, r.calmFor - dt);
+    if (r.passLane >= 0) r.passFor += dt;
+    const Impl::Ahead& own = m.ownAhead[index];
+    const float p = r.progress, v = r.speed;
+    const float L = m.LaneLength(r.lane);
+    const bool roomOnRoad = m.LaneClosed(r.lane) || L - p > kRoomForPass;
+
+    if (r.signalFor > 0) {
+        // Still signalling: it moves over only if the way is still clear when the time is up.
+        r.signalFor -= dt;
+        float budget = 0;
+        const bool clear = r.toLane >= 0
+                               ? m.SideIsClear(car, r.toLane, r.signal < 0 ? &own : nullptr)
+                               : m.PassIsClear(car, r.passLane, budget);
+        if (!clear) {
+            r.toLane = r.passLane = -1;
+            r.signal = 0;
+            r.signalFor = 0;
+            r.calmFor = kCalmSeconds;
+            return;
+        }
+        if (r.signalFor > 0) return;
+        if (r.signal < 0) ++m.overtakes;
+        if (r.toLane >= 0) {
+            // Now a vehicle of the lane it moves into; the old one keeps it while it overlaps.
+            r.fromLane = r.lane;
+            r.lane = r.toLane;
+            r.toLane = -1;
+            r.lateral += m.CentreOf(car, r.fromLane);
+            r.lateralTo = 0;
+        } else {
+            r.passBudget = budget;
+            r.passFor = 0;
+            r.lateralTo = m.CentreOf(car, r.passLane);
+        }
+        r.lateralFrom = r.lateral;
+        r.moveDone = 0;
+        r.moveLength = Impl::MoveLength(car, std::max(v, r.desired * 0.5f));
+        return;
+    }
+    if (r.passLane >= 0) return ThinkOfPass(car);
+    if (r.fromLane >= 0 || r.calmFor > 0 || r.moveDone < r.moveLength) return;
+
+    const bool heldUp =
+        std::isfinite(own.gap) && own.speed < r.desired - kSlowerBy && own.gap < v * 3.f + 25.f;
+    if (heldUp && roomOnRoad) {
+        const int left = m.SideLane(r.lane, -1);
+        float budget = 0;
+        if (left >= 0 && m.SideIsClear(car, left, &own)) {
+            r.toLane = left;
+        } else if (const int opp = m.OncomingLane(r.lane);
+                   opp >= 0 && m.PassIsClear(car, opp, budget)) {
+            r.passLane = opp;
+            r.returning = r.aborting = false;
+        } else {
+            return;
+        }
+        r.signal = -1;
+        r.signalFor = kSignalSeconds;
+        return;
+    }
+    // Keeps right when the lane to its right has room for a good while.
+    if (!heldUp && roomOnRoad) {
+        const int right = m.SideLane(r.lane, 1);
+        if (right >= 0 && m.SideIsClear(car, right, nullptr)) {
+            r.toLane = right;
+            r.signal = 1;
+            r.signalFor = kSignalSeconds;
+        }
+    }
+}
+
+void TrafficSystem::ThinkOfPass(TrafficCar& car) {
+    Impl& m = *impl_;
+    auto& r = car.r_;
+    if (r.returning) return;
+    const float p = r.progress, v = r.speed;
+    const float L = m.LaneLength(r.lane);
+    float gap, speed, from, to;
+    m.Oncoming(m.LaneAt(r.passLane), L, p, car.length, gap, speed, from, to);
+    // Time to come back in before it meets what comes the other way, with some to spare.
+    const float backIn = Impl::MoveLength(car, v) / std::max(v, 1.f);
+    const bool danger = gap < (v + speed) * (backIn + 2.f) + 20.f ||
+                        (from < to && to > -5.f && from < v * (backIn + 1.f) + 10.f);
+    if (danger || r.passFor > r.passBudget * 1.5f + 4.f) r.aborting = true;
+    const bool out = r.moveDone >= r.moveLength;
+    if (!out && !r.aborting) return;
+    const Impl::Around a = m.Look(m.LaneAt(r.lane), p, car.length, &car);
+    // Past what it overtook with room to spare, or giving up and slipping in where it can.
+    const bool done = !a.alongside && a.aheadGap > std::max(30.f, v * 2.5f);
+    if (!(m.RoomToReturn(car, r.aborting) && (done || r.aborting))) return;
+    r.returning = true;
+    r.signal = 1;
+    r.lateralFrom = r.lateral;
+    r.lateralTo = 0;
+    r.moveDone = 0;
+    r.moveLength = Impl::MoveLength(car, v) * (r.aborting ? 0.6f : 1.f);
+}
+
+void TrafficSystem::MoveSideways(TrafficCar& car, float travelled) {
+    auto& r = car.r_;
+    if (r.moveLength <= 0 || r.signalFor > 0) return;
+    const bool moving = r.moveDone < r.moveLength;
+    // The rear follows the front's path: the move's record is kept a trailer's length on.
+    r.moveDone = std::min(r.moveDone + std::max(0.f, travelled), r.moveLength + car.length);
+    r.lateral = Impl::LateralAt(car, 0);
+    if (!moving || r.moveDone < r.moveLength) return;
+    r.lateral = r.lateralTo;
+    if (r.fromLane >= 0 || (r.passLane >= 0 && r.returning)) {
+        r.fromLane = r.passLane = -1;
+        r.returning = r.aborting = false;
+        r.signal = 0;
+        r.calmFor = kCalmSeconds;
+    } else if (r.passLane >= 0) {
+        r.signal = 0;  // out on the oncoming lane
+    }
+}
+
 void TrafficSystem::Move(float dt) {
     Impl& m = *impl_;
     for (std::size_t i = 0; i < m.driving.size(); ++i) {
@@ -1042,9 +1461,11 @@ void TrafficSystem::Move(float dt) {
             p1 = std::max(car.r_.progress, plan.limit);
             v1 = std::min(v1, std::max(0.f, plan.leaderSpeed));
         }
+        const float travelled = p1 - car.r_.progress;
         car.r_.speed = v1;
         car.r_.progress = p1;
         car.r_.stoppedFor = v1 < 0.2f ? car.r_.stoppedFor + dt : 0.f;
+        MoveSideways(car, travelled);
 
         for (int guard = 0; guard < 4; ++guard) {
             const float L = m.LaneLength(car.r_.lane);
@@ -1062,9 +1483,27 @@ void TrafficSystem::Move(float dt) {
             car.r_.prevLane = car.r_.lane;
             car.r_.lane = car.r_.nextLane;
             car.r_.nextLane = PickExit(car.r_.lane);
-            const Impl::Road& r = m.roads[static_cast<std::size_t>(
-                m.lanes[static_cast<std::size_t>(car.r_.lane)].road)];
-            car.r_.desired = std::min(car.topSpeedKmh / 3.6f, r.speed * car.r_.factor);
+            // A lane change is not carried over onto the next road: one signalled for is called
+            // off, one under way ends in the lane of the same place, a pass goes on on the next
+            // road's oncoming lane or comes back in.
+            auto& rr = car.r_;
+            rr.fromLane = rr.toLane = -1;
+            if (rr.signalFor > 0) {
+                rr.passLane = -1;
+                rr.signalFor = 0;
+                rr.signal = 0;
+            }
+            if (rr.passLane >= 0) {
+                rr.passLane = m.OncomingLane(rr.lane);
+                if (rr.passLane < 0 && !rr.returning) {
+                    rr.lateralFrom = rr.lateral;
+                    rr.lateralTo = 0;
+                    rr.moveDone = 0;
+                    rr.moveLength = Impl::MoveLength(car, rr.speed) * 0.6f;
+                    rr.signal = 1;
+                }
+            }
+            car.r_.desired = m.DesiredSpeed(car, car.r_.lane);
         }
         if (car.r_.prevLane >= 0 && car.r_.progress - car.length >= 0) car.r_.prevLane = -1;
         PlaceCar(car);
@@ -1088,6 +1527,15 @@ void TrafficSystem::SetLamps(TrafficCar& car, float accel) {
     if (car.r_.braking != static_cast<int>(braking)) {
         car.r_.braking = braking;
         if (Transform* t = rear->Find("Brake")) t->gameObject().SetActive(braking);
+    }
+    const int blink = impl_->blinkClock < kBlinkPeriod * 0.5f ? car.r_.signal : 0;
+    if (car.r_.blinking != blink) {
+        car.r_.blinking = blink;
+        for (Transform* lamps : {front, rear}) {
+            if (Transform* t = lamps->Find("IndicatorLeft")) t->gameObject().SetActive(blink < 0);
+            if (Transform* t = lamps->Find("IndicatorRight")) t->gameObject().SetActive(blink > 0);
+            if (lamps == rear && rear == front) break;
+        }
     }
 }
 
@@ -1196,8 +1644,13 @@ bool TrafficSystem::LaneIsFree(int laneId, float from, float to) const {
     const Impl::Lane& lane = impl_->lanes[static_cast<std::size_t>(laneId)];
     for (const auto& o : lane.occupants)
         if (o.front > from && o.rear < to) return false;
-    for (const auto& b : lane.blocks)
+    for (const auto& o : lane.passers)
+        if (o.front > from - 30.f && o.rear < to + 30.f) return false;
+    for (const auto& b : lane.blocks) {
         if (b.end > from - 10.f && b.begin < to + 10.f) return false;
+        // Nothing appears in the face of an overtaker coming down the lane.
+        if (b.passer && b.begin > from && b.begin < to + kMaxOncomingSight) return false;
+    }
     return true;
 }
 

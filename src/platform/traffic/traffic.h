@@ -19,6 +19,11 @@
 // distance to what is ahead in its lane (the car in front, cars merging from another road, the
 // player's truck and trailer, a stop line) by the intelligent-driver rule, which brakes early and
 // smoothly and never drives into a slower leader; a queue behind a stopped car never overlaps.
+// Held up by something slower, a driver overtakes: on a road with more lanes its way it moves
+// one lane left when that lane is clear behind and ahead, and back right when there is room; on a
+// road with one lane each way that allows it (`passOnOncoming`), it passes on the oncoming lane
+// when that is clear far enough ahead for the whole pass, and gives up if it no longer is. It
+// signals first and moves over smoothly over a stretch of road.
 // Their cost is a small constant per vehicle per frame, and the roads are found through a grid,
 // so the size of the world does not matter. The vehicles do not collide with each other, nor
 // meet the land, roads, buildings and trigger volumes (their layer, Traffic, is kept apart from
@@ -57,6 +62,9 @@ class TrafficRoad final : public ComponentOf<TrafficRoad> {
     int lanesBackward = 1;  ///< lanes against it, left of it
     float laneWidth = 3.5f;
     float speedLimitKmh = 90;
+    /// With one lane each way, slower vehicles are overtaken on the oncoming lane where it is
+    /// clear far enough ahead.
+    bool passOnOncoming = false;
 
     Spline* spline() const;
 
@@ -67,8 +75,9 @@ class TrafficRoad final : public ComponentOf<TrafficRoad> {
 enum class TrafficVehicleKind { Truck, Other };
 
 /// One traffic vehicle. The traffic system drives it; the game reads it and rebinds its player.
-/// Its lamps ("Lights/Head", "Lights/Tail", "Lights/Brake", the rear ones under a truck's
-/// trailer) are lit by the traffic: head and tail from dusk to dawn, brake while it brakes.
+/// Its lamps ("Lights/Head", "Lights/Tail", "Lights/Brake", "Lights/IndicatorLeft" and
+/// "Lights/IndicatorRight", the rear ones under a truck's trailer) are lit by the traffic: head
+/// and tail from dusk to dawn, brake while it brakes, an indicator blinking while it signals.
 class TrafficCar final : public ComponentOf<TrafficCar> {
   public:
     TrafficVehicleKind kind = TrafficVehicleKind::Other;
@@ -103,6 +112,14 @@ class TrafficCar final : public ComponentOf<TrafficCar> {
     int laneIndex() const;
     /// Metres from the start of its lane (in its direction of travel) to its front bumper.
     float progress() const { return r_.progress; }
+    /// The turn signal: -1 left, 1 right, 0 off.
+    int signal() const { return r_.signal; }
+    /// Metres right of its lane's centre (negative: left), while it changes lane or overtakes.
+    float lateral() const { return r_.lateral; }
+    /// Out on the oncoming lane, or on its way there or back.
+    bool isPassing() const { return r_.passLane >= 0; }
+    /// Between two lanes of its own way.
+    bool isChangingLane() const { return r_.fromLane >= 0; }
 
     /// The player's truck it watches (its "PlayerTraffic" object); null when none.
     GameObject* player() const { return player_.get(); }
@@ -136,6 +153,32 @@ class TrafficCar final : public ComponentOf<TrafficCar> {
         bool owned = false;
         int lampsLit = -1;  // head and tail lamps shown (1) or not (0); -1 not yet set
         int braking = -1;   // brake lamps shown, likewise
+        int blinking = -1;  // which indicator lamps are lit: -1 left, 1 right, 0 none
+        // Changing lane: the lane being left (same road and way) or the oncoming lane being
+        // passed on; the sideways move runs over `moveLength` metres of travel, from
+        // `lateralFrom` to `lateralTo` metres right of the lane's centre.
+        int fromLane = -1;
+        int passLane = -1;
+        int toLane = -1;  // the lane of its own way it signals for, until it moves
+        int signal = 0;
+        bool returning = false;  // on its way back from the oncoming lane
+        bool aborting = false;   // gave the pass up: falls back behind the one it was passing
+        float lateral = 0;
+        float lateralFrom = 0, lateralTo = 0;
+        float moveDone = 0, moveLength = 1;
+        float signalFor = 0;   // seconds of signalling still before the move
+        float passFor = 0;     // seconds since the pass began
+        float passBudget = 0;  // seconds the pass was reckoned to take
+        float calmFor = 0;     // seconds before another lane change is thought of
+        void Settle() {
+            fromLane = passLane = toLane = -1;
+            signal = 0;
+            returning = aborting = false;
+            lateral = lateralFrom = lateralTo = 0;
+            moveDone = 0;
+            moveLength = 1;
+            signalFor = passFor = passBudget = calmFor = 0;
+        }
     };
     Ref<GameObject> player_;
     Runtime r_;
@@ -193,6 +236,9 @@ class TrafficSystem final : public EngineSystem {
     void Step(float dt);
     /// The traffic's own random numbers (seeded from the engine's seed).
     Random& random() { return random_; }
+    /// Overtakes begun since the traffic started: lane changes to the left and passes on the
+    /// oncoming lane.
+    int overtakes() const;
 
     // --- for the components ---
     void AddRoad(TrafficRoad& road);
@@ -214,10 +260,16 @@ class TrafficSystem final : public EngineSystem {
     int PickExit(int lane);
     void GatherObstacles();
     void BuildOccupancy();
-    void PlanMoves();
+    void PlanMoves(float dt);
     void Move(float dt);
-    /// Head and tail lamps while the sun is low, brake lamps while braking or standing.
+    /// Head and tail lamps while the sun is low, brake lamps while braking or standing,
+    /// indicators while signalling.
     void SetLamps(TrafficCar& car, float accel);
+    /// Whether to change lane or overtake, and when to come back.
+    void ThinkOfLanes(std::size_t index, float dt);
+    void ThinkOfPass(TrafficCar& car);
+    /// Moves the car sideways by its travel this frame.
+    void MoveSideways(TrafficCar& car, float travelled);
     void Respawn();
     bool LaneIsFree(int lane, float from, float to) const;
 

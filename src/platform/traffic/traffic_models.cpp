@@ -1,6 +1,8 @@
 #include "platform/traffic/traffic_models.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -91,8 +93,25 @@ std::shared_ptr<Mesh> LampPair(float across, float y, float z, float facing, Vec
     return m;
 }
 
+// "IndicatorLeft" and "IndicatorRight" under `lights`: amber corner lamps at each (z, facing)
+// of `ends`, hidden until the traffic blinks them.
+void AddIndicators(GameObject& lights, std::initializer_list<Vec2> ends, float width, float y) {
+    auto amber = LampMaterial("Traffic indicator lamps", {1.f, 0.55f, 0.05f, 1});
+    for (const auto& [name, side] :
+         {std::pair{"IndicatorLeft", -1.f}, std::pair{"IndicatorRight", 1.f}}) {
+        auto m = std::make_shared<Mesh>();
+        for (const Vec2& end : ends)
+            m->Append(*Mesh::Box({0.2f, 0.12f, 0.05f}),
+                      At({side * (width / 2 - 0.1f), y + 0.16f, end.x + end.y * 0.04f}));
+        m->MarkChanged();
+        GameObject& lamp = Child(lights, name);
+        Draw(lamp, m, amber);
+        lamp.SetActive(false);
+    }
+}
+
 // "Lights" under `front` and `rear` (the car, or a truck's tractor and trailer): "Head" (glass
-// and beam), "Tail" and "Brake", hidden until the traffic switches them.
+// and beam), "Tail", "Brake" and the indicators, hidden until the traffic switches them.
 void AddLamps(GameObject& front, float frontZ, GameObject& rear, float rearZ, float width,
               float y) {
     GameObject& lights = Child(front, "Lights");
@@ -116,6 +135,12 @@ void AddLamps(GameObject& front, float frontZ, GameObject& rear, float rearZ, fl
     Draw(brake, LampPair(width * 0.75f, y + 0.02f, rearZ - 0.01f, -1, {0.32f, 0.16f}),
          LampMaterial("Traffic brake lamps", {1.f, 0.08f, 0.05f, 1}));
     brake.SetActive(false);
+    if (&back == &lights) {
+        AddIndicators(lights, {{frontZ, 1.f}, {rearZ, -1.f}}, width, y);
+    } else {
+        AddIndicators(lights, {{frontZ, 1.f}}, width, y);
+        AddIndicators(back, {{rearZ, -1.f}}, width, y);
+    }
 }
 
 }  // namespace
