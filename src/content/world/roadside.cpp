@@ -51,8 +51,8 @@ constexpr float kBarrierPiece = 256.f;
 constexpr float kLotNearest = 120.f, kLotFarthest = 185.f;
 constexpr float kLotTownClear = 720.f;
 constexpr float kLotRoadClear = 62.f;
-constexpr float kLotSpacing = 650.f;
-constexpr int kLotsPerRoad = 3;
+constexpr float kLotSpacing = 480.f;
+constexpr int kLotsPerRoad = 5;
 /// Trees and shrubs stand at least this far from any centre line: beyond barriers and lamps.
 constexpr float kPlantRoadClear = 11.f;
 constexpr float kCopseSpacing = 28.f;
@@ -132,6 +132,25 @@ Footing FootingOf(const std::array<Vec2, 4>& corners, const Vec2& middle) {
         if (h < 2.f || h > 150.f) f.clear = false;
     }
     return f;
+}
+
+/// A tree or shrub standing on the ground at `spot`; trees are solid, a shrub gives way.
+void AddPlantAt(World& world, const WorldPalette& palette, GameObject& parent, PlantKind kind,
+                int shade, const Vec2& spot, float scale, float yaw) {
+    static const std::vector<std::shared_ptr<platform::Mesh>> meshes = [] {
+        std::vector<std::shared_ptr<platform::Mesh>> all;
+        for (int k = 0; k < kPlantKinds; ++k)
+            for (int s = 0; s < 2; ++s) all.push_back(PlantMesh(static_cast<PlantKind>(k), s));
+        return all;
+    }();
+    const auto& mesh = meshes[static_cast<std::size_t>(static_cast<int>(kind) * 2 + shade)];
+    GameObject& plant = AddDrawn(world, parent, kind == PlantKind::Shrub ? "Shrub" : "Tree", mesh,
+                                 {palette.vegetation}, layer::Tree, false);
+    plant.transform().SetPositionAndRotation(
+        Vec3(spot.x, Terrain().Surface(spot.x, spot.y) - 0.1f, spot.y),
+        platform::Euler(0, yaw, 0));
+    plant.transform().SetLocalScale(Vec3(scale));
+    if (kind != PlantKind::Shrub) AddSolidBox(plant, Vec3(0, 1.2f, 0), Vec3(0.5f, 2.4f, 0.5f));
 }
 
 bool NearATown(const Vec2& p, float distance) {
@@ -222,7 +241,7 @@ void Roadside::PlanLayBy() {
 void Roadside::PlanLots() {
     const WorldTerrain& terrain = Terrain();
     platform::Random random(road_.Def().seed * 104729u + 11u);
-    for (float s = kLampsTo + 300.f; s < road_.length - kLampsTo - 300.f; s += kLotSpacing) {
+    for (float s = kLampsTo + 200.f; s < road_.length - kLampsTo - 200.f; s += kLotSpacing) {
         if (static_cast<int>(lots_.size()) >= kLotsPerRoad) break;
         const float side = random.Value() < 0.5f ? -1.f : 1.f;
         const float lateral = random.Range(kLotNearest, kLotFarthest);
@@ -472,71 +491,50 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
             AddSolidBox(o, Vec3(0, shape.size.y * 0.5f, 0), shape.size);
         }
         if (!lot.orchard.empty()) {
-            MeshBuilder builder("Orchard");
             GameObject& orchard = AddGroup(world, group, "Orchard", layer::Tree);
             for (std::size_t i = 0; i < lot.orchard.size(); ++i) {
                 const Vec2 t = lot.orchard[i];
-                const Vec3 foot(t.x, terrain.Surface(t.x, t.y) - 0.1f, t.y);
-                AddPlant(builder, PlantKind::FruitTree, foot, 0.9f + 0.05f * static_cast<float>(i % 4),
-                         static_cast<float>(i % 3) * 0.5f);
-                AddSolidBox(orchard, foot + Vec3(0, 1.f, 0), Vec3(0.4f, 2.f, 0.4f));
+                AddPlantAt(world, palette, orchard, PlantKind::FruitTree, static_cast<int>(i % 2),
+                           t, 0.9f + 0.05f * static_cast<float>(i % 4),
+                           static_cast<float>(i * 47 % 360));
             }
-            orchard.AddComponent<platform::MeshFilter>(builder.Finish());
-            auto& renderer = orchard.AddComponent<platform::MeshRenderer>();
-            renderer.SetSharedMaterials({palette.vegetation});
-            renderer.isStatic = true;
         }
     }
 
-    // Copses of birch, spruce and shrubs along the verges, one mesh per stretch.
+    // Copses of birch, spruce and shrubs along the verges.
     GameObject& copses = AddGroup(world, roadside, "Copses", layer::Tree);
     platform::Random random(road_.Def().seed * 7877u + 5u);
-    for (float a = kTownClear; a < road_.length - kTownClear; a += kBarrierPiece) {
-        const float b = std::min(road_.length - kTownClear, a + kBarrierPiece);
-        MeshBuilder builder("Copse");
-        std::vector<Vec3> trunks;
-        for (float s = a; s < b; s += kCopseSpacing) {
-            if (random.Value() > 0.45f) continue;
-            const float side = random.Value() < 0.5f ? -1.f : 1.f;
-            const float u = random.Value();
-            const float lateral = kPlantRoadClear + 2.f + 70.f * u * u;
-            const RoadSample p = road_.At(s);
-            const Vec3 centre = p.point + RightOf(p.tangent) * (side * lateral);
-            const float ground = terrain.Surface(centre.x, centre.z);
-            const float pick = random.Value();
-            const PlantKind kind = ground > 70.f ? (pick < 0.7f ? PlantKind::Spruce
-                                                                : PlantKind::Shrub)
-                                                 : (pick < 0.45f ? PlantKind::Birch
-                                                    : pick < 0.8f ? PlantKind::Shrub
-                                                                  : PlantKind::Spruce);
-            const int plants = random.Range(2, 5);
-            for (int k = 0; k < plants; ++k) {
-                const Vec2 spot = Flat(centre) + Vec2(random.Range(-6.f, 6.f), random.Range(-6.f, 6.f));
-                const float scale = random.Range(0.75f, 1.2f);
-                const float shade = random.Value();
-                const RoadNear near = terrain.NearestRoad(spot.x, spot.y);
-                if (near.distance < kPlantRoadClear) continue;
-                bool portal = false;
-                for (const TunnelSpan& t : road_.tunnels)
-                    if (near.s > t.s0 - 30.f && near.s < t.s1 + 30.f) portal = true;
-                float lid = 0;
-                if (portal || LidHeight(terrain, spot.x, spot.y, lid)) continue;
-                if (Clear({spot}).empty()) continue;
-                const float h = terrain.Surface(spot.x, spot.y);
-                if (h < 1.2f || h > 185.f) continue;
-                const Vec3 foot(spot.x, h - 0.1f, spot.y);
-                AddPlant(builder, kind, foot, scale, shade);
-                if (kind != PlantKind::Shrub) trunks.push_back(foot);
-            }
+    for (float s = kTownClear; s < road_.length - kTownClear; s += kCopseSpacing) {
+        if (random.Value() > 0.45f) continue;
+        const float side = random.Value() < 0.5f ? -1.f : 1.f;
+        const float u = random.Value();
+        const float lateral = kPlantRoadClear + 2.f + 70.f * u * u;
+        const RoadSample p = road_.At(s);
+        const Vec3 centre = p.point + RightOf(p.tangent) * (side * lateral);
+        const float ground = terrain.Surface(centre.x, centre.z);
+        const float pick = random.Value();
+        const PlantKind kind = ground > 70.f ? (pick < 0.7f ? PlantKind::Spruce : PlantKind::Shrub)
+                               : pick < 0.45f ? PlantKind::Birch
+                               : pick < 0.8f  ? PlantKind::Shrub
+                                              : PlantKind::Spruce;
+        const int plants = random.Range(2, 5);
+        for (int k = 0; k < plants; ++k) {
+            const Vec2 spot = Flat(centre) + Vec2(random.Range(-6.f, 6.f), random.Range(-6.f, 6.f));
+            const float scale = random.Range(0.75f, 1.2f);
+            const int shade = random.Value() < 0.5f ? 0 : 1;
+            const float yaw = random.Range(0.f, 360.f);
+            const RoadNear near = terrain.NearestRoad(spot.x, spot.y);
+            if (near.distance < kPlantRoadClear) continue;
+            bool portal = false;
+            for (const TunnelSpan& t : road_.tunnels)
+                if (near.s > t.s0 - 30.f && near.s < t.s1 + 30.f) portal = true;
+            float lid = 0;
+            if (portal || LidHeight(terrain, spot.x, spot.y, lid)) continue;
+            if (Clear({spot}).empty()) continue;
+            const float h = terrain.Surface(spot.x, spot.y);
+            if (h < 1.2f || h > 185.f) continue;
+            AddPlantAt(world, palette, copses, kind, shade, spot, scale, yaw);
         }
-        if (builder.empty()) continue;
-        GameObject& copse = AddGroup(world, copses, "Copse", layer::Tree);
-        for (const Vec3& foot : trunks)
-            AddSolidBox(copse, foot + Vec3(0, 1.2f, 0), Vec3(0.5f, 2.4f, 0.5f));
-        copse.AddComponent<platform::MeshFilter>(builder.Finish());
-        auto& renderer = copse.AddComponent<platform::MeshRenderer>();
-        renderer.SetSharedMaterials({palette.vegetation});
-        renderer.isStatic = true;
     }
 }
 

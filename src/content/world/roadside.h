@@ -11,7 +11,7 @@
 //   "LayBy"           the lay-by's surface, driven on like the road; it stands at the lay-by's
 //                     middle facing along the road, so a truck can be put there
 //   "Farms", "Villages"  buildings (solid), orchards
-//   "Copses"          trees and shrubs, one merged mesh and its trunks per stretch
+//   "Copses"          trees and shrubs (the trees solid)
 
 #include <string>
 #include <vector>

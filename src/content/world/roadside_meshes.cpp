@@ -101,16 +101,18 @@ SolidMesh BarrierMesh(const RoadGeometry& road, float s0, float s1, float side, 
         out.collision.indices.insert(out.collision.indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
         prev = next;
     }
-    // Posts behind the rail, where it stands at full height.
+    // Posts behind the rail where it stands at full height, only their face towards the road:
+    // the road is where they are seen from.
     const float first = std::ceil(s0 / kPostSpacing) * kPostSpacing;
     for (float s = first; s <= s1; s += kPostSpacing) {
         if (ramp(s) < 0.9f) continue;
         const RoadSample p = road.At(s);
         const Vec3 across = RightOf(p.tangent) * side;
-        const Vec3 c = p.point + across * (kBarrierOffset + kRailThickness + 0.08f) +
-                       kUp * (base + (kBarrierHeight - 0.25f) * 0.5f);
-        b.Box(c, Vec3(0.14f, kBarrierHeight + 0.25f, 0.14f), kPost,
-              platform::LookRotation(p.tangent));
+        const Vec3 foot = p.point + across * (kBarrierOffset + kRailThickness + 0.02f) +
+                          kUp * (base - 0.25f);
+        const Vec3 half = p.tangent * 0.07f, top = kUp * (kRailBottom + 0.25f);
+        b.FacingQuad(foot - half, foot - half + top, foot + half + top, foot + half, -across,
+                     kPost);
     }
     out.mesh = b.Finish();
     return out;
@@ -229,6 +231,8 @@ BuildingShape SiloMesh() {
     return {b.Finish(), Vec3(5.6f, 14.f, 5.6f)};
 }
 
+namespace {
+
 void AddPlant(MeshBuilder& b, PlantKind kind, const Vec3& foot, float scale, float shade) {
     const auto up = [&](float y) { return foot + kUp * (y * scale); };
     const auto tint = [&](Color c) {
@@ -239,7 +243,7 @@ void AddPlant(MeshBuilder& b, PlantKind kind, const Vec3& foot, float scale, flo
         case PlantKind::Birch:
             b.Cylinder(up(-0.3f), 0.16f * scale, 5.2f * scale, 5, Color(0.90f, 0.88f, 0.82f),
                        0.1f * scale, false);
-            b.Blob(up(5.4f), Vec3(1.5f, 2.3f, 1.5f) * scale, tint(Color(0.50f, 0.66f, 0.27f)));
+            b.Blob(up(5.2f), Vec3(1.1f, 2.0f, 1.1f) * scale, tint(Color(0.50f, 0.66f, 0.27f)));
             break;
         case PlantKind::Spruce:
             b.Cylinder(up(-0.3f), 0.2f * scale, 1.6f * scale, 4, Color(0.36f, 0.25f, 0.16f), -1.f,
@@ -260,6 +264,14 @@ void AddPlant(MeshBuilder& b, PlantKind kind, const Vec3& foot, float scale, flo
             b.Blob(up(2.5f), Vec3(1.5f, 1.2f, 1.5f) * scale, tint(Color(0.36f, 0.54f, 0.20f)));
             break;
     }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> PlantMesh(PlantKind kind, int shade) {
+    MeshBuilder b("Plant");
+    AddPlant(b, kind, Vec3(0), 1.f, static_cast<float>(shade));
+    return b.Finish();
 }
 
 }  // namespace fw

@@ -1,7 +1,7 @@
 #pragma once
 // The shapes that stand beside the motorways: crash barriers and the lay-by (world space, drawn
-// by objects at the origin), distance and parking signs, barns and silos (placed by their
-// objects), and copses and orchards merged into one world-space mesh each.
+// by objects at the origin), and distance and parking signs, barns, silos, trees and shrubs
+// (shared shapes placed by their objects).
 
 #include <string>
 #include <vector>
@@ -45,10 +45,10 @@ std::shared_ptr<platform::Mesh> ParkingSignMesh();
 BuildingShape BarnMesh();
 BuildingShape SiloMesh();
 
-/// Trees and shrubs put together in world space by their kind.
+/// Trees and shrubs of the verges and the orchards.
 enum class PlantKind { Birch, Spruce, Shrub, FruitTree };
-/// Adds one plant standing at `foot`, `scale` times its usual size.
-void AddPlant(MeshBuilder& builder, PlantKind kind, const platform::Vec3& foot, float scale,
-              float shade);
+inline constexpr int kPlantKinds = 4;
+/// A plant with its foot at the origin, in the lighter (`shade` 1) or darker (0) of two greens.
+std::shared_ptr<platform::Mesh> PlantMesh(PlantKind kind, int shade);
 
 }  // namespace fw

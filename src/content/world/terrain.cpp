@@ -31,8 +31,8 @@ constexpr float kRidgeSigmaAlong = 110.f;
 constexpr float kRidgeSigmaAcross = 450.f;
 /// Hills rise only this far from every road, so each road keeps the lowland profile it was laid
 /// on, and this far from every town's hub, so no hill stands over a plateau's blend.
-constexpr float kHillRoadClear = 140.f;
-constexpr float kHillRoadFull = 420.f;
+constexpr float kHillRoadClear = 150.f;
+constexpr float kHillRoadFull = 400.f;
 constexpr float kHillNodeClear = 650.f;
 constexpr float kHillNodeFull = 1050.f;
 
@@ -147,7 +147,7 @@ float HillHeight(float x, float z) {
     const float swell = 0.5f + 0.5f * std::sin(x * 0.0053f + 0.8f) * std::cos(z * 0.0047f + 2.2f);
     const float knoll = 0.5f + 0.5f * std::sin((0.8f * x - 0.6f * z) * 0.0107f + 1.9f);
     const float wide = 0.6f + 0.4f * std::sin(x * 0.0011f - z * 0.0009f + 0.5f);
-    return wide * (42.f * swell * swell * swell + 12.f * knoll * knoll * swell);
+    return wide * (58.f * swell * swell + 16.f * knoll * knoll * swell);
 }
 
 float ValleyFactor(float roadDistance) {
