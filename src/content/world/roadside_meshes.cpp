@@ -180,18 +180,20 @@ std::shared_ptr<Mesh> DistanceSignMesh(const std::vector<SignLine>& lines) {
     const float bottom = 2.6f, centreY = bottom + h * 0.5f;
     for (float x : {-w * 0.32f, w * 0.32f})
         b.Cylinder(Vec3(x, -0.3f, 0.15f), 0.09f, centreY + 0.3f, 6, kMetal, -1.f, false);
-    b.Box(Vec3(0, centreY, 0), Vec3(w, h, 0.12f), kWhite);
-    b.Box(Vec3(0, centreY, -0.02f), Vec3(w - 0.16f, h - 0.16f, 0.12f), kSignGreen);
+    // The border well behind the face, the letters well in front of it: read from afar, the
+    // depth buffer still tells them apart.
+    b.Box(Vec3(0, centreY, 0.04f), Vec3(w, h, 0.12f), kWhite);
+    b.Box(Vec3(0, centreY, -0.04f), Vec3(w - 0.16f, h - 0.16f, 0.08f), kSignGreen);
     const float left = -w * 0.5f + margin, right = w * 0.5f - margin;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float y = bottom + h - margin - lineHeight * 0.5f -
                         static_cast<float>(i) * (lineHeight + gap);
         const float nameWidth = TextWidth(lines[i].city, kSignPixel);
-        AddText(b, lines[i].city, Vec3(left + nameWidth * 0.5f, y, -0.1f), Vec3(1, 0, 0), kUp,
+        AddText(b, lines[i].city, Vec3(left + nameWidth * 0.5f, y, -0.12f), Vec3(1, 0, 0), kUp,
                 kSignPixel, kWhite);
         const std::string km = std::to_string(lines[i].km) + " KM";
         const float kmWidth = TextWidth(km, kSignPixel);
-        AddText(b, km, Vec3(right - kmWidth * 0.5f, y, -0.1f), Vec3(1, 0, 0), kUp, kSignPixel,
+        AddText(b, km, Vec3(right - kmWidth * 0.5f, y, -0.12f), Vec3(1, 0, 0), kUp, kSignPixel,
                 kWhite);
     }
     return b.Finish();
@@ -201,9 +203,9 @@ std::shared_ptr<Mesh> ParkingSignMesh() {
     MeshBuilder b("Parking sign");
     const float pixel = 0.16f, size = 1.8f, centreY = 2.2f + size * 0.5f;
     b.Cylinder(Vec3(0, -0.3f, 0.12f), 0.07f, centreY + 0.3f, 6, kMetal, -1.f, false);
-    b.Box(Vec3(0, centreY, 0), Vec3(size, size, 0.1f), kWhite);
-    b.Box(Vec3(0, centreY, -0.02f), Vec3(size - 0.14f, size - 0.14f, 0.1f), kSignBlue);
-    AddText(b, "P", Vec3(0, centreY, -0.09f), Vec3(1, 0, 0), kUp, pixel, kWhite);
+    b.Box(Vec3(0, centreY, 0.04f), Vec3(size, size, 0.1f), kWhite);
+    b.Box(Vec3(0, centreY, -0.04f), Vec3(size - 0.14f, size - 0.14f, 0.08f), kSignBlue);
+    AddText(b, "P", Vec3(0, centreY, -0.12f), Vec3(1, 0, 0), kUp, pixel, kWhite);
     return b.Finish();
 }
 
