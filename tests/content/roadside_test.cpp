@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/world/roadside.h"
 #include "content/world/road_network.h"
+#include "content/world/roadside.h"
 #include "content/world/terrain.h"
 #include "content/world/world.h"
 #include "content/world/world_layout.h"
@@ -62,9 +62,8 @@ TEST_F(RoadsideTest, NothingSolidStandsOnTheCarriagewayAndTheBarriersBesideItSto
                     if (!fp::Physics()->Raycast(p.point + Vec3(0, height, 0),
                                                 RightOf(p.tangent) * side, 12.f, hit))
                         continue;
-                    ASSERT_GE(hit.distance, clear)
-                        << "s " << s << " side " << side << " hits "
-                        << hit.collider->gameObject().Path();
+                    ASSERT_GE(hit.distance, clear) << "s " << s << " side " << side << " hits "
+                                                   << hit.collider->gameObject().Path();
                     if (Under(hit.collider->gameObject(), "Barriers")) {
                         ++barrierHits;
                         EXPECT_NEAR(hit.distance, kBarrierOffset, 0.5f) << "s " << s;
@@ -106,9 +105,9 @@ TEST_F(RoadsideTest, DistanceSignsCountDownToTheCitiesAhead) {
         SCOPED_TRACE(std::string(road.Def().name));
         const Roadside roadside(road);
         for (const Roadside::DistanceSign& sign : roadside.signs()) {
-            EXPECT_TRUE(std::is_sorted(
-                sign.lines.begin(), sign.lines.end(),
-                [](const SignLine& a, const SignLine& b) { return a.km < b.km; }));
+            EXPECT_TRUE(
+                std::is_sorted(sign.lines.begin(), sign.lines.end(),
+                               [](const SignLine& a, const SignLine& b) { return a.km < b.km; }));
             const int here = sign.forward ? road.Def().from : road.Def().to;
             for (const SignLine& line : sign.lines) {
                 int city = -1;
@@ -170,9 +169,8 @@ TEST_F(RoadsideTest, FarmsAndVillagesStandSolidAndClearOfTheRoadsWithNoTreeInsid
             ASSERT_TRUE(fp::Physics()->Raycast(from, ahead, 3.f, hit)) << o->Path();
             EXPECT_EQ(&hit.collider->gameObject(), o) << hit.collider->gameObject().Path();
         }
-        for (fp::Transform* tree : Get("/Map/" + std::string(road.Def().name) + "/Trees")
-                                       .transform()
-                                       .children()) {
+        for (fp::Transform* tree :
+             Get("/Map/" + std::string(road.Def().name) + "/Trees").transform().children()) {
             const Vec3 p = tree->position();
             for (const Roadside::Lot& lot : plan.lots())
                 EXPECT_GE(glm::length(glm::vec2(p.x, p.z) - lot.centre), lot.radius);
@@ -204,8 +202,8 @@ TEST(RoadsideTerrain, HillsRiseInTheOpenCountryButNotUnderTheRoadsOrTheTowns) {
         for (float s = 0; s < road.length; s += 50.f) {
             const RoadSample p = road.At(s);
             if (road.InTunnel(s, 30.f)) continue;
-            EXPECT_NEAR(terrain.Surface(p.point.x, p.point.z),
-                        p.point.y - WorldTerrain::kUnderRoad, 0.2f)
+            EXPECT_NEAR(terrain.Surface(p.point.x, p.point.z), p.point.y - WorldTerrain::kUnderRoad,
+                        0.2f)
                 << road.Def().name << " s " << s;
         }
 }

@@ -105,8 +105,8 @@ std::array<Vec2, 4> Corners(const Vec2& place, const Vec3& size, float yaw) {
     std::array<Vec2, 4> out;
     int i = 0;
     for (float sx : {-0.5f, 0.5f})
-        for (float sz : {-0.5f, 0.5f}) out[static_cast<std::size_t>(i++)] =
-            place + x * (sx * size.x) + z * (sz * size.z);
+        for (float sz : {-0.5f, 0.5f})
+            out[static_cast<std::size_t>(i++)] = place + x * (sx * size.x) + z * (sz * size.z);
     return out;
 }
 
@@ -147,8 +147,7 @@ void AddPlantAt(World& world, const WorldPalette& palette, GameObject& parent, P
     GameObject& plant = AddDrawn(world, parent, kind == PlantKind::Shrub ? "Shrub" : "Tree", mesh,
                                  {palette.vegetation}, layer::Tree, false);
     plant.transform().SetPositionAndRotation(
-        Vec3(spot.x, Terrain().Surface(spot.x, spot.y) - 0.1f, spot.y),
-        platform::Euler(0, yaw, 0));
+        Vec3(spot.x, Terrain().Surface(spot.x, spot.y) - 0.1f, spot.y), platform::Euler(0, yaw, 0));
     plant.transform().SetLocalScale(Vec3(scale));
     if (kind != PlantKind::Shrub) AddSolidBox(plant, Vec3(0, 1.2f, 0), Vec3(0.5f, 2.4f, 0.5f));
 }
@@ -186,8 +185,7 @@ void Roadside::PlanSigns() {
         const bool forward = end == 0;
         const int here = forward ? def.from : def.to;
         float fromHere = kSignAt;
-        while (road_.InTunnel(forward ? fromHere : road_.length - fromHere, 60.f))
-            fromHere += 50.f;
+        while (road_.InTunnel(forward ? fromHere : road_.length - fromHere, 60.f)) fromHere += 50.f;
         DistanceSign sign;
         sign.forward = forward;
         sign.s = forward ? fromHere : road_.length - fromHere;
@@ -204,11 +202,11 @@ void Roadside::PlanSigns() {
                 total = static_cast<float>(RealKm(here, city));
             } else {
                 for (const RouteLeg& leg : legs)
-                    total += static_cast<float>(WorldRoads()[static_cast<std::size_t>(leg.road)].realKm);
+                    total +=
+                        static_cast<float>(WorldRoads()[static_cast<std::size_t>(leg.road)].realKm);
             }
-            sign.lines.push_back(
-                {UpperName(CityNames()[static_cast<std::size_t>(city)]),
-                 std::max(1, platform::RoundToInt(total - driven))});
+            sign.lines.push_back({UpperName(CityNames()[static_cast<std::size_t>(city)]),
+                                  std::max(1, platform::RoundToInt(total - driven))});
         }
         std::sort(sign.lines.begin(), sign.lines.end(),
                   [](const SignLine& a, const SignLine& b) { return a.km < b.km; });
@@ -387,8 +385,8 @@ bool Roadside::OnLayBy(const Vec2& spot, float margin) const {
         near.s > layBy1_ + kLayByTaper + margin)
         return false;
     const RoadSample p = road_.At(near.s);
-    const float across = glm::dot(Vec3(spot.x, 0, spot.y) - Vec3(p.point.x, 0, p.point.z),
-                                  RightOf(p.tangent));
+    const float across =
+        glm::dot(Vec3(spot.x, 0, spot.y) - Vec3(p.point.x, 0, p.point.z), RightOf(p.tangent));
     return across > kRoadHalfWidth - margin && across < kLayByOuter + margin;
 }
 
@@ -436,8 +434,8 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
         const Vec3 foot = p.point + across * kLampOffset;
         GameObject& o =
             AddDrawn(world, lamps, "Lamp", lamp, {palette.props, palette.glow}, layer::Props);
-        o.transform().SetPositionAndRotation(
-            Vec3(foot.x, terrain.Surface(foot.x, foot.z), foot.z), platform::LookRotation(-across));
+        o.transform().SetPositionAndRotation(Vec3(foot.x, terrain.Surface(foot.x, foot.z), foot.z),
+                                             platform::LookRotation(-across));
         AddSolidBox(o, Vec3(0, 4.f, 0), Vec3(0.4f, 8.f, 0.4f));
     }
 
@@ -445,11 +443,13 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
         const float middle = 0.5f * (layBy0_ + layBy1_);
         const RoadSample p = road_.At(middle);
         GameObject& layBy = AddGroup(world, roadside, "LayBy", layer::Road);
-        Place(layBy, p.point + RightOf(p.tangent) * (0.5f * (kRoadHalfWidth + kShoulderWidth +
-                                                            kLayByOuter)),
-              p.tangent);
+        Place(
+            layBy,
+            p.point + RightOf(p.tangent) * (0.5f * (kRoadHalfWidth + kShoulderWidth + kLayByOuter)),
+            p.tangent);
         SolidMesh surface = LayByMesh(road_, layBy0_, layBy1_, kLayByTaper, 1.f);
-        GameObject& o = AddFlat(world, layBy, "Surface", surface.mesh, palette.asphalt, layer::Road);
+        GameObject& o =
+            AddFlat(world, layBy, "Surface", surface.mesh, palette.asphalt, layer::Road);
         o.transform().SetPositionAndRotation(Vec3(0), platform::kIdentity);
         AddMeshCollider(o, std::move(surface.collision.vertices),
                         std::move(surface.collision.indices));
@@ -463,10 +463,10 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
             std::vector<std::uint32_t> kept;
             kept.reserve(grass->indices.size());
             for (std::size_t i = 0; i + 2 < grass->indices.size(); i += 3) {
-                const Vec3 c = (grass->positions[grass->indices[i]] +
-                                grass->positions[grass->indices[i + 1]] +
-                                grass->positions[grass->indices[i + 2]]) /
-                               3.f;
+                const Vec3 c =
+                    (grass->positions[grass->indices[i]] + grass->positions[grass->indices[i + 1]] +
+                     grass->positions[grass->indices[i + 2]]) /
+                    3.f;
                 if (OnLayBy(Flat(c), 1.5f)) continue;
                 kept.insert(kept.end(), grass->indices.begin() + static_cast<std::ptrdiff_t>(i),
                             grass->indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
@@ -513,7 +513,7 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
         const Vec3 centre = p.point + RightOf(p.tangent) * (side * lateral);
         const float ground = terrain.Surface(centre.x, centre.z);
         const float pick = random.Value();
-        const PlantKind kind = ground > 70.f ? (pick < 0.7f ? PlantKind::Spruce : PlantKind::Shrub)
+        const PlantKind kind = ground > 70.f  ? (pick < 0.7f ? PlantKind::Spruce : PlantKind::Shrub)
                                : pick < 0.45f ? PlantKind::Birch
                                : pick < 0.8f  ? PlantKind::Shrub
                                               : PlantKind::Spruce;

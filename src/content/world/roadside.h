@@ -32,15 +32,15 @@ class Roadside {
     };
     /// A distance sign for traffic leaving one end of the road.
     struct DistanceSign {
-        float s = 0;       ///< along the road
-        float side = 1;    ///< of the road's direction: the right of the traffic it faces
+        float s = 0;          ///< along the road
+        float side = 1;       ///< of the road's direction: the right of the traffic it faces
         bool forward = true;  ///< read by traffic in the road's direction
         std::vector<SignLine> lines;  ///< the cities ahead, nearest first
     };
     /// A building of a farm or a village.
     struct Building {
         enum class Kind { House, Barn, Silo } kind = Kind::House;
-        int houseKind = 0;  ///< the BuildingMesh kind of a house
+        int houseKind = 0;     ///< the BuildingMesh kind of a house
         platform::Vec2 place;  ///< (x, z) of its middle
         float yaw = 0;         ///< degrees
     };

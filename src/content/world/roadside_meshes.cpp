@@ -98,7 +98,8 @@ SolidMesh BarrierMesh(const RoadGeometry& road, float s0, float s1, float side, 
         const std::uint32_t k = static_cast<std::uint32_t>(out.collision.vertices.size());
         out.collision.vertices.insert(out.collision.vertices.end(),
                                       {prev.wallLow, prev.wallHigh, next.wallHigh, next.wallLow});
-        out.collision.indices.insert(out.collision.indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        out.collision.indices.insert(out.collision.indices.end(),
+                                     {k, k + 1, k + 2, k, k + 2, k + 3});
         prev = next;
     }
     // Posts behind the rail where it stands at full height, only their face towards the road:
@@ -108,8 +109,8 @@ SolidMesh BarrierMesh(const RoadGeometry& road, float s0, float s1, float side, 
         if (ramp(s) < 0.9f) continue;
         const RoadSample p = road.At(s);
         const Vec3 across = RightOf(p.tangent) * side;
-        const Vec3 foot = p.point + across * (kBarrierOffset + kRailThickness + 0.02f) +
-                          kUp * (base - 0.25f);
+        const Vec3 foot =
+            p.point + across * (kBarrierOffset + kRailThickness + 0.02f) + kUp * (base - 0.25f);
         const Vec3 half = p.tangent * 0.07f, top = kUp * (kRailBottom + 0.25f);
         b.FacingQuad(foot - half, foot - half + top, foot + half + top, foot + half, -across,
                      kPost);
@@ -186,8 +187,8 @@ std::shared_ptr<Mesh> DistanceSignMesh(const std::vector<SignLine>& lines) {
     b.Box(Vec3(0, centreY, -0.04f), Vec3(w - 0.16f, h - 0.16f, 0.08f), kSignGreen);
     const float left = -w * 0.5f + margin, right = w * 0.5f - margin;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float y = bottom + h - margin - lineHeight * 0.5f -
-                        static_cast<float>(i) * (lineHeight + gap);
+        const float y =
+            bottom + h - margin - lineHeight * 0.5f - static_cast<float>(i) * (lineHeight + gap);
         const float nameWidth = TextWidth(lines[i].city, kSignPixel);
         AddText(b, lines[i].city, Vec3(left + nameWidth * 0.5f, y, -0.12f), Vec3(1, 0, 0), kUp,
                 kSignPixel, kWhite);
