@@ -336,7 +336,7 @@ int Run(Options o) {
     const double startupMs = MsSince(kProcessStart);
     LogInfo("scene \"{}\" ready after {:.0f} ms", o.scene, startupMs);
 
-    Series sim, render, draws;
+    Series sim, render, draws, triangles;
     // Each scene's first drawn frame: since the process started, and since its load was asked
     // for (an asynchronous load builds ahead over several frames).
     nlohmann::json scenes = nlohmann::json::array();
@@ -363,6 +363,7 @@ int Run(Options o) {
         host->EndFrame(engine);
         render.values.push_back(MsSince(t1));
         draws.values.push_back(host->LastFrameStats().drawCalls);
+        triangles.values.push_back(host->LastFrameStats().triangles);
         if (switched) {
             scenes.push_back({{"name", shownScene},
                               {"first_frame_ms", MsSince(kProcessStart)},
@@ -410,6 +411,8 @@ int Run(Options o) {
             {"render_ms", render.Summary()},
             {"draw_calls",
              {{"median", draws.Summary()["median"]}, {"max", draws.Summary()["max"]}}},
+            {"triangles",
+             {{"median", triangles.Summary()["median"]}, {"max", triangles.Summary()["max"]}}},
             {"peak_rss_mb", PeakRssMb()},
             {"scenes", scenes},
         };

@@ -29,6 +29,12 @@ constexpr float kPlateauFlat = 300.f;
 constexpr float kPlateauEnd = 430.f;
 constexpr float kRidgeSigmaAlong = 110.f;
 constexpr float kRidgeSigmaAcross = 450.f;
+/// Hills rise only this far from every road, so each road keeps the lowland profile it was laid
+/// on, and this far from every town's hub, so no hill stands over a plateau's blend.
+constexpr float kHillRoadClear = 150.f;
+constexpr float kHillRoadFull = 400.f;
+constexpr float kHillNodeClear = 650.f;
+constexpr float kHillNodeFull = 1050.f;
 
 /// The plain rises from the North Sea coast to the Bavarian plateau, then falls to the Po.
 float RegionalBase(float z) {
@@ -89,6 +95,18 @@ float AlpsMask(float z) {
     return Smoothstep(-2800, -3600, z) * (1.f - Smoothstep(-4700, -5250, z));
 }
 
+/// How much of the hills stands at a place: none near a road, a town, the coast or in the Alps
+/// (which have their own heights).
+float HillMask(const RoadNetwork& network, float x, float z, float roadDistance) {
+    float mask = Smoothstep(kHillRoadClear, kHillRoadFull, roadDistance);
+    if (mask <= 0) return 0;
+    for (const NodeLayout& node : network.nodes)
+        mask *= Smoothstep(kHillNodeClear, kHillNodeFull,
+                           glm::length(Vec2(x - node.hub.x, z - node.hub.z)));
+    mask *= 1.f - Smoothstep(-700, -150, SeaDistance(x, z));
+    return mask * (1.f - AlpsMask(z));
+}
+
 }  // namespace
 
 float Smoothstep(float a, float b, float x) {
@@ -121,6 +139,15 @@ float MountainHeight(float x, float z) {
     const float r2 = ridged(-0.0017f * x + 0.0024f * z + 1.7f);
     const float r3 = ridged(0.0043f * x - 0.0031f * z + 2.9f);
     return mask * (150.f * r1 + 115.f * r2 + 55.f * r3);
+}
+
+float HillHeight(float x, float z) {
+    // Broad swells about a kilometre across with smaller knolls on their flanks; never below the
+    // plain, so a hill never digs a hollow.
+    const float swell = 0.5f + 0.5f * std::sin(x * 0.0053f + 0.8f) * std::cos(z * 0.0047f + 2.2f);
+    const float knoll = 0.5f + 0.5f * std::sin((0.8f * x - 0.6f * z) * 0.0107f + 1.9f);
+    const float wide = 0.6f + 0.4f * std::sin(x * 0.0011f - z * 0.0009f + 0.5f);
+    return wide * (58.f * swell * swell + 16.f * knoll * knoll * swell);
 }
 
 float ValleyFactor(float roadDistance) {
@@ -160,7 +187,8 @@ WorldTerrain::WorldTerrain(const RoadNetwork& network) : network_(network) {
                 0, kRimBlend, std::min({p.x - kMinX, kMaxX - p.x, p.z - kMinZ, kMaxZ - p.z}));
             const float land = LowlandHeight(p.x, p.z) +
                                MountainHeight(p.x, p.z) * ValleyFactor(near.distance) +
-                               RidgeHeight(network.ridges, p.x, p.z);
+                               RidgeHeight(network.ridges, p.x, p.z) +
+                               HillHeight(p.x, p.z) * HillMask(network, p.x, p.z, near.distance);
             height_[Index(ix, iz)] = Flattened(p.x, p.z, glm::mix(kRimHeight, land, rim), near);
         }
 
@@ -321,7 +349,8 @@ float WorldTerrain::Unflattened(float x, float z) const {
     const float rim =
         Smoothstep(0, kRimBlend, std::min({x - kMinX, kMaxX - x, z - kMinZ, kMaxZ - z}));
     const float land = LowlandHeight(x, z) + MountainHeight(x, z) * ValleyFactor(near.distance) +
-                       RidgeHeight(network_.ridges, x, z);
+                       RidgeHeight(network_.ridges, x, z) +
+                       HillHeight(x, z) * HillMask(network_, x, z, near.distance);
     return glm::mix(kRimHeight, land, rim);
 }
 

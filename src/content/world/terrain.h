@@ -22,6 +22,8 @@ float Smoothstep(float a, float b, float x);
 float LowlandHeight(float x, float z);
 /// The Alps before the valleys are cut: high ridges in a band across the south.
 float MountainHeight(float x, float z);
+/// The hills of the open country, before they are kept away from the roads and the towns.
+float HillHeight(float x, float z);
 /// How much of the mountains stands at this distance from the nearest road (0 in the valley).
 float ValleyFactor(float roadDistance);
 /// The ridges the tunnels run through.

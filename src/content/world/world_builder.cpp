@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/roadside.h"
 #include "content/world/world.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
@@ -239,14 +240,17 @@ void BuildRoadSigns(World& world, const WorldPalette& palette, const RoadGeometr
 
 void BuildRoadPiece(World& world, const WorldPalette& palette, const RoadGeometry& road,
                     GameObject& piece) {
+    const Roadside roadside(road);
     BuildRoadSections(world, palette, road, piece);
     GameObject& ground = AddGroup(world, piece, "Ground", layer::Ground);
     BuildGroundTiles(world, palette, WorldTerrain::PieceOfRoad(road.def), ground);
-    AddFlat(world, piece, "Grass", GrassTufts(Terrain(), road, road.Def().seed), palette.vegetation,
-            layer::Props);
+    GameObject& grass = AddFlat(world, piece, "Grass", GrassTufts(Terrain(), road, road.Def().seed),
+                                palette.vegetation, layer::Props);
     GameObject& trees = AddGroup(world, piece, "Trees", layer::Tree);
-    PlantTrees(world, palette, trees, TreeSpots(road), road.Def().seed);
+    PlantTrees(world, palette, trees, roadside.Clear(TreeSpots(road)), road.Def().seed);
     BuildRoadSigns(world, palette, road, piece);
+    roadside.Build(world, palette, piece,
+                   grass.GetComponent<platform::MeshFilter>()->sharedMesh.get());
     BuildTraffic(world, road, piece);
     BuildTunnels(world, palette, road, piece);
 }

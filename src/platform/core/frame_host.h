@@ -14,6 +14,7 @@ class Engine;
 
 struct FrameStats {
     int drawCalls = 0;
+    int triangles = 0;  ///< of the 3D scene
 };
 
 struct HostOptions {

@@ -252,7 +252,7 @@ class Host final : public DesktopHost {
         return WritePng(path, w, h, rgba);
     }
 
-    FrameStats LastFrameStats() const override { return {stats_.drawCalls}; }
+    FrameStats LastFrameStats() const override { return {stats_.drawCalls, stats_.triangles}; }
     DrawStats LastDrawStats() const override { return stats_; }
     bool rendering() const override { return context_ != nullptr; }
     int width() const override { return width_; }
