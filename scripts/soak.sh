@@ -37,7 +37,8 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 seen=0
 while kill -0 "$pid" 2>/dev/null; do
-    done_jobs=$(grep -c "autodrive .* delivered to" "$log" || true)
+    done_jobs=$(grep -c "autodrive .* delivered to" "$log" 2>/dev/null || true)
+    done_jobs=${done_jobs:-0}
     if [ "$done_jobs" -gt "$seen" ]; then
         seen=$done_jobs
         rss=$(awk '/^VmRSS/ {print $2 / 1024}' "/proc/$pid/status" 2>/dev/null || echo 0)

@@ -92,6 +92,7 @@ double Now(Engine& engine) {
 /// The garage's pages, from the pause panel's header.
 constexpr const char* kGarageTab = "UI/SettingsPanel/Header/Garage";
 constexpr const char* kTrailersTab = "UI/SettingsPanel/Garage/TrailersTab";
+constexpr const char* kRescueClose = "UI/RescueMenu/Window/Close";
 
 /// The board's own job of that id, when the page is there.
 const JobList::Job* BoardJob(int id) {
@@ -321,6 +322,11 @@ void Autopilot::BeforeInput(Engine& engine) {
                 Enter(engine, Stage::ToTrailer);
             return;
         case Stage::TakeJob:
+            // A job that could not be cancelled is still the job: the board offers no other.
+            if (Prefs::Job::JobID() != 0) {
+                Enter(engine, Prefs::IsTrailerContacted() ? Stage::Route : Stage::ToTrailer);
+                return;
+            }
             if (Now(engine) < retryAt_ || std::abs(truck.kmh) > 0.8f) {
                 Drive(engine, truck, 0, 0);
                 return;
@@ -733,6 +739,8 @@ void Autopilot::StartRescue(Engine& engine) {
                 Enter(e, was);
                 return;
             }
+            // A rescue window left open stops the clock and covers the pause button.
+            if (Shown(paths::kRescueMenu)) hands_.Click(e, kRescueClose);
             CancelJob(e, "the road rescue did not answer");
         });
         return;

@@ -33,8 +33,7 @@ platform::SurfaceMaterial GroundSurface() {
 }
 
 void AddMeshCollider(platform::GameObject& object, std::vector<platform::Vec3> vertices,
-                     std::vector<std::uint32_t> indices,
-                     const platform::SurfaceMaterial& surface) {
+                     std::vector<std::uint32_t> indices, const platform::SurfaceMaterial& surface) {
     auto mesh = std::make_shared<platform::TriangleMesh>();
     mesh->vertices = std::move(vertices);
     mesh->indices = std::move(indices);
