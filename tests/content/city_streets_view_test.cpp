@@ -137,13 +137,15 @@ TEST_F(CityStreetsViewTest, FromTheCabAtTheFirstStartTheSignsAheadAreBlueBoards)
             glm::length(Vec2(s.position.x - berlin.hub.x, s.position.z - berlin.hub.z)) < 40.f)
             sign = &s;
     ASSERT_NE(sign, nullptr);
-    const Vec3 eye = sign->position - sign->facing * 25.f + Vec3(0, 2.6f, 0) -
+    const Vec3 eye = sign->position - sign->facing * 25.f + Vec3(0, 2.6f, 0) +
                      RightOf(sign->facing) * 1.75f;
-    HoldCamera(eye, sign->position + Vec3(0, 6.f, 0), Vec3(0, 1, 0));
+    HoldCamera(eye, sign->position + RightOf(sign->facing) * 3.f + Vec3(0, 6.f, 0),
+               Vec3(0, 1, 0));
     Draw(3);
     Keep("sign_from_the_cab.png");
-    const Vec3 board = sign->position + Vec3(0, 5.9f, 0) - sign->facing * 0.2f;
-    const Color c = Seen(board + RightOf(sign->facing) * 3.5f);
+    // The board's blue below its first line, clear of the lamps in front.
+    const Vec3 board = sign->position + Vec3(0, 5.65f, 0) - sign->facing * 0.2f;
+    const Color c = Seen(board + RightOf(sign->facing) * 1.2f);
     EXPECT_GT(c.b, c.r + 0.15f) << c.r << " " << c.g << " " << c.b;
 }
 

@@ -143,7 +143,9 @@ SolidMesh Pavements(const NodeLayout& node, const CityStreets& streets) {
                 const float inner = halfWidth, outer = halfWidth + kPavementWidth;
                 // A piece that would lie across another street or the motorway is left out.
                 bool clear = true;
-                for (const Vec2 p : {a + n * inner, c + n * inner, a + n * outer, c + n * outer,
+                // Its own street's edge is at `inner`: look just outside it.
+                const float kerb = inner + 0.4f;
+                for (const Vec2 p : {a + n * kerb, c + n * kerb, a + n * outer, c + n * outer,
                                      (a + c) * 0.5f + n * (inner + outer) * 0.5f})
                     if (streets.DistanceToStreet(p) < kStreetHalfWidth + 0.3f ||
                         OnMotorway(p, 0.3f) || InYardOrPlaza(node, p))
@@ -170,30 +172,34 @@ std::shared_ptr<Mesh> StreetSigns(const CityStreets& streets) {
         std::size_t longest = 0;
         for (const std::string& line : sign.lines) longest = std::max(longest, line.size());
         const float textWidth = TextWidth(std::string(longest, 'M'), kSignPixel);
-        const float w = std::max(textWidth + 2 * kSignMargin, 2 * sign.halfSpan - 0.4f);
+        // Hung from one post by the kerb over its own half of the street, so the sign for the
+        // other way never stands in front of it.
+        const float inner = 0.2f;
+        const float w = std::max(textWidth + 2 * kSignMargin, sign.halfSpan - inner + 0.4f);
         const float h = kSignLine * static_cast<float>(sign.lines.size()) + 2 * kSignMargin -
                         2 * kSignPixel;
         const float centreY = kSignClearance + h * 0.5f;
         const Vec3 base = sign.position;
-        for (float side : {-1.f, 1.f})
-            b.Cylinder(base + right * (side * sign.halfSpan) - Vec3(0, 0.3f, 0), 0.14f,
-                       kSignClearance + h + 0.3f, 6, kMetal, -1.f, false);
+        const Vec3 post = base + right * sign.halfSpan;
+        b.Cylinder(post - Vec3(0, 0.3f, 0), 0.16f, kSignClearance + h + 0.3f, 6, kMetal, -1.f,
+                   false);
         const platform::Quat turn = platform::LookRotation(sign.facing);
-        const Vec3 middle = base + Vec3(0, centreY, 0);
+        const Vec3 middle = base + right * (inner + w * 0.5f) + Vec3(0, centreY, 0);
         // A bare metal back, a white rim and the blue face, each a little nearer the reader.
         b.Box(middle + sign.facing * 0.04f, Vec3(w, h, 0.08f), kMetal, turn);
         b.Box(middle, Vec3(w, h, 0.06f), kSignInk, turn);
         b.Box(middle - sign.facing * 0.02f, Vec3(w - 0.16f, h - 0.16f, 0.06f), kSignBoard, turn);
-        // Lines left-aligned, so the arrows of left turns stand in one column.
+        // Lines left-aligned, so the arrows of left turns stand in one column; right turns end
+        // in the right-hand column.
         for (std::size_t k = 0; k < sign.lines.size(); ++k) {
             const std::string& line = sign.lines[k];
             const float lineWidth = TextWidth(line, kSignPixel);
-            const float y = centreY + h * 0.5f - kSignMargin - kSignPixel * 3.5f -
+            const float y = h * 0.5f - kSignMargin - kSignPixel * 3.5f -
                             kSignLine * static_cast<float>(k);
             const bool rightTurn = !line.empty() && line.back() == '>';
             const float x = rightTurn ? textWidth * 0.5f - lineWidth * 0.5f
                                       : -textWidth * 0.5f + lineWidth * 0.5f;
-            AddText(b, line, base + right * x + Vec3(0, y, 0) - sign.facing * 0.1f, right, kUp,
+            AddText(b, line, middle + right * x + Vec3(0, y, 0) - sign.facing * 0.1f, right, kUp,
                     kSignPixel, kSignInk);
         }
     }
