@@ -119,7 +119,8 @@ TEST_F(CityStreetsViewTest, FromAboveTheRingsAndTheAvenueArePavedAndTheLandBetwe
     EXPECT_TRUE(Grey(Seen(ground(hub + avenue * kOuterRingRadius + side * 0.f))))
         << "the avenue meets the outer ring";
     for (const float radius : {kInnerRingRadius, kOuterRingRadius}) {
-        const Vec2 d = glm::normalize(avenue + side);  // 45° off the avenue: away from the motorways
+        const Vec2 d =
+            glm::normalize(avenue + side);  // 45° off the avenue: away from the motorways
         EXPECT_TRUE(Grey(Seen(ground(hub + d * radius)))) << "the ring at " << radius;
     }
     // Between the rings, off every street, the town's gardens show.
@@ -137,10 +138,9 @@ TEST_F(CityStreetsViewTest, FromTheCabAtTheFirstStartTheSignsAheadAreBlueBoards)
             glm::length(Vec2(s.position.x - berlin.hub.x, s.position.z - berlin.hub.z)) < 40.f)
             sign = &s;
     ASSERT_NE(sign, nullptr);
-    const Vec3 eye = sign->position - sign->facing * 25.f + Vec3(0, 2.6f, 0) +
-                     RightOf(sign->facing) * 1.75f;
-    HoldCamera(eye, sign->position + RightOf(sign->facing) * 3.f + Vec3(0, 6.f, 0),
-               Vec3(0, 1, 0));
+    const Vec3 eye =
+        sign->position - sign->facing * 25.f + Vec3(0, 2.6f, 0) + RightOf(sign->facing) * 1.75f;
+    HoldCamera(eye, sign->position + RightOf(sign->facing) * 3.f + Vec3(0, 6.f, 0), Vec3(0, 1, 0));
     Draw(3);
     Keep("sign_from_the_cab.png");
     // The board's blue below its first line, clear of the lamps in front.

@@ -50,8 +50,8 @@ class FirstDriveDemoTest : public ::testing::Test {
     /// named (the frames are then drawn, which takes longer); the profile's properties after it.
     json Play(const fs::path& script, const std::string& data, const std::string& shot = "") {
         const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        std::string args = fmt::format("--headless --scene Main --seconds 900 --script \"{}\"",
-                                       script.string());
+        std::string args =
+            fmt::format("--headless --scene Main --seconds 900 --script \"{}\"", script.string());
         if (!shot.empty()) args += fmt::format(" --screenshot \"{}\"", (dir_ / shot).string());
         EXPECT_EQ(RunExecutable(args, dir_ / data, out, err), 0) << ReadText(err);
         if (!shot.empty()) {
@@ -79,7 +79,8 @@ class FirstDriveDemoTest : public ::testing::Test {
         return file;
     }
     static Vec2 Position(const json& profile) {
-        return {profile["LastPosition"]["x"].get<float>(), profile["LastPosition"]["z"].get<float>()};
+        return {profile["LastPosition"]["x"].get<float>(),
+                profile["LastPosition"]["z"].get<float>()};
     }
 
     fs::path dir_;

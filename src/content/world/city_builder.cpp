@@ -137,7 +137,8 @@ void BuildTown(World& world, const WorldPalette& palette, const NodeLayout& node
     for (const Vec3& arm : node.arms)
         rows.push_back({{hub, hub + Vec2(arm.x, arm.z) * kTownRadius}, 12.f, true});
     rows.push_back({{hub, hub + Vec2(node.along.x, node.along.z) * (kYardGate - 10.f)},
-                    kRoadHalfWidth + kPavementWidth + 2.f, true});
+                    kRoadHalfWidth + kPavementWidth + 2.f,
+                    true});
     for (const CityStreet& street : StreetsOf(node).streets) {
         Row row{street.points, kStreetHalfWidth + kPavementWidth + 3.5f, false};
         if (street.closed) row.line.push_back(row.line.front());
@@ -330,7 +331,8 @@ void BuildAreas(World& world, const NodeLayout& node, const CityAreas& areas) {
     GameObject& depot = AtYard(world, *areas.spawnPoints, city, node, Vec2(kTruckSpawn.x, 0), 0);
     // A trailer's root lies at kingpin height, so a parked one stands on its legs, not sunk in
     // the yard with the truck's back blocked by its nose.
-    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 90, kYardLift + kTrailerOriginHeight);
+    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 180,
+           kYardLift + kTrailerOriginHeight);
     AtYard(world, depot, "TruckSpawn", node, kTruckSpawn, 180);
 }
 

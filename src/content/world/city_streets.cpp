@@ -62,11 +62,11 @@ enum class RadialKind { Motorway, Yard, Avenue, Link };
 struct Radial {
     RadialKind kind;
     float bearing;
-    float from, to;     ///< metres from the hub
-    int destination;    ///< for a motorway and the yard: index in `destinations`
-    int inner = -1;     ///< its vertex on the inner ring
-    int outer = -1;     ///< on the outer ring
-    int end = -1;       ///< where it leaves town (motorway) or reaches the gate (yard)
+    float from, to;   ///< metres from the hub
+    int destination;  ///< for a motorway and the yard: index in `destinations`
+    int inner = -1;   ///< its vertex on the inner ring
+    int outer = -1;   ///< on the outer ring
+    int end = -1;     ///< where it leaves town (motorway) or reaches the gate (yard)
 };
 
 struct Edge {
@@ -105,8 +105,9 @@ struct Graph {
             if (best < 0 || std::isinf(d[static_cast<std::size_t>(best)])) break;
             done[static_cast<std::size_t>(best)] = true;
             for (const Edge& e : edges[static_cast<std::size_t>(best)])
-                d[static_cast<std::size_t>(e.to)] = std::min(
-                    d[static_cast<std::size_t>(e.to)], d[static_cast<std::size_t>(best)] + e.length);
+                d[static_cast<std::size_t>(e.to)] =
+                    std::min(d[static_cast<std::size_t>(e.to)],
+                             d[static_cast<std::size_t>(best)] + e.length);
         }
         return d;
     }
@@ -175,8 +176,8 @@ std::unique_ptr<CityStreets> Compute(const NodeLayout& node) {
         return static_cast<const Radial*>(nullptr);
     };
     out->destinations.push_back("DEPOT");
-    radials.push_back({RadialKind::Yard, yard, 0, kYardGate,
-                       static_cast<int>(out->destinations.size()) - 1});
+    radials.push_back(
+        {RadialKind::Yard, yard, 0, kYardGate, static_cast<int>(out->destinations.size()) - 1});
     // The avenue carries the yard street on through the plaza and out of town, so a truck
     // leaving the yard straight on has a clear way into the fields.
     if (!nearMotorway(yard + kPi))
@@ -277,8 +278,9 @@ std::unique_ptr<CityStreets> Compute(const NodeLayout& node) {
             const int from = back.to;
             // The street arriving here, as driven.
             const auto& arriving = g.edges[static_cast<std::size_t>(from)];
-            const auto in = std::find_if(arriving.begin(), arriving.end(),
-                                         [&](const Edge& e) { return e.to == static_cast<int>(j); });
+            const auto in = std::find_if(arriving.begin(), arriving.end(), [&](const Edge& e) {
+                return e.to == static_cast<int>(j);
+            });
             assert(in != arriving.end());
             const float ahead = static_cast<int>(j) == centre
                                     ? kPlazaRadius + 10.f
@@ -291,14 +293,14 @@ std::unique_ptr<CityStreets> Compute(const NodeLayout& node) {
                 if (dist[static_cast<std::size_t>(from)] < dist[j]) continue;
                 const Edge* best = nullptr;
                 for (const Edge& e : ways)
-                    if (e.to != from && (!best || e.length + dist[static_cast<std::size_t>(e.to)] <
-                                                      best->length +
-                                                          dist[static_cast<std::size_t>(best->to)]))
+                    if (e.to != from &&
+                        (!best || e.length + dist[static_cast<std::size_t>(e.to)] <
+                                      best->length + dist[static_cast<std::size_t>(best->to)]))
                         best = &e;
                 if (!best || std::isinf(dist[static_cast<std::size_t>(best->to)])) continue;
                 const Vec2 way = Leaving(*best);
-                const float turn = std::atan2(heading.x * way.y - heading.y * way.x,
-                                              glm::dot(heading, way));
+                const float turn =
+                    std::atan2(heading.x * way.y - heading.y * way.x, glm::dot(heading, way));
                 // Bearings grow clockwise seen from above: a positive turn is to the left.
                 const std::string& name = out->destinations[d];
                 if (turn < -0.45f)

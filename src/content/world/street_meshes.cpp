@@ -130,8 +130,8 @@ SolidMesh Pavements(const NodeLayout& node, const CityStreets& streets) {
     std::vector<std::pair<CityStreet, float>> lines;
     for (const CityStreet& s : streets.streets) lines.emplace_back(s, kStreetHalfWidth);
     const Vec2 hub(node.hub.x, node.hub.z), along(node.along.x, node.along.z);
-    lines.push_back({{{hub + along * kPlazaRadius, hub + along * (kYardGate - 12.f)}},
-                     kRoadHalfWidth});
+    lines.push_back(
+        {{{hub + along * kPlazaRadius, hub + along * (kYardGate - 12.f)}}, kRoadHalfWidth});
     const float top = kPavementHeight;
     for (const auto& [street, halfWidth] : lines) {
         const std::vector<Vec2> dense = Dense(street, kPavementPiece);
@@ -176,8 +176,8 @@ std::shared_ptr<Mesh> StreetSigns(const CityStreets& streets) {
         // other way never stands in front of it.
         const float inner = 0.2f;
         const float w = std::max(textWidth + 2 * kSignMargin, sign.halfSpan - inner + 0.4f);
-        const float h = kSignLine * static_cast<float>(sign.lines.size()) + 2 * kSignMargin -
-                        2 * kSignPixel;
+        const float h =
+            kSignLine * static_cast<float>(sign.lines.size()) + 2 * kSignMargin - 2 * kSignPixel;
         const float centreY = kSignClearance + h * 0.5f;
         const Vec3 base = sign.position;
         const Vec3 post = base + right * sign.halfSpan;
@@ -194,8 +194,8 @@ std::shared_ptr<Mesh> StreetSigns(const CityStreets& streets) {
         for (std::size_t k = 0; k < sign.lines.size(); ++k) {
             const std::string& line = sign.lines[k];
             const float lineWidth = TextWidth(line, kSignPixel);
-            const float y = h * 0.5f - kSignMargin - kSignPixel * 3.5f -
-                            kSignLine * static_cast<float>(k);
+            const float y =
+                h * 0.5f - kSignMargin - kSignPixel * 3.5f - kSignLine * static_cast<float>(k);
             const bool rightTurn = !line.empty() && line.back() == '>';
             const float x = rightTurn ? textWidth * 0.5f - lineWidth * 0.5f
                                       : -textWidth * 0.5f + lineWidth * 0.5f;

@@ -25,7 +25,9 @@ inline constexpr platform::Vec2 kTruckSpawn(128, -1.75f);
 /// A new driver's first start: a little deeper in the yard, the gate and its signs ahead.
 inline constexpr platform::Vec2 kFirstStart(140, -1.75f);
 inline constexpr platform::Vec2 kJobStation(154, -4);
-inline constexpr platform::Vec2 kTrailerSpawn(185, -30);  ///< nose towards the yard's middle
+/// A waiting trailer stands in the trucks' lane with its nose towards the gate, so a truck at
+/// either spawn point is already lined up in front of it and backs straight under it.
+inline constexpr platform::Vec2 kTrailerSpawn(192, -1.75f);
 inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing into it
 inline constexpr platform::Vec2 kBayFront(196, 30);       ///< where a truck reverses from
 inline constexpr platform::Vec2 kDeliverArea(200, 30);
