@@ -58,12 +58,13 @@ class DriveRecorder final : public platform::ComponentOf<DriveRecorder> {
 
 using MainSceneDriveTest = test::GameSceneTest;
 
-// A new driver starts on Berlin's yard street with the depot ahead: an input script starts the
-// engine and holds the throttle for half a minute, through the gate and the whole yard.
+// A new driver starts in Berlin's yard facing the gate: an input script starts the engine and
+// holds the throttle for half a minute, out through the gate, across the plaza between the
+// motorways' traffic and down the avenue.
 constexpr const char* kHalfMinuteDrive = R"(# start the engine, then full throttle for 30 s
 2    click UI/StartEngine
-5    hold  UI/Controls/Gas
-35   release UI/Controls/Gas
+4    hold  UI/Controls/Gas
+34   release UI/Controls/Gas
 )";
 
 TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
@@ -86,8 +87,7 @@ TEST_F(MainSceneDriveTest, HalfAMinuteOfThrottleDrivesOffThroughTheGears) {
     auto& gauge = engine.scene().Require(paths::kFuelGauge).RequireComponent<platform::Image>();
 
     // From past the pull-away (where the consumption per km/h spikes and 0.07 s samples of it are
-    // rough) until just before the warehouse at the far end of the yard stops the truck (pressed
-    // against a wall the engine judders, and samples of that say little).
+    // rough) until the truck is well on its way.
     RunUntil(8);
     const double fill = gauge.fillAmount(), integral = recorder.integral;
     RunUntil(17);

@@ -21,6 +21,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/prefs.h"
 #include "scene/main_scene_fixture.h"
+#include "scene/truck_warp.h"
 #include "vehicle/dashboard_buttons.h"
 #include "vehicle/truck_damage.h"
 
@@ -71,6 +72,8 @@ TEST_F(TruckDamageTest, DrivingIntoTheWarehouseWallWearsTheTruck) {
     ASSERT_TRUE(script.ok()) << script.errors[0];
     engine.AddSystem(platform::MakeScriptPlayer(script.script));
     Start();
+    // The truck starts facing the gate; the depot's own spot faces the warehouse across the yard.
+    ASSERT_EQ(TruckWarp::WarpTo("Areas/SpawnPoints/Berlin"), "");
     float fastest = 0;
     while (engine.time().realtimeSinceStartup < 26) {
         engine.Step(kFrame);

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "catalogue/vehicle_catalogue.h"
+#include "content/world/city_streets.h"
 #include "content/world/night_lights.h"
+#include "content/world/street_meshes.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
 #include "content/world/world_physics.h"
 #include "content/world/yard_layout.h"
+#include "platform/base/mathf.h"
 #include "platform/base/random.h"
 #include "platform/core/layers.h"
 #include "platform/render/rendering.h"
@@ -72,9 +75,13 @@ struct Footprint {
     }
 };
 
-/// Whether a point keeps `clearance` from every road's centre line, out of the yard and its street.
+/// Whether a point keeps `clearance` from every road's centre line, out of the yard and its street,
+/// and off the city streets' pavements.
 bool ClearOfStreets(const NodeLayout& node, Vec2 p, float clearance) {
     if (Terrain().NearestRoad(p.x, p.y).distance < clearance) return false;
+    if (node.Def().isCity && StreetsOf(node).DistanceToStreet(p) <
+                                 std::max(clearance, kStreetHalfWidth + kPavementWidth + 1.5f))
+        return false;
     const Vec3 d = Vec3(p.x, 0, p.y) - Vec3(node.hub.x, 0, node.hub.z);
     const float u = glm::dot(d, node.along), v = glm::dot(d, node.across);
     if (u > kYardGate - 14.f && u < kYardEnd + 28.f && std::abs(v) < kYardHalfWidth + 24.f)
@@ -118,27 +125,52 @@ void BuildTown(World& world, const WorldPalette& palette, const NodeLayout& node
         AddSolidBox(house, Vec3(0, size.y * 0.5f, 0), size);
         return true;
     };
-    // Rows of houses facing the streets that leave the plaza: the roads and the yard street.
-    std::vector<std::pair<Vec3, Vec3>> streets;  // (start, direction)
-    for (const Vec3& arm : node.arms) streets.emplace_back(node.hub, arm);
-    streets.emplace_back(node.hub, node.along);
-    for (const auto& [origin, dir] : streets) {
-        const float length = dir == node.along ? kYardGate - 10.f : kTownRadius;
-        const Vec3 right = RightOf(dir);
+    // Rows of houses facing the streets: the roads that leave the plaza, the yard street and the
+    // town's own streets.
+    struct Row {
+        std::vector<Vec2> line;
+        float setback;  ///< from the centre line to the house fronts
+        bool backRow;
+    };
+    std::vector<Row> rows;
+    const Vec2 hub(node.hub.x, node.hub.z);
+    for (const Vec3& arm : node.arms)
+        rows.push_back({{hub, hub + Vec2(arm.x, arm.z) * kTownRadius}, 12.f, true});
+    rows.push_back({{hub, hub + Vec2(node.along.x, node.along.z) * (kYardGate - 10.f)},
+                    kRoadHalfWidth + kPavementWidth + 2.f,
+                    true});
+    for (const CityStreet& street : StreetsOf(node).streets) {
+        Row row{street.points, kStreetHalfWidth + kPavementWidth + 3.5f, false};
+        if (street.closed) row.line.push_back(row.line.front());
+        rows.push_back(std::move(row));
+    }
+    for (const Row& rowLine : rows) {
+        std::vector<float> dist{0};
+        for (std::size_t i = 1; i < rowLine.line.size(); ++i)
+            dist.push_back(dist.back() + glm::length(rowLine.line[i] - rowLine.line[i - 1]));
+        const auto at = [&](float s) {
+            std::size_t i = 1;
+            while (i + 1 < rowLine.line.size() && dist[i] < s) ++i;
+            const Vec2 a = rowLine.line[i - 1], b = rowLine.line[i];
+            const float f = (s - dist[i - 1]) / std::max(dist[i] - dist[i - 1], 1e-3f);
+            const Vec2 d = glm::normalize(b - a);
+            return std::pair{glm::mix(a, b, platform::Clamp01(f)), d};
+        };
+        const float length = dist.back();
         for (float side : {-1.f, 1.f})
-            for (int row = 0; row < 2; ++row) {
+            for (int row = 0; row < (rowLine.backRow ? 2 : 1); ++row) {
                 // The back row only near the middle of town.
                 const float end = row == 0 ? length : std::min(length, kTownRadius * 0.7f);
                 for (float r = 36.f + 9.f * static_cast<float>(row); r < end;) {
-                    const int kind = BuildingKindAt(r, random);
+                    const auto [origin, dir] = at(r);
+                    const int kind = BuildingKindAt(glm::length(origin - hub), random);
                     const Vec3 size = shapes[static_cast<std::size_t>(kind)].size;
                     const float setback =
-                        12.f + size.z * 0.5f +
+                        rowLine.setback + size.z * 0.5f +
                         (row == 1 ? 26.f + random.Range(0.f, 8.f) : random.Range(0.f, 3.f));
-                    const Vec3 c = origin + dir * (r + size.x * 0.5f) + right * (side * setback);
-                    const Vec3 facing = -right * side;
-                    if (random.Value() < (row == 0 ? 0.8f : 0.5f))
-                        place(kind, Vec2(c.x, c.z), Vec2(facing.x, facing.z));
+                    const Vec2 right(dir.y, -dir.x);
+                    const Vec2 c = origin + dir * (size.x * 0.5f) + right * (side * setback);
+                    if (random.Value() < (row == 0 ? 0.8f : 0.5f)) place(kind, c, -right * side);
                     r += size.x + random.Range(4.f, 10.f);
                 }
             }
@@ -169,6 +201,22 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
     AddMeshCollider(group, std::move(streets.collision.vertices),
                     std::move(streets.collision.indices));
     AddFlat(world, group, "Markings", NodeMarkings(node, city), palette.paint, layer::Road);
+    if (!city) return;
+    const CityStreets& own = StreetsOf(node);
+    SolidMesh surface = CityStreetSurface(node, own);
+    GameObject& cityStreets =
+        AddFlat(world, piece, "CityStreets", surface.mesh, palette.asphalt, layer::Road);
+    AddMeshCollider(cityStreets, std::move(surface.collision.vertices),
+                    std::move(surface.collision.indices));
+    AddFlat(world, cityStreets, "Markings", CityStreetMarkings(node, own), palette.paint,
+            layer::Road);
+    // Kerbs are driven over, not crashed into: the pavements lie on the road's layer.
+    SolidMesh walks = Pavements(node, own);
+    GameObject& pavements =
+        AddFlat(world, piece, "Pavements", walks.mesh, palette.asphalt, layer::Road);
+    AddMeshCollider(pavements, std::move(walks.collision.vertices),
+                    std::move(walks.collision.indices));
+    AddDrawn(world, piece, "StreetSigns", StreetSigns(own), {palette.props}, layer::Props);
 }
 
 /// An object at a yard spot, turned by `yaw` degrees from the yard street's direction.
@@ -283,8 +331,9 @@ void BuildAreas(World& world, const NodeLayout& node, const CityAreas& areas) {
     GameObject& depot = AtYard(world, *areas.spawnPoints, city, node, Vec2(kTruckSpawn.x, 0), 0);
     // A trailer's root lies at kingpin height, so a parked one stands on its legs, not sunk in
     // the yard with the truck's back blocked by its nose.
-    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 90, kYardLift + kTrailerOriginHeight);
-    AtYard(world, depot, "TruckSpawn", node, kTruckSpawn, 0);
+    AtYard(world, depot, "TrailerSpawn", node, kTrailerSpawn, 180,
+           kYardLift + kTrailerOriginHeight);
+    AtYard(world, depot, "TruckSpawn", node, kTruckSpawn, 180);
 }
 
 }  // namespace

@@ -59,12 +59,19 @@ const Glyph kDigits[10] = {
 };
 
 const Glyph kHyphen = {"     ", "     ", "     ", "#####", "     ", "     ", "     "};
+/// Arrows for direction signs: '<' turn left, '>' turn right, '^' straight on.
+const Glyph kLeft = {"  #  ", " #   ", "#    ", "#####", "#    ", " #   ", "  #  "};
+const Glyph kRight = {"  #  ", "   # ", "    #", "#####", "    #", "   # ", "  #  "};
+const Glyph kAhead = {"  #  ", " ### ", "# # #", "  #  ", "  #  ", "  #  ", "  #  "};
 
 const Glyph* GlyphOf(char c) {
     const unsigned char u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
     if (u >= 'A' && u <= 'Z') return &kLetters[u - 'A'];
     if (u >= '0' && u <= '9') return &kDigits[u - '0'];
     if (u == '-') return &kHyphen;
+    if (u == '<') return &kLeft;
+    if (u == '>') return &kRight;
+    if (u == '^') return &kAhead;
     return nullptr;  // a blank
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Lettering for the world's signs: a 5×7 pixel font built into meshes, one quad per run of lit
-// pixels. Capital letters, digits, space and the hyphen.
+// pixels. Capital letters, digits, space, the hyphen and the arrows '<', '>' and '^' (left,
+// right, straight on).
 
 #include <string_view>
 

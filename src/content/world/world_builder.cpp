@@ -488,13 +488,14 @@ BuiltWorld BuildWorld(World& world) {
     GameObject& loadMap = world.Create("LoadMap", &map.transform());
     BuildLoadingVolumes(world, loadMap, pieces);
 
-    // The first start: on Berlin's yard street, facing the depot.
+    // The first start: in Berlin's yard, facing its gate.
     GameObject& spawn = world.Create("SpawnPoint", &areas.transform());
     spawn.SetTag("SpawnPoint");
     for (const NodeLayout& node : network.nodes)
         if (node.Def().name == std::string_view("Berlin"))
             spawn.transform().SetPositionAndRotation(
-                node.At(kFirstStart.x, kFirstStart.y, kStreetLift), YardRotation(node));
+                node.At(kFirstStart.x, kFirstStart.y, kYardLift),
+                YardRotation(node) * platform::Euler(0, 180, 0));
 
     BuildLandscape(world, palette);
     return {{palette.asphalt, palette.paint}, palette.ground, {palette.groundNear}};

@@ -19,12 +19,15 @@ inline constexpr float kYardLift = 0.03f;
 inline constexpr float kPlazaLift = 0.04f;
 inline constexpr float kPlazaRadius = 16.f;
 
-inline constexpr platform::Vec2 kTruckSpawn(128, -6);  ///< facing into the yard
-/// A new driver's first start: in the right-hand lane of the yard street by the plaza, the gate
-/// and the depot straight ahead, so the first pull-away has the whole yard to run into.
-inline constexpr platform::Vec2 kFirstStart(22, 2.5f);
+/// Trucks start facing the gate, in the lane that leaves the yard: the yard street runs straight
+/// ahead through the plaza onto the avenue (or a motorway), so a first pull-away meets no wall.
+inline constexpr platform::Vec2 kTruckSpawn(128, -1.75f);
+/// A new driver's first start: a little deeper in the yard, the gate and its signs ahead.
+inline constexpr platform::Vec2 kFirstStart(140, -1.75f);
 inline constexpr platform::Vec2 kJobStation(154, -4);
-inline constexpr platform::Vec2 kTrailerSpawn(185, -30);  ///< nose towards the yard's middle
+/// A waiting trailer stands in the trucks' lane with its nose towards the gate, so a truck at
+/// either spawn point is already lined up in front of it and backs straight under it.
+inline constexpr platform::Vec2 kTrailerSpawn(192, -1.75f);
 inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing into it
 inline constexpr platform::Vec2 kBayFront(196, 30);       ///< where a truck reverses from
 inline constexpr platform::Vec2 kDeliverArea(200, 30);
