@@ -333,6 +333,7 @@ enum Feature : unsigned {
     kLights = 1u << 10,
     kGrade = 1u << 11,
     kAdditive = 1u << 12,  ///< added onto the picture: graded as light
+    kTexture = 1u << 13,   ///< the material has a main texture (most of the world has none)
 };
 
 std::string Defines(unsigned key) {
@@ -368,6 +369,7 @@ std::string Defines(unsigned key) {
     if (key & kLights) d += "#define LIGHTS\n";
     if (key & kGrade) d += "#define GRADE\n";
     if (key & kAdditive) d += "#define ADDITIVE\n";
+    if (key & kTexture) d += "#define TEXTURE\n";
     return d;
 }
 
@@ -376,8 +378,8 @@ std::string Defines(unsigned key) {
 unsigned ProgramKey(int variant, unsigned features) {
     if (!(features & kGrade)) features &= ~kAdditive;
     if (variant == kUnlit || variant == kMap)
-        return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive));
-    unsigned keep = kWet | kLights | kGrade | kAdditive;
+        return static_cast<unsigned>(variant) | (features & (kGrade | kAdditive | kTexture));
+    unsigned keep = kWet | kLights | kGrade | kAdditive | kTexture;
     if (variant >= kLegacy) keep |= kShadows | kSoftShadows;
     if (variant >= kStandard) keep |= kHighlights | kReflect | kEnvMap | kDetail;
     if (!(features & kShadows)) features &= ~kSoftShadows;
@@ -1131,8 +1133,9 @@ struct SceneRenderer::Impl {
         const bool highlights = !m.IsKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") &&
                                 m.GetFloat("_SpecularHighlights", 1.f) != 0.f;
         const bool reflect = (look.gloss > 0.3f && reflectionIntensity > 0.05f) || look.wet > 0.01f;
-        look.features = (look.detail ? kDetail : 0u) | (highlights ? kHighlights : 0u) |
-                        (reflect ? kReflect : 0u) | (look.wet > 0 ? kWet : 0u);
+        look.features = (m.mainTexture ? kTexture : 0u) | (look.detail ? kDetail : 0u) |
+                        (highlights ? kHighlights : 0u) | (reflect ? kReflect : 0u) |
+                        (look.wet > 0 ? kWet : 0u);
         return look;
     }
 
@@ -1271,10 +1274,8 @@ struct SceneRenderer::Impl {
 
     /// The effects and the scaling to `output`, with the UI's covering layer laid over it all.
     void PostProcess(GLuint sceneTexture, int sw, int sh, GLuint output, int width, int height,
-                     const QualityLevel& q, const Vec4& cover) {
+                     bool bloom, bool grade, const Vec4& cover) {
         const PostEffects& fx = PostEffects::Current();
-        const bool bloom = fx.bloom && q.postEffects;
-        const bool grade = fx.colorGrading && q.postEffects;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -1534,13 +1535,16 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
     // with nothing to do between, straight onto `output` (which has a depth buffer). Colour
     // grading alone needs no pass of its own: the screen passes grade as they draw, which spares
     // a software rasteriser a full-screen read and write.
-    const float scale = Clamp(renderScale, 0.1f, 1.f);
+    const float scale = std::min(Clamp(renderScale, 0.1f, 1.f), q.resolutionScale);
     const int sw = std::max(1, RoundToInt(static_cast<float>(width) * scale));
     const int sh = std::max(1, RoundToInt(static_cast<float>(height) * scale));
     const int samples = q.antiAliasing > 1 ? q.antiAliasing : 0;
     const PostEffects& fx = PostEffects::Current();
-    const bool direct = sw == width && sh == height && samples == 0 && !(q.postEffects && fx.bloom);
-    const bool graded = direct && q.postEffects && fx.colorGrading;
+    const bool bloom = q.postEffects && fx.bloom && DeviceScorer::AffordsBloom();
+    const bool direct = sw == width && sh == height && samples == 0 && !bloom;
+    // The grading is drawn with the scene unless the bloom is to be added before it: the
+    // composite that scales the picture up then only copies it.
+    const bool graded = !bloom && q.postEffects && fx.colorGrading;
     r.grade = Grade::Of(fx);
     if (!direct) EnsureTarget(r.sceneTarget, sw, sh, true, GL_RGBA8, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? output : r.sceneTarget.fbo);
@@ -1580,7 +1584,8 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         sceneTexture = r.resolveTarget.color;
     }
-    r.PostProcess(sceneTexture, sw, sh, output, width, height, q, cover);
+    r.PostProcess(sceneTexture, sw, sh, output, width, height, bloom,
+                  bloom && q.postEffects && fx.colorGrading, cover);
     glBindVertexArray(0);
     r.gpu.Sweep();
     return cover.w > 0;

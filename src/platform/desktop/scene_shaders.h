@@ -17,6 +17,8 @@
 //   ENV_MAP         reflections from the scene's cube map rather than the sky colours
 //   WET             the scene's wetness reaches this material
 //   LIGHTS          some point light or beam reaches this batch
+//   TEXTURE         the material has a main texture; without one no texel is read (a software
+//                   rasteriser pays for every read, even of a 1×1 white one)
 
 namespace fw::platform::desktop::shaders {
 
@@ -160,10 +162,12 @@ vec3 SkyAt(vec3 r) {
 }
 
 void main() {
-#ifdef MAP
+#if defined(TEXTURE) && defined(MAP)
     vec4 albedo = uColor * textureLod(uMainTex, vUv, 16.0) * vColor;
-#else
+#elif defined(TEXTURE)
     vec4 albedo = uColor * texture(uMainTex, vUv) * vColor;
+#else
+    vec4 albedo = uColor * vColor;
 #endif
 #ifdef DETAIL
     albedo.rgb *= texture(uDetailTex, vUv * 4.0).rgb * 2.0;
@@ -469,10 +473,11 @@ void main() {
 #ifdef SAME_SIZE
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #else
-    vec3 c = texture(uScene, vUv).rgb;
+    // No mipmaps: level 0 said outright spares a software rasteriser the level's sums.
+    vec3 c = textureLod(uScene, vUv, 0.0).rgb;
 #endif
 #ifdef BLOOM
-    c += texture(uBloom, vUv).rgb * uBloomIntensity;
+    c += textureLod(uBloom, vUv, 0.0).rgb * uBloomIntensity;
 #endif
 #ifdef GRADE
     c = Graded(c);

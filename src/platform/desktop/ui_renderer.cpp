@@ -45,6 +45,7 @@ void main() {
 //   BASIC   textured or plain rectangles and glyphs
 //   SHAPES  rounded rectangles, circles and rings as well
 //   (none)  everything: arrows and the horizontal, vertical and radial fills too
+// each also as PLAIN, for quads of the white texture: no texel is read for them.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -80,8 +81,12 @@ void main() {
         discard;
     int shape = int(vShape.x + 0.5);
     vec4 c = vColor;
-    // One texture read a pixel: glyphs are drawn from the atlas bound in the image's place.
+    // One texture read a pixel at most: glyphs are drawn from the atlas bound in the image's place.
+#ifdef PLAIN
+    vec4 t = vec4(1.0);
+#else
     vec4 t = texture(uTexture, vUv);
+#endif
 #ifdef BASIC
     c *= shape == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t;
 #else
@@ -170,7 +175,13 @@ UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
       font_(fontPath),
       programs_{std::make_unique<Program>("ui", kVertex, kFragment, "#define BASIC\n"),
                 std::make_unique<Program>("ui shapes", kVertex, kFragment, "#define SHAPES\n"),
-                std::make_unique<Program>("ui arrows and fills", kVertex, kFragment)} {
+                std::make_unique<Program>("ui arrows and fills", kVertex, kFragment),
+                std::make_unique<Program>("ui plain", kVertex, kFragment,
+                                          "#define BASIC\n#define PLAIN\n"),
+                std::make_unique<Program>("ui plain shapes", kVertex, kFragment,
+                                          "#define SHAPES\n#define PLAIN\n"),
+                std::make_unique<Program>("ui plain arrows and fills", kVertex, kFragment,
+                                          "#define PLAIN\n")} {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -579,14 +590,15 @@ std::size_t UiRenderer::FindCover(int width, int height) const {
 int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
     assert(first + count <= vertices_.size());
     int draws = 0;
-    int kind = -1;
+    int program = -1;
     for (const Batch& b : batches_) {
         const std::size_t from = std::max(b.first, first),
                           to = std::min(b.first + b.count, first + count);
         if (from >= to) continue;
-        if (b.kind != kind) {
-            kind = b.kind;
-            programs_[static_cast<std::size_t>(kind)]->Use();
+        const int wanted = b.kind + (b.texture == gpu_.white() ? kPlain : 0);
+        if (wanted != program) {
+            program = wanted;
+            programs_[static_cast<std::size_t>(program)]->Use();
         }
         glBindTexture(GL_TEXTURE_2D, b.texture == kGlyphAtlas ? atlas_ : b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));

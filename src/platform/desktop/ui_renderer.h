@@ -51,6 +51,8 @@ class UiRenderer {
     };
     /// The cheapest program that draws a quad: plain and text, simple shapes, arrows and fills.
     enum Kind { kBasic, kShapes, kFull };
+    /// Added to a kind: its program for quads of the white texture, which reads no texel.
+    static constexpr int kPlain = 3;
     struct Batch {
         GLuint texture;
         int kind;
@@ -84,7 +86,7 @@ class UiRenderer {
 
     GpuResources& gpu_;
     FontCache font_;
-    std::array<std::unique_ptr<Program>, 3> programs_;
+    std::array<std::unique_ptr<Program>, 6> programs_;  ///< by kind, then kind + kPlain
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

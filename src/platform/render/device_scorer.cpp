@@ -138,6 +138,11 @@ std::optional<float> DeviceScorer::Score() {
         return std::nullopt;
     }
     const float score = ScoreFromRate(rate);
+    if (SoftwareGraphics() && score > kSoftwareScoreCap) {
+        LogInfo("device score {:.1f} ({:.0f} units/ms), {:.0f} as the frames are drawn in software",
+                score, rate, kSoftwareScoreCap);
+        return kSoftwareScoreCap;
+    }
     LogInfo("device score {:.1f} ({:.0f} units/ms)", score, rate);
     return score;
 }
@@ -146,7 +151,8 @@ void DeviceScorer::SetGraphicsDevice(std::string_view renderer) {
     Graphics& d = Device();
     const bool software = IsSoftwareRasteriser(renderer);
     if (software && (!d.software || d.renderer != renderer))
-        LogInfo("{} rasterises in software: quality levels above {} are drawn as level {}",
+        LogInfo("{} rasterises in software: quality levels above {} are drawn as level {}, "
+                "without bloom",
                 renderer, kSoftwareQualityLevel, kSoftwareQualityLevel);
     d.renderer = renderer;
     d.software = software;
@@ -158,6 +164,10 @@ std::string DeviceScorer::GraphicsDevice() {
 
 bool DeviceScorer::SoftwareGraphics() {
     return Device().software;
+}
+
+bool DeviceScorer::AffordsBloom() {
+    return !SoftwareGraphics();
 }
 
 int DeviceScorer::AffordableQualityLevel() {

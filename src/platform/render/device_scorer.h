@@ -11,8 +11,9 @@
 // score lower (15.8 here under the sanitizers).
 //
 // When the frames are drawn on the CPU by a software rasteriser, every pixel costs the cores the
-// rest of the frame needs: the renderer then draws no dearer quality level than "Good", whatever
-// level is chosen.
+// rest of the frame needs: the device then scores no more than kSoftwareScoreCap (a medium
+// device), the renderer draws no dearer quality level than "Good", whatever level is chosen, and
+// leaves out the bloom.
 
 #include <chrono>
 #include <optional>
@@ -23,8 +24,11 @@ namespace fw::platform {
 
 class DeviceScorer {
   public:
-    /// Measures the device; empty when no sensible measurement could be made.
+    /// Measures the device; empty when no sensible measurement could be made. On a software
+    /// rasteriser no more than kSoftwareScoreCap.
     static std::optional<float> Score();
+    /// The best score of a device that draws on its CPU: the top of the medium tier.
+    static constexpr float kSoftwareScoreCap = 15.f;
 
     /// Makes Score() return `score` at once (empty: a failed measurement), for tests and
     /// scripted runs. Stays until ClearFake.
@@ -54,6 +58,9 @@ class DeviceScorer {
     /// level on a GPU, kSoftwareQualityLevel on a software rasteriser.
     static int AffordableQualityLevel();
     static constexpr int kSoftwareQualityLevel = 3;
+    /// False on a software rasteriser: the bloom's passes over the picture cost more than the
+    /// glow is worth there.
+    static bool AffordsBloom();
 };
 
 }  // namespace fw::platform

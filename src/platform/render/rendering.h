@@ -426,6 +426,8 @@ struct QualityLevel {
     bool rainStreaks;
     bool postEffects;  ///< bloom and colour grading allowed
     int antiAliasing;  ///< MSAA samples (0 off)
+    /// The 3D view is drawn at no more than this fraction of the screen and scaled up.
+    float resolutionScale;
 };
 
 struct QualitySettings {

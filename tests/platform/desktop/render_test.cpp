@@ -734,7 +734,8 @@ FrameDiff Compare(const Frame& a, const Frame& b) {
     return d;
 }
 
-TEST_F(RenderTest, GradingDrawnWithTheSceneMatchesTheFullScreenGrade) {
+// On a GPU, where the bloom is drawn and so sends the picture through the full-screen grade.
+TEST_F(AnyDeviceRenderTest, GradingDrawnWithTheSceneMatchesTheFullScreenGrade) {
     QualitySettings::Current().SetQualityLevel(DeviceScorer::kSoftwareQualityLevel);
     QualitySettings::Current().renderScale = 1;
     PostEffects& fx = PostEffects::Current();
@@ -772,6 +773,32 @@ TEST_F(RenderTest, GradingDrawnWithTheSceneMatchesTheFullScreenGrade) {
     EXPECT_LE(same.largest, 12);
     EXPECT_LT(same.offShare, 0.01f);
     EXPECT_GT(Compare(inScene, ungraded).offShare, 0.5f) << "the grade shows";
+}
+
+TEST_F(RenderTest, ASoftwareRasteriserLeavesTheBloomOutAndStillGrades) {
+    ASSERT_TRUE(DeviceScorer::SoftwareGraphics()) << "these tests draw with Mesa's llvmpipe";
+    QualitySettings::Current().SetQualityLevel(DeviceScorer::kSoftwareQualityLevel);
+    QualitySettings::Current().renderScale = 1;
+    PostEffects& fx = PostEffects::Current();
+    MakeCamera({0, 2, -10}, {0, 1, 0});
+    // A white box in full sun: what the bloom would spread its glow from.
+    GameObject& sun = NewObject("Sun");
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>().intensity = 2;
+    Box({0, 1, 0}, Vec3(3.f), Paint({1, 1, 1, 1}));
+    fx.bloom = false;
+    fx.colorGrading = true;
+    fx.saturation = 0.f;  // a grade that plainly shows: grey
+    const Frame graded = Draw(2);
+    const int gradedDraws = host->LastDrawStats().drawCalls;
+    fx.bloom = true;
+    fx.bloomIntensity = 3;
+    const Frame bloomed = Draw(2);
+    EXPECT_EQ(host->LastDrawStats().drawCalls, gradedDraws) << "no bright, blur or composite pass";
+    const FrameDiff same = Compare(graded, bloomed);
+    EXPECT_EQ(same.largest, 0) << "no glow round the box";
+    const Color sky = bloomed.At(kWidth / 2, kHeight - 10);
+    EXPECT_NEAR(sky.r, sky.b, 0.02f) << "the grade still greys the blue sky";
 }
 
 struct LayerCase {

@@ -70,6 +70,20 @@ TEST_F(DeviceScorerTest, SoftwareRasterisersAreKnownByNameAndAffordTheSoftwareLe
     }
 }
 
+TEST_F(DeviceScorerTest, ADeviceDrawingInSoftwareScoresNoMoreThanMedium) {
+    DeviceScorer::SetGraphicsDevice("Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
+    const std::optional<float> onGpu = DeviceScorer::Score();
+    DeviceScorer::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
+    const std::optional<float> inSoftware = DeviceScorer::Score();
+    ASSERT_TRUE(onGpu && inSoftware);
+    EXPECT_LE(*inSoftware, DeviceScorer::kSoftwareScoreCap);
+    // The cap only ever lowers: a slower machine keeps its own score (measurements vary a little).
+    EXPECT_LE(*inSoftware, *onGpu + 1.f);
+    EXPECT_FALSE(DeviceScorer::AffordsBloom());
+    DeviceScorer::SetGraphicsDevice("Adreno (TM) 640");
+    EXPECT_TRUE(DeviceScorer::AffordsBloom());
+}
+
 TEST_F(DeviceScorerTest, AFakeAnswersInsteadOfMeasuring) {
     DeviceScorer::SetFake(12.f);
     EXPECT_EQ(DeviceScorer::Score(), 12.f);
