@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/map_piece_meshes.h"
 #include "content/world/world.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
@@ -90,8 +91,11 @@ void BuildRoadSections(World& world, const WorldPalette& palette, const RoadGeom
                                       palette.asphalt, layer::Road);
         AddMeshCollider(section, std::move(surface.collision.vertices),
                         std::move(surface.collision.indices));
-        AddFlat(world, section, "Markings", RoadMarkings(road, first, end), palette.paint,
-                layer::Road);
+        GameObject& markings = AddFlat(world, section, "Markings", RoadMarkings(road, first, end),
+                                       palette.paint, layer::Road);
+        StreamMeshes(piece, {&section, &markings}, [at = &road, first, end] {
+            return std::vector{RoadSurface(*at, first, end).mesh, RoadMarkings(*at, first, end)};
+        });
     }
 }
 
@@ -145,8 +149,12 @@ void BuildTunnels(World& world, const WorldPalette& palette, const RoadGeometry&
         GameObject& lid = part("Lid", parts.lid.mesh, palette.ground, layer::Ground);
         lid.GetComponent<platform::MeshRenderer>()->castShadows = false;
         AddGroundCollider(world, lid, std::move(parts.lid.collision));
-        part("Portals", parts.portals, palette.buildings, layer::World);
-        part("Lights", parts.lights, palette.glow, layer::World);
+        GameObject& portals = part("Portals", parts.portals, palette.buildings, layer::World);
+        GameObject& lights = part("Lights", parts.lights, palette.glow, layer::World);
+        StreamMeshes(piece, {&tube, &lid, &portals, &lights}, [at = &road, tunnel] {
+            TunnelMeshes made = TunnelParts(Terrain(), *at, tunnel);
+            return std::vector{made.tube.mesh, made.lid.mesh, made.portals, made.lights};
+        });
         // The tunnel's own light, lit while the truck is inside.
         GameObject& lamps = world.Create("Lamps", &volume.transform());
         for (float s = tunnel.s0 + 12.f; s < tunnel.s1 - 6.f; s += 48.f) {
@@ -239,8 +247,10 @@ void BuildRoadPiece(World& world, const WorldPalette& palette, const RoadGeometr
     BuildRoadSections(world, palette, road, piece);
     GameObject& ground = AddGroup(world, piece, "Ground", layer::Ground);
     BuildGroundTiles(world, palette, WorldTerrain::PieceOfRoad(road.def), ground);
-    AddFlat(world, piece, "Grass", GrassTufts(Terrain(), road, road.Def().seed), palette.vegetation,
-            layer::Props);
+    GameObject& grass = AddFlat(world, piece, "Grass", GrassTufts(Terrain(), road, road.Def().seed),
+                                palette.vegetation, layer::Props);
+    StreamMeshes(piece, {&grass},
+                 [at = &road] { return std::vector{GrassTufts(Terrain(), *at, at->Def().seed)}; });
     GameObject& trees = AddGroup(world, piece, "Trees", layer::Tree);
     PlantTrees(world, palette, trees, TreeSpots(road), road.Def().seed);
     BuildRoadSigns(world, palette, road, piece);
@@ -418,6 +428,8 @@ void BuildGroundTiles(World& world, const WorldPalette& palette, int piece, Game
         const platform::Bounds box = mesh.mesh->bounds();
         AddTriggerBox(tile, box.center, box.extents * 2.f + Vec3(0, kSplatBoxLift, 0));
         AddGroundCollider(world, tile, std::move(mesh.collision));
+        StreamMeshes(ground, {&tile},
+                     [blocks] { return std::vector{GroundMesh(Terrain(), blocks).mesh}; });
     }
 }
 
@@ -460,6 +472,7 @@ BuiltWorld BuildWorld(World& world) {
     std::vector<GameObject*> pieces(static_cast<std::size_t>(terrain.pieceCount()), nullptr);
     for (const RoadGeometry& road : network.roads) {
         GameObject& piece = world.Create(std::string(road.Def().name), &map.transform());
+        piece.AddComponent<MapPieceMeshes>();
         BuildRoadPiece(world, palette, road, piece);
         pieces[static_cast<std::size_t>(WorldTerrain::PieceOfRoad(road.def))] = &piece;
     }
@@ -472,6 +485,7 @@ BuiltWorld BuildWorld(World& world) {
         GameObject& piece =
             world.Create(std::string(node.Def().name),
                          node.Def().isCity ? &cities.transform() : &map.transform());
+        piece.AddComponent<MapPieceMeshes>();
         if (node.Def().isCity)
             BuildCityPiece(world, palette, node, piece, cityAreas);
         else
