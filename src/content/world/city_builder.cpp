@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/vehicle_catalogue.h"
+#include "content/world/map_piece_meshes.h"
 #include "content/world/night_lights.h"
 #include "content/world/world_meshes.h"
 #include "content/world/world_parts.h"
@@ -168,7 +169,11 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
         AddFlat(world, piece, "Streets", streets.mesh, palette.asphalt, layer::Road);
     AddMeshCollider(group, std::move(streets.collision.vertices),
                     std::move(streets.collision.indices));
-    AddFlat(world, group, "Markings", NodeMarkings(node, city), palette.paint, layer::Road);
+    GameObject& markings =
+        AddFlat(world, group, "Markings", NodeMarkings(node, city), palette.paint, layer::Road);
+    StreamMeshes(piece, {&group, &markings}, [at = &node, city] {
+        return std::vector{NodeStreets(*at, city).mesh, NodeMarkings(*at, city)};
+    });
 }
 
 /// An object at a yard spot, turned by `yaw` degrees from the yard street's direction.

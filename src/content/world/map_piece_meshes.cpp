@@ -110,10 +110,10 @@ void MapPieceMeshes::LateUpdate() {
     if (job_)
         Install();
     else
-        Start();
+        Begin();
 }
 
-void MapPieceMeshes::Start() {
+void MapPieceMeshes::Begin() {
     auto job = std::make_shared<Job>();
     job->recipes.reserve(entries_.size());
     for (const Entry& e : entries_) job->recipes.push_back(e.recipe);

@@ -48,7 +48,7 @@ class MapPieceMeshes final : public platform::ComponentOf<MapPieceMeshes> {
 
     struct Job;
 
-    void Start();
+    void Begin();
     void Install();
     void Release();
 
