@@ -29,13 +29,19 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& label)
     return shader;
 }
 
+// A normal a signed byte an axis: to the eye the same light as three floats, at a third of the
+// size (the world's meshes are most of what the GPU holds).
 struct PackedVertex {
     float position[3];
-    float normal[3];
+    std::int8_t normal[4];
     float uv[2];
     std::uint8_t color[4];
 };
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == 28);
+
+std::int8_t NormalByte(float v) {
+    return static_cast<std::int8_t>(Clamp(RoundToInt(v * 127.f), -127, 127));
+}
 
 // Fills the bound buffer `target` with `bytes` written by `fill` into the driver's own memory;
 // where the driver cannot map it, through a staging copy.
@@ -149,7 +155,10 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
             const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
             const platform::VertexColor c =
                 i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
-            v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+            v[i] = {{p.x, p.y, p.z},
+                    {NormalByte(n.x), NormalByte(n.y), NormalByte(n.z), 0},
+                    {uv.x, uv.y},
+                    {c.r, c.g, c.b, c.a}};
         }
     });
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
@@ -173,7 +182,7 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
