@@ -10,6 +10,7 @@
 
 #include "catalogue/vehicle_catalogue.h"
 #include "content/world/city_streets.h"
+#include "content/world/map_piece_meshes.h"
 #include "content/world/night_lights.h"
 #include "content/world/street_meshes.h"
 #include "content/world/world_meshes.h"
@@ -200,7 +201,11 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
         AddFlat(world, piece, "Streets", streets.mesh, palette.asphalt, layer::Road);
     AddMeshCollider(group, std::move(streets.collision.vertices),
                     std::move(streets.collision.indices));
-    AddFlat(world, group, "Markings", NodeMarkings(node, city), palette.paint, layer::Road);
+    GameObject& markings =
+        AddFlat(world, group, "Markings", NodeMarkings(node, city), palette.paint, layer::Road);
+    StreamMeshes(piece, {&group, &markings}, [at = &node, city] {
+        return std::vector{NodeStreets(*at, city).mesh, NodeMarkings(*at, city)};
+    });
     if (!city) return;
     const CityStreets& own = StreetsOf(node);
     SolidMesh surface = CityStreetSurface(node, own);
@@ -208,14 +213,19 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
         AddFlat(world, piece, "CityStreets", surface.mesh, palette.asphalt, layer::Road);
     AddMeshCollider(cityStreets, std::move(surface.collision.vertices),
                     std::move(surface.collision.indices));
-    AddFlat(world, cityStreets, "Markings", CityStreetMarkings(node, own), palette.paint,
-            layer::Road);
+    GameObject& cityMarkings = AddFlat(world, cityStreets, "Markings",
+                                       CityStreetMarkings(node, own), palette.paint, layer::Road);
     // Kerbs are driven over, not crashed into: the pavements lie on the road's layer.
     SolidMesh walks = Pavements(node, own);
     GameObject& pavements =
         AddFlat(world, piece, "Pavements", walks.mesh, palette.asphalt, layer::Road);
     AddMeshCollider(pavements, std::move(walks.collision.vertices),
                     std::move(walks.collision.indices));
+    // The streets were worked out here, on the main thread: the worker only reads them.
+    StreamMeshes(piece, {&cityStreets, &cityMarkings, &pavements}, [at = &node, streets = &own] {
+        return std::vector{CityStreetSurface(*at, *streets).mesh, CityStreetMarkings(*at, *streets),
+                           Pavements(*at, *streets).mesh};
+    });
     AddDrawn(world, piece, "StreetSigns", StreetSigns(own), {palette.props}, layer::Props);
 }
 

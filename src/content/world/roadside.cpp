@@ -399,6 +399,22 @@ std::vector<Vec2> Roadside::Clear(std::vector<Vec2> spots) const {
     return spots;
 }
 
+void Roadside::Mow(platform::Mesh& grass) const {
+    if (layBy1_ <= layBy0_) return;
+    std::vector<std::uint32_t> kept;
+    kept.reserve(grass.indices.size());
+    for (std::size_t i = 0; i + 2 < grass.indices.size(); i += 3) {
+        const Vec3 c = (grass.positions[grass.indices[i]] + grass.positions[grass.indices[i + 1]] +
+                        grass.positions[grass.indices[i + 2]]) /
+                       3.f;
+        if (OnLayBy(Flat(c), 1.5f)) continue;
+        kept.insert(kept.end(), grass.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                    grass.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    grass.indices = std::move(kept);
+    grass.MarkChanged();
+}
+
 void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piece,
                      platform::Mesh* grass) const {
     const WorldTerrain& terrain = Terrain();
@@ -458,22 +474,7 @@ void Roadside::Build(World& world, const WorldPalette& palette, GameObject& piec
             AddDrawn(world, signs, "Parking", ParkingSignMesh(), {palette.props}, layer::Props);
         const Vec3 foot = before.point + RightOf(before.tangent) * kSignOffset;
         Place(parking, Vec3(foot.x, terrain.Surface(foot.x, foot.z), foot.z), before.tangent);
-        if (grass) {
-            // The lay-by's own patch is mown.
-            std::vector<std::uint32_t> kept;
-            kept.reserve(grass->indices.size());
-            for (std::size_t i = 0; i + 2 < grass->indices.size(); i += 3) {
-                const Vec3 c =
-                    (grass->positions[grass->indices[i]] + grass->positions[grass->indices[i + 1]] +
-                     grass->positions[grass->indices[i + 2]]) /
-                    3.f;
-                if (OnLayBy(Flat(c), 1.5f)) continue;
-                kept.insert(kept.end(), grass->indices.begin() + static_cast<std::ptrdiff_t>(i),
-                            grass->indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
-            }
-            grass->indices = std::move(kept);
-            grass->MarkChanged();
-        }
+        if (grass) Mow(*grass);
     }
 
     GameObject& farms = AddGroup(world, roadside, "Farms", layer::Buildings);

@@ -72,6 +72,8 @@ class Roadside {
     /// mown where the lay-by is.
     void Build(platform::World& world, const WorldPalette& palette, platform::GameObject& piece,
                platform::Mesh* grass) const;
+    /// Takes the tufts off the lay-by's own patch (also when the verge is made again later).
+    void Mow(platform::Mesh& grass) const;
 
   private:
     void PlanLamps();

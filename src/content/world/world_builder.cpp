@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/map_piece_meshes.h"
 #include "content/world/roadside.h"
 #include "content/world/world.h"
 #include "content/world/world_meshes.h"
@@ -92,8 +93,11 @@ void BuildRoadSections(World& world, const WorldPalette& palette, const RoadGeom
                                       palette.asphalt, layer::Road);
         AddMeshCollider(section, std::move(surface.collision.vertices),
                         std::move(surface.collision.indices));
-        AddFlat(world, section, "Markings", RoadMarkings(road, first, end), palette.paint,
-                layer::Road);
+        GameObject& markings = AddFlat(world, section, "Markings", RoadMarkings(road, first, end),
+                                       palette.paint, layer::Road);
+        StreamMeshes(piece, {&section, &markings}, [at = &road, first, end] {
+            return std::vector{RoadSurface(*at, first, end).mesh, RoadMarkings(*at, first, end)};
+        });
     }
 }
 
@@ -149,8 +153,12 @@ void BuildTunnels(World& world, const WorldPalette& palette, const RoadGeometry&
         GameObject& lid = part("Lid", parts.lid.mesh, palette.ground, layer::Ground);
         lid.GetComponent<platform::MeshRenderer>()->castShadows = false;
         AddGroundCollider(world, lid, std::move(parts.lid.collision));
-        part("Portals", parts.portals, palette.buildings, layer::World);
-        part("Lights", parts.lights, palette.glow, layer::World);
+        GameObject& portals = part("Portals", parts.portals, palette.buildings, layer::World);
+        GameObject& lights = part("Lights", parts.lights, palette.glow, layer::World);
+        StreamMeshes(piece, {&tube, &lid, &portals, &lights}, [at = &road, tunnel] {
+            TunnelMeshes made = TunnelParts(Terrain(), *at, tunnel);
+            return std::vector{made.tube.mesh, made.lid.mesh, made.portals, made.lights};
+        });
         // The tunnel's own light, lit while the truck is inside.
         GameObject& lamps = world.Create("Lamps", &volume.transform());
         for (float s = tunnel.s0 + 12.f; s < tunnel.s1 - 6.f; s += 48.f) {
@@ -246,6 +254,11 @@ void BuildRoadPiece(World& world, const WorldPalette& palette, const RoadGeometr
     BuildGroundTiles(world, palette, WorldTerrain::PieceOfRoad(road.def), ground);
     GameObject& grass = AddFlat(world, piece, "Grass", GrassTufts(Terrain(), road, road.Def().seed),
                                 palette.vegetation, layer::Props);
+    StreamMeshes(piece, {&grass}, [at = &road, mower = roadside] {
+        auto tufts = GrassTufts(Terrain(), *at, at->Def().seed);
+        mower.Mow(*tufts);
+        return std::vector{tufts};
+    });
     GameObject& trees = AddGroup(world, piece, "Trees", layer::Tree);
     PlantTrees(world, palette, trees, roadside.Clear(TreeSpots(road)), road.Def().seed);
     BuildRoadSigns(world, palette, road, piece);
@@ -425,6 +438,8 @@ void BuildGroundTiles(World& world, const WorldPalette& palette, int piece, Game
         const platform::Bounds box = mesh.mesh->bounds();
         AddTriggerBox(tile, box.center, box.extents * 2.f + Vec3(0, kSplatBoxLift, 0));
         AddGroundCollider(world, tile, std::move(mesh.collision));
+        StreamMeshes(ground, {&tile},
+                     [blocks] { return std::vector{GroundMesh(Terrain(), blocks).mesh}; });
     }
 }
 
@@ -467,6 +482,7 @@ BuiltWorld BuildWorld(World& world) {
     std::vector<GameObject*> pieces(static_cast<std::size_t>(terrain.pieceCount()), nullptr);
     for (const RoadGeometry& road : network.roads) {
         GameObject& piece = world.Create(std::string(road.Def().name), &map.transform());
+        piece.AddComponent<MapPieceMeshes>();
         BuildRoadPiece(world, palette, road, piece);
         pieces[static_cast<std::size_t>(WorldTerrain::PieceOfRoad(road.def))] = &piece;
     }
@@ -479,6 +495,7 @@ BuiltWorld BuildWorld(World& world) {
         GameObject& piece =
             world.Create(std::string(node.Def().name),
                          node.Def().isCity ? &cities.transform() : &map.transform());
+        piece.AddComponent<MapPieceMeshes>();
         if (node.Def().isCity)
             BuildCityPiece(world, palette, node, piece, cityAreas);
         else

@@ -28,8 +28,8 @@ inline constexpr platform::Vec2 kJobStation(154, -4);
 /// A waiting trailer stands in the trucks' lane with its nose towards the gate, so a truck at
 /// either spawn point is already lined up in front of it and backs straight under it.
 inline constexpr platform::Vec2 kTrailerSpawn(192, -1.75f);
-inline constexpr platform::Vec2 kParkPoint(210, 30);      ///< the delivery bay; facing into it
-inline constexpr platform::Vec2 kBayFront(196, 30);       ///< where a truck reverses from
+inline constexpr platform::Vec2 kParkPoint(210, 30);  ///< the delivery bay; facing into it
+inline constexpr platform::Vec2 kBayFront(196, 30);   ///< where a truck reverses from
 inline constexpr platform::Vec2 kDeliverArea(200, 30);
 inline constexpr platform::Vec2 kRepairVolume(150, 46);
 inline constexpr platform::Vec2 kWorkshop(150, 64);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -28,13 +29,36 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& label)
     return shader;
 }
 
+// A normal a signed byte an axis: to the eye the same light as three floats, at a third of the
+// size (the world's meshes are most of what the GPU holds).
 struct PackedVertex {
     float position[3];
-    float normal[3];
+    std::int8_t normal[4];
     float uv[2];
     std::uint8_t color[4];
 };
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == 28);
+
+std::int8_t NormalByte(float v) {
+    return static_cast<std::int8_t>(Clamp(RoundToInt(v * 127.f), -127, 127));
+}
+
+// Fills the bound buffer `target` with `bytes` written by `fill` into the driver's own memory;
+// where the driver cannot map it, through a staging copy.
+template <typename Fill>
+void WriteBuffer(GLenum target, std::size_t bytes, const Fill& fill) {
+    const auto size = static_cast<GLsizeiptr>(bytes);
+    glBufferData(target, size, nullptr, GL_STATIC_DRAW);
+    if (bytes == 0) return;
+    if (void* out =
+            glMapBufferRange(target, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
+        fill(out);
+        if (glUnmapBuffer(target)) return;
+    }
+    std::vector<std::uint8_t> staging(bytes);
+    fill(staging.data());
+    glBufferSubData(target, 0, size, staging.data());
+}
 
 }  // namespace
 
@@ -106,29 +130,11 @@ GpuResources::~GpuResources() {
 }
 
 void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
-    std::vector<PackedVertex> vertices(mesh.positions.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        PackedVertex& v = vertices[i];
-        const Vec3& p = mesh.positions[i];
-        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
-        const platform::VertexColor c =
-            i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
-    }
+    const std::size_t vertexCount = mesh.positions.size();
     // Indices past the vertex list would read out of bounds on some drivers: drop those triangles.
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh.indices.size());
+    const std::size_t indexCount = mesh.indices.size() / 3 * 3;
     bool dropped = false;
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
-            indices.insert(indices.end(), {0, 0, 0});
-            dropped = true;
-            continue;
-        }
-        indices.insert(indices.end(), {a, b, c});
-    }
+    for (std::size_t i = 0; i < indexCount; ++i) dropped |= mesh.indices[i] >= vertexCount;
     if (dropped)
         LogWarning("mesh \"{}\" has indices past its vertices: those triangles are not drawn",
                    mesh.name);
@@ -138,19 +144,45 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     glBindVertexArray(gpu.vao);
+    // Written straight into the driver's buffers: no copy of the whole mesh is made on the way,
+    // which would double the memory a big batch takes while it goes up.
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    WriteBuffer(GL_ARRAY_BUFFER, vertexCount * sizeof(PackedVertex), [&](void* out) {
+        auto* v = static_cast<PackedVertex*>(out);
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            const Vec3& p = mesh.positions[i];
+            const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
+            const platform::VertexColor c =
+                i < mesh.colors.size() ? mesh.colors[i] : platform::VertexColor();
+            v[i] = {{p.x, p.y, p.z},
+                    {NormalByte(n.x), NormalByte(n.y), NormalByte(n.z), 0},
+                    {uv.x, uv.y},
+                    {c.r, c.g, c.b, c.a}};
+        }
+    });
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, indexCount * sizeof(std::uint32_t), [&](void* out) {
+        auto* at = static_cast<std::uint32_t*>(out);
+        if (!dropped) {
+            std::memcpy(at, mesh.indices.data(), indexCount * sizeof(std::uint32_t));
+            return;
+        }
+        for (std::size_t i = 0; i < indexCount; i += 3) {
+            const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1],
+                                c = mesh.indices[i + 2];
+            const bool bad = a >= vertexCount || b >= vertexCount || c >= vertexCount;
+            at[i] = bad ? 0 : a;
+            at[i + 1] = bad ? 0 : b;
+            at[i + 2] = bad ? 0 : c;
+        }
+    });
     const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
@@ -163,7 +195,7 @@ void GpuResources::Upload(GpuMesh& gpu, const platform::Mesh& mesh) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<std::uint32_t>(indices.size());
+    gpu.indexCount = static_cast<std::uint32_t>(indexCount);
     gpu.version = mesh.version();
 }
 

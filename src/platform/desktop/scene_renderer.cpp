@@ -242,8 +242,19 @@ class StaticBatcher {
     }
 
     void Build(Batch& b, const std::vector<Member>& members, std::uint64_t signature) {
+        // Sized for every member at once: grown vertex by vertex, the arrays would hold up to
+        // twice the batch while it is built.
+        std::size_t vertices = 0, indices = 0;
+        for (const Member& m : members) {
+            vertices += std::min<std::size_t>(m.range.count, m.mesh->positions.size());
+            indices += m.range.count;
+        }
         Mesh merged;
-        merged.colors.reserve(1024);
+        merged.positions.reserve(vertices);
+        merged.normals.reserve(vertices);
+        merged.colors.reserve(vertices);
+        merged.uvs.reserve(vertices);
+        merged.indices.reserve(indices);
         for (const Member& m : members) {
             const Mesh& src = *m.mesh;
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));

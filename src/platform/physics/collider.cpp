@@ -188,14 +188,25 @@ bool CapsuleCollider::ContainsPoint(const Vec3& worldPoint) const {
 
 void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
     mesh_ = std::move(mesh);
-    tree_ = convex_ ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
+    // A hidden collider's tree is built when it is shown.
+    tree_ = convex_ || !isActiveAndEnabled() ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
     ShapeChanged();
 }
 
 void MeshCollider::SetConvex(bool convex) {
     convex_ = convex;
-    tree_ = convex_ ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
+    tree_ = convex_ || !isActiveAndEnabled() ? nullptr : physics_detail::PrebuildMeshTree(mesh_);
     ShapeChanged();
+}
+
+void MeshCollider::OnEnable() {
+    if (!tree_ && !convex_) tree_ = physics_detail::PrebuildMeshTree(mesh_);
+    Collider::OnEnable();
+}
+
+void MeshCollider::OnDisable() {
+    Collider::OnDisable();
+    tree_.reset();
 }
 
 Bounds MeshCollider::LocalBounds() const {

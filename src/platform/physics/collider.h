@@ -145,6 +145,11 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
     /// Inside the mesh's local box (meshes are ground and walls; nothing asks for more).
     bool ContainsPoint(const Vec3& worldPoint) const override;
 
+    /// Shown, the collider has its triangle tree built ahead; hidden, it lets the tree go (a
+    /// hidden map piece keeps only its triangles).
+    void OnEnable() override;
+    void OnDisable() override;
+
   protected:
     Bounds LocalBounds() const override;
 

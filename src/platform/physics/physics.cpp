@@ -161,17 +161,18 @@ bool IndicesInRange(const TriangleMesh& mesh) {
 
 // Builds the trees of new mesh colliders on a thread of its own, in the order they were made: the
 // world's ground and roads are ready by the first frame, and a map piece shown while driving
-// costs no tree building. The trees only read their meshes, which never change.
+// costs no tree building. The trees only read their meshes, which never change. A tree nobody
+// wants any more by its turn (its map piece was hidden again) is not built.
 class TreeBuilder {
   public:
     static TreeBuilder& Get() {
         static TreeBuilder builder;
         return builder;
     }
-    void Add(std::shared_ptr<MeshShapeData> tree) {
+    void Add(const std::shared_ptr<MeshShapeData>& tree) {
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(tree));
+            queue_.push_back(tree);
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
         wake_.notify_one();
@@ -193,15 +194,15 @@ class TreeBuilder {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
                 if (stop_) return;
-                tree = std::move(queue_.front());
+                tree = queue_.front().lock();
                 queue_.pop_front();
             }
-            tree->Shape();
+            if (tree) tree->Shape();
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<MeshShapeData>> queue_;
+    std::deque<std::weak_ptr<MeshShapeData>> queue_;
     std::thread thread_;
     bool stop_ = false;
 };

@@ -151,9 +151,10 @@ void DeviceScorer::SetGraphicsDevice(std::string_view renderer) {
     Graphics& d = Device();
     const bool software = IsSoftwareRasteriser(renderer);
     if (software && (!d.software || d.renderer != renderer))
-        LogInfo("{} rasterises in software: quality levels above {} are drawn as level {}, "
-                "without bloom",
-                renderer, kSoftwareQualityLevel, kSoftwareQualityLevel);
+        LogInfo(
+            "{} rasterises in software: quality levels above {} are drawn as level {}, "
+            "without bloom",
+            renderer, kSoftwareQualityLevel, kSoftwareQualityLevel);
     d.renderer = renderer;
     d.software = software;
 }

@@ -440,5 +440,39 @@ TEST_F(PhysicsTest, TheSameRunGivesTheSameBits) {
     }
 }
 
+// A piece of ground made of triangles, as the map pieces are: hidden it is out of the
+// simulation (rays and bodies pass), shown again it is solid at once, also when it was hidden
+// before its triangle tree was ever built.
+TEST_F(PhysicsTest, AHiddenMeshGroundLeavesTheSimulationAndIsSolidAgainWhenShown) {
+    for (const bool hiddenFromTheStart : {false, true}) {
+        SCOPED_TRACE(hiddenFromTheStart ? "hidden from the start" : "hidden after a step");
+        GameObject& piece = world().Create("Piece");
+        if (hiddenFromTheStart) piece.SetActive(false);
+        GameObject& ground = world().Create("Ground", &piece.transform());
+        auto mesh = std::make_shared<TriangleMesh>();
+        mesh->vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        ground.AddComponent<MeshCollider>().SetMesh(mesh);
+        engine.Step(kFrame);
+        const std::size_t withPiece = physics->ColliderCount();
+
+        piece.SetActive(false);
+        engine.Step(kFrame);
+        EXPECT_EQ(physics->ColliderCount(), hiddenFromTheStart ? withPiece : withPiece - 1);
+        RaycastHit hit;
+        EXPECT_FALSE(physics->Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+
+        piece.SetActive(true);
+        ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+        GameObject& crate = MakeBox(world(), "Crate", {0, 2, 0}, {1, 1, 1}, 10);
+        for (int i = 0; i < 120; ++i) engine.Step(kFrame);
+        EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+        world().Destroy(crate);
+        world().Destroy(piece);
+        engine.Step(kFrame);
+    }
+}
+
 }  // namespace
 }  // namespace fw::platform::test
