@@ -241,9 +241,17 @@ void Autopilot::Dismiss(Engine& engine) {
     const double now = Now(engine);
     if (now < nextDismiss_) return;
     const std::string tutorial = std::string(kTutorial) + "/" + paths::kTutorialClose;
+    // A dry tank (or a stop at a filling station) offers fuel and repairs: a driver pays. That
+    // comes before the engine's start button, which cannot start a dry engine.
+    if (Hands::CanPress(paths::kRepairGasPay)) {
+        hands_.Click(engine, paths::kRepairGasPay);
+        nextDismiss_ = now + 1.0;
+        Say(engine, "paid for fuel and repairs");
+        return;
+    }
     for (const std::string& path :
-         {tutorial, std::string(paths::kWarnOk), std::string(paths::kStartEngine),
-          std::string(paths::kFuelRunOut)}) {
+         {tutorial, std::string(paths::kWarnOk), std::string(paths::kFuelRunOut),
+          std::string(paths::kStartEngine)}) {
         if (Hands::CanPress(path)) {
             hands_.Click(engine, path);
             nextDismiss_ = now + 1.0;
