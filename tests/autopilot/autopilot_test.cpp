@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "autopilot/autopilot.h"
+#include "catalogue/scene_paths.h"
 #include "jobs/delivery_fixture.h"
 #include "platform/core/spline.h"
 #include "platform/physics/physics.h"
 #include "platform/traffic/traffic.h"
+#include "platform/ui/ui_widgets.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/ts_tools.h"
 
@@ -280,6 +282,22 @@ TEST_F(AutopilotTest, BlockedForAMinuteWithoutARoadRescueItCancelsTheJobFromTheB
     EXPECT_EQ(Prefs::Job::JobID(), 0);
     EXPECT_FLOAT_EQ(Prefs::Money(), money - 3000.f / 5);
     EXPECT_FALSE(Shown("UI/SettingsPanel"));
+}
+
+TEST_F(AutopilotTest, ATankRunDryIsFilledByTheDashboardsServiceAndTheDrivingGoesOn) {
+    Load();
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
+    const float money = Prefs::Money();
+    // The tank runs dry: the engine dies and the dashboard offers its fuel service.
+    Get(paths::kFuelGauge).GetComponent<platform::Image>()->SetFillAmount(0.005f);
+    Seconds(1);
+    ASSERT_FALSE(Truck().engineRunning);
+    StartAutopilot();
+    ASSERT_TRUE(RunFor(90, [&] { return Said("took the job"); })) << Lines();
+    EXPECT_TRUE(Said("paid for fuel and repairs")) << Lines();
+    EXPECT_GT(Get(paths::kFuelGauge).GetComponent<platform::Image>()->fillAmount(), 0.9f);
+    EXPECT_LT(Prefs::Money(), money);
+    EXPECT_TRUE(Truck().engineRunning);
 }
 
 }  // namespace
