@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "catalogue/custom.h"
 #include "catalogue/market_catalogue.h"
 #include "catalogue/scene_paths.h"
 #include "jobs/job_list.h"
@@ -340,6 +341,8 @@ void Autopilot::BeforeInput(Engine& engine) {
                 return;
             }
             driver_.LetGo(engine, hands_);
+            // A job cancelled out on the road leaves no board to take the next one from.
+            if (!Custom::CityFromName(Prefs::CurrentCity())) return TowToDepot(engine);
             return StartJobBoard(engine);
         case Stage::ToTrailer:
             WatchProgress(engine, truck);
@@ -756,6 +759,29 @@ void Autopilot::StartRescue(Engine& engine) {
     CancelJob(engine, rescueTried_ ? "blocked again after the rescue"
                                    : "blocked for a minute, and "
                                      "there is no road rescue");
+}
+
+void Autopilot::TowToDepot(Engine& engine) {
+    if (!Hands::CanPress(paths::kDashboardTowButton) || !Find(paths::kRescueMenu)) {
+        if (!toldNoTow_) Say(engine, "out of town with no road rescue to take it to a depot");
+        toldNoTow_ = true;
+        retryAt_ = Now(engine) + 30;
+        return;
+    }
+    Say(engine, "out of town without a job: calling the road rescue to the nearest depot");
+    std::vector<UiStep> steps;
+    steps.push_back({paths::kDashboardTowButton, 1.0, {}});
+    steps.push_back({paths::kRescueYes, 3.0, {}});
+    Queue(std::move(steps), [this](Engine& e, bool) {
+        if (Shown(paths::kRescueMenu)) hands_.Click(e, kRescueClose);
+        const bool inTown = Custom::CityFromName(Prefs::CurrentCity()).has_value();
+        Say(e, inTown ? fmt::format("towed to the depot in {}", Prefs::CurrentCity())
+                      : "the road rescue did not take it to a depot");
+        track_.Clear();
+        approach_.Clear();
+        retryAt_ = Now(e) + (inTown ? 2 : 30);
+        Enter(e, Stage::TakeJob);
+    });
 }
 
 void Autopilot::CancelJob(Engine& engine, const std::string& why) {

@@ -72,6 +72,8 @@ class Autopilot final : public platform::EngineSystem {
     /// Buys the trailer `name` in the garage, from the open pause panel, then returns to the
     /// board.
     void BuyTrailer(platform::Engine& engine, const std::string& name);
+    /// Out of town with no job: the road rescue takes the truck to the nearest depot.
+    void TowToDepot(platform::Engine& engine);
     void ToTrailer(platform::Engine& engine, const TruckState& truck);
     void Route(platform::Engine& engine, const TruckState& truck);
     void Parking(platform::Engine& engine, const TruckState& truck);
@@ -129,6 +131,7 @@ class Autopilot final : public platform::EngineSystem {
     std::string buyTrailer_;
     /// The last "cannot afford" line, so it is said once, not every 30 s.
     std::string unaffordableSaid_;
+    bool toldNoTow_ = false;
 };
 
 /// Installs the autopilot into `engine`; `always` (the command line's --autodrive) drives from

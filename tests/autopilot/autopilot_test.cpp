@@ -300,5 +300,19 @@ TEST_F(AutopilotTest, ATankRunDryIsFilledByTheDashboardsServiceAndTheDrivingGoes
     EXPECT_TRUE(Truck().engineRunning);
 }
 
+TEST_F(AutopilotTest, OutOfTownWithoutAJobItIsTowedToADepotAndTakesTheNextJobThere) {
+    Load();
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
+    Warp("Map/A9/Roadside/LayBy");
+    Seconds(2);
+    ASSERT_EQ(Prefs::CurrentCity(), "") << "the lay-by is out of town";
+    StartAutopilot();
+    ASSERT_TRUE(RunFor(90, [&] { return Said("took the job"); })) << Lines();
+    EXPECT_TRUE(Said("calling the road rescue to the nearest depot")) << Lines();
+    EXPECT_TRUE(Said("towed to the depot in")) << Lines();
+    EXPECT_NE(Prefs::CurrentCity(), "");
+    EXPECT_NE(Prefs::Job::JobID(), 0);
+}
+
 }  // namespace
 }  // namespace fw::test
