@@ -439,7 +439,7 @@ void BuildGroundTiles(World& world, const WorldPalette& palette, int piece, Game
         AddTriggerBox(tile, box.center, box.extents * 2.f + Vec3(0, kSplatBoxLift, 0));
         AddGroundCollider(world, tile, std::move(mesh.collision));
         StreamMeshes(ground, {&tile},
-                     [blocks] { return std::vector{GroundMesh(Terrain(), blocks).mesh}; });
+                     [own = blocks] { return std::vector{GroundMesh(Terrain(), own).mesh}; });
     }
 }
 
