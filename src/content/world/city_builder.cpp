@@ -226,7 +226,9 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
         return std::vector{CityStreetSurface(*at, *streets).mesh, CityStreetMarkings(*at, *streets),
                            Pavements(*at, *streets).mesh};
     });
-    AddDrawn(world, piece, "StreetSigns", StreetSigns(own), {palette.props}, layer::Props);
+    GameObject& signs =
+        AddDrawn(world, piece, "StreetSigns", StreetSigns(own), {palette.props}, layer::Props);
+    StreamMeshes(piece, {&signs}, [streets = &own] { return std::vector{StreetSigns(*streets)}; });
 }
 
 /// An object at a yard spot, turned by `yaw` degrees from the yard street's direction.
