@@ -734,14 +734,11 @@ void Autopilot::StartRescue(Engine& engine) {
                                       truck.position.x, truck.position.z));
     Enter(engine, Stage::Rescue);
     driver_.LetGo(engine, hands_);
-    if (!rescueTried_ && Hands::CanPress(paths::kDashboardTowButton) && Find(paths::kRescueMenu)) {
+    if (!rescueTried_ && RescueOffered()) {
         rescueTried_ = true;
         Say(engine, "blocked for a minute: calling the road rescue");
         const Vec3 before = markPosition_;
-        std::vector<UiStep> steps;
-        steps.push_back({paths::kDashboardTowButton, 1.0, {}});
-        steps.push_back({paths::kRescueYes, 3.0, {}});
-        Queue(std::move(steps), [this, was, before](Engine& e, bool ok) {
+        CallRescue([this, was, before](Engine& e, bool ok) {
             TruckState now;
             if (ok && driver_.Read(now) && glm::length(now.position - before) > 2.f) {
                 Say(e, "the road rescue set the truck back on the road");
@@ -750,8 +747,6 @@ void Autopilot::StartRescue(Engine& engine) {
                 Enter(e, was);
                 return;
             }
-            // A rescue window left open stops the clock and covers the pause button.
-            if (Shown(paths::kRescueMenu)) hands_.Click(e, kRescueClose);
             CancelJob(e, "the road rescue did not answer");
         });
         return;
@@ -761,19 +756,30 @@ void Autopilot::StartRescue(Engine& engine) {
                                      "there is no road rescue");
 }
 
+bool Autopilot::RescueOffered() {
+    return Hands::CanPress(paths::kDashboardTowButton) && Find(paths::kRescueMenu);
+}
+
+void Autopilot::CallRescue(std::function<void(Engine&, bool)> then) {
+    std::vector<UiStep> steps;
+    steps.push_back({paths::kDashboardTowButton, 1.0, {}});
+    steps.push_back({paths::kRescueYes, 3.0, {}});
+    Queue(std::move(steps), [this, then = std::move(then)](Engine& e, bool ok) {
+        // A rescue window left open stops the clock and covers the pause button.
+        if (Shown(paths::kRescueMenu)) hands_.Click(e, kRescueClose);
+        then(e, ok);
+    });
+}
+
 void Autopilot::TowToDepot(Engine& engine) {
-    if (!Hands::CanPress(paths::kDashboardTowButton) || !Find(paths::kRescueMenu)) {
+    if (!RescueOffered()) {
         if (!toldNoTow_) Say(engine, "out of town with no road rescue to take it to a depot");
         toldNoTow_ = true;
         retryAt_ = Now(engine) + 30;
         return;
     }
     Say(engine, "out of town without a job: calling the road rescue to the nearest depot");
-    std::vector<UiStep> steps;
-    steps.push_back({paths::kDashboardTowButton, 1.0, {}});
-    steps.push_back({paths::kRescueYes, 3.0, {}});
-    Queue(std::move(steps), [this](Engine& e, bool) {
-        if (Shown(paths::kRescueMenu)) hands_.Click(e, kRescueClose);
+    CallRescue([this](Engine& e, bool) {
         const bool inTown = Custom::CityFromName(Prefs::CurrentCity()).has_value();
         Say(e, inTown ? fmt::format("towed to the depot in {}", Prefs::CurrentCity())
                       : "the road rescue did not take it to a depot");

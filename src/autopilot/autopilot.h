@@ -74,6 +74,10 @@ class Autopilot final : public platform::EngineSystem {
     void BuyTrailer(platform::Engine& engine, const std::string& name);
     /// Out of town with no job: the road rescue takes the truck to the nearest depot.
     void TowToDepot(platform::Engine& engine);
+    /// The dashboard's tow button and the rescue dialog are there to use.
+    static bool RescueOffered();
+    /// Presses the tow button and the dialog's "Sure", closes a window left open, then `then`.
+    void CallRescue(std::function<void(platform::Engine&, bool)> then);
     void ToTrailer(platform::Engine& engine, const TruckState& truck);
     void Route(platform::Engine& engine, const TruckState& truck);
     void Parking(platform::Engine& engine, const TruckState& truck);
