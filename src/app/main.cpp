@@ -24,6 +24,7 @@
 #include "platform/base/date_time.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/sample_summary.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_host.h"
@@ -175,16 +176,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
+// Frame figures in a fixed amount of memory: a soak of hours must not grow with its frames.
 struct Series {
-    std::vector<double> values;
+    fw::platform::SampleSummary samples;
+    void Add(double value) { samples.Add(value); }
     nlohmann::json Summary() const {
-        if (values.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}};
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        auto at = [&](double q) {
-            return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
-        };
-        return {{"median", at(0.5)}, {"p99", at(0.99)}, {"max", v.back()}};
+        return {{"median", samples.Quantile(0.5)},
+                {"p99", samples.Quantile(0.99)},
+                {"max", samples.max()}};
     }
 };
 
@@ -358,12 +357,12 @@ int Run(Options o) {
         if (recorder) recorder->FrameTime(dt);
         const auto t0 = Clock::now();
         engine.Step(dt);
-        sim.values.push_back(MsSince(t0));
+        sim.Add(MsSince(t0));
         const auto t1 = Clock::now();
         host->EndFrame(engine);
-        render.values.push_back(MsSince(t1));
-        draws.values.push_back(host->LastFrameStats().drawCalls);
-        triangles.values.push_back(host->LastFrameStats().triangles);
+        render.Add(MsSince(t1));
+        draws.Add(host->LastFrameStats().drawCalls);
+        triangles.Add(host->LastFrameStats().triangles);
         if (switched) {
             scenes.push_back({{"name", shownScene},
                               {"first_frame_ms", MsSince(kProcessStart)},
