@@ -336,6 +336,12 @@ int Run(Options o) {
     LogInfo("scene \"{}\" ready after {:.0f} ms", o.scene, startupMs);
 
     Series sim, render, draws, triangles;
+    // Frames over 50 ms once a scene has been shown for a second: the hitches a player feels.
+    constexpr double kSlowFrameMs = 50.0;
+    constexpr std::size_t kSlowFramesListed = 20;
+    std::uint64_t slowFrames = 0;
+    nlohmann::json slowList = nlohmann::json::array();
+    double sceneShownAt = 0.0;
     // Each scene's first drawn frame: since the process started, and since its load was asked
     // for (an asynchronous load builds ahead over several frames).
     nlohmann::json scenes = nlohmann::json::array();
@@ -357,13 +363,25 @@ int Run(Options o) {
         if (recorder) recorder->FrameTime(dt);
         const auto t0 = Clock::now();
         engine.Step(dt);
-        sim.Add(MsSince(t0));
+        const double simMs = MsSince(t0);
+        sim.Add(simMs);
         const auto t1 = Clock::now();
         host->EndFrame(engine);
-        render.Add(MsSince(t1));
+        const double renderMs = MsSince(t1);
+        render.Add(renderMs);
         draws.Add(host->LastFrameStats().drawCalls);
         triangles.Add(host->LastFrameStats().triangles);
+        const double now = engine.time().realtimeSinceStartup;
+        if (!switched && now > sceneShownAt + 1.0 && simMs + renderMs > kSlowFrameMs) {
+            ++slowFrames;
+            if (slowList.size() < kSlowFramesListed)
+                slowList.push_back({{"frame", engine.time().frameCount},
+                                    {"at_s", now},
+                                    {"sim_ms", simMs},
+                                    {"render_ms", renderMs}});
+        }
         if (switched) {
+            sceneShownAt = now;
             scenes.push_back({{"name", shownScene},
                               {"first_frame_ms", MsSince(kProcessStart)},
                               {"load_ms", MsSince(switchedAt)}});
@@ -414,6 +432,7 @@ int Run(Options o) {
              {{"median", triangles.Summary()["median"]}, {"max", triangles.Summary()["max"]}}},
             {"peak_rss_mb", PeakRssMb()},
             {"scenes", scenes},
+            {"slow_frames", {{"count", slowFrames}, {"first", slowList}}},
         };
         written &= WriteFile(o.stats, stats.dump(2) + "\n");
     }

@@ -35,6 +35,9 @@ TEST(FrameStatsRun, ADrawnRunReportsTrianglesBesideDrawCalls) {
     // The yard alone is thousands of triangles; the maximum is never below the median.
     EXPECT_GT(s["triangles"]["median"].get<double>(), 1000);
     EXPECT_GE(s["triangles"]["max"].get<double>(), s["triangles"]["median"].get<double>());
+    // A one-second run has no frame past its scene's first second to call slow.
+    ASSERT_TRUE(s["slow_frames"]["first"].is_array());
+    EXPECT_EQ(s["slow_frames"]["count"].get<int>(), 0);
     fs::remove_all(dir);
 }
 
