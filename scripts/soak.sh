@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The autopilot's soak run, not part of CI: JOBS deliveries (200 by default) in one headless run
 # of the sanitizer build, checking that AddressSanitizer and UBSan report nothing and that the
-# memory stays flat from the 10th job to the last. The resident set size of the running game is
-# sampled as each delivery's "autodrive … delivered to" line appears in its log.
+# memory stays flat from the 10th job to the last. As each delivery's "autodrive … delivered to"
+# line appears in its log, the running game's resident set size is sampled, and (where gdb is
+# installed) the bytes the game holds allocated, asked of the sanitizer's allocator. The verdict
+# goes by the allocated bytes when there are any: the resident size of a sanitizer build also
+# counts the allocator's own books (a stack trace kept for every distinct allocation site, freed
+# blocks held back to catch a late use), which grow for a long while on their own.
 #
 #   scripts/soak.sh            # 200 jobs
 #   JOBS=30 scripts/soak.sh    # a shorter soak
@@ -28,7 +32,12 @@ data="$out/data"
 mkdir -p "$data"
 log="$out/soak.log"
 csv="$out/soak-rss.csv"
-echo "job,game_clock,wall_s,rss_mb,peak_rss_mb" > "$csv"
+echo "job,game_clock,wall_s,rss_mb,peak_rss_mb,allocated_mb" > "$csv"
+allocatedMb() {
+    command -v gdb > /dev/null || return 0
+    timeout 60 gdb -p "$1" -batch -ex 'print (long)__sanitizer_get_current_allocated_bytes()' \
+        2> /dev/null | awk '/^\$1 = / {printf "%.1f", $3 / 1048576}'
+}
 # A delivery takes 8 to 15 minutes of game time; give every job 20.
 seconds=$((jobs * 1200))
 start=$(date +%s)
@@ -44,8 +53,9 @@ while kill -0 "$pid" 2>/dev/null; do
         rss=$(awk '/^VmRSS/ {print $2 / 1024}' "/proc/$pid/status" 2>/dev/null || echo 0)
         hwm=$(awk '/^VmHWM/ {print $2 / 1024}' "/proc/$pid/status" 2>/dev/null || echo 0)
         clock=$(grep "autodrive .* delivered to" "$log" | tail -1 | awk '{print $3}')
-        echo "$seen,$clock,$(($(date +%s) - start)),$rss,$hwm" >> "$csv"
-        echo "job $seen at $clock: rss ${rss} MB (peak ${hwm} MB)"
+        allocated=$(allocatedMb "$pid")
+        echo "$seen,$clock,$(($(date +%s) - start)),$rss,$hwm,$allocated" >> "$csv"
+        echo "job $seen at $clock: rss ${rss} MB (peak ${hwm} MB), allocated ${allocated:-?} MB"
         if [ "$seen" -ge "$jobs" ]; then
             kill -INT "$pid" 2>/dev/null || true
             break
@@ -66,10 +76,18 @@ rows=$(($(wc -l < "$csv") - 1))
 echo "soak: $rows jobs delivered in $(($(date +%s) - start)) s of wall time; cancelled" \
     "$(grep -c 'cancelling the job' "$log" || true) times"
 if [ "$rows" -ge 10 ]; then
-    first=$(awk -F, 'NR == 11 {print $4}' "$csv")
-    last=$(awk -F, 'END {print $4}' "$csv")
-    growth=$(awk -v a="$first" -v b="$last" 'BEGIN {printf "%.1f", b - a}')
-    echo "soak: rss at job 10 ${first} MB, at job $rows ${last} MB (growth ${growth} MB)"
+    # Column 6 is the allocated size, 4 the resident size.
+    growthOf() {
+        local first last
+        first=$(awk -F, -v c="$1" 'NR == 11 {print $c}' "$csv")
+        last=$(awk -F, -v c="$1" 'END {print $c}' "$csv")
+        [ -n "$first" ] && [ -n "$last" ] || return 1
+        echo "$2 at job 10 ${first} MB, at job $rows ${last} MB (growth" \
+            "$(awk -v a="$first" -v b="$last" 'BEGIN {printf "%.1f", b - a}') MB)" >&2
+        awk -v a="$first" -v b="$last" 'BEGIN {printf "%.1f", b - a}'
+    }
+    growth=$(growthOf 4 "soak: resident")
+    if allocatedGrowth=$(growthOf 6 "soak: allocated"); then growth=$allocatedGrowth; fi
     if awk -v g="$growth" -v l="$growthLimit" 'BEGIN {exit !(g > l)}'; then
         echo "soak: the memory grew by more than ${growthLimit} MB"
         status=1
