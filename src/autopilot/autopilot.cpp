@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "autopilot/bow_probe.h"
 #include "catalogue/custom.h"
 #include "catalogue/market_catalogue.h"
 #include "catalogue/scene_paths.h"
@@ -53,6 +54,15 @@ constexpr float kPassingKmh = 20;
 /// fast it drives in the yard, km/h.
 constexpr float kFarFromTrailer = 100;
 constexpr float kYardKmh = 20;
+/// Turning in the yard: the speed on full lock (km/h), the room it keeps at the nose (m), how far
+/// a three-point turn's reverse leg goes (m), and how far in front of the trailer's kingpin its
+/// fifth wheel must be before it may turn onto the trailer's line (m).
+constexpr float kTurnKmh = 6;
+constexpr float kTurnRoom = 2.f;
+constexpr float kTurnBackMetres = 7.f;
+constexpr float kClearOfNose = 6.f;
+/// After a reverse leg, how long it waits before it backs up again, game s.
+constexpr double kTurnPause = 2;
 /// Pressing on this long without moving, it backs off at this speed for this long (game s).
 constexpr double kHeldSeconds = 12;
 constexpr float kBackOffKmh = 4;
@@ -176,6 +186,9 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     standingSince_ = -1;
     heldSince_ = -1;
     backUntil_ = -1;
+    turnBackUntil_ = -1;
+    turnEnded_ = -1e9;
+    pressedSince_ = -1;
     markTime_ = engine.time().time;
     markAlong_ = -1;
     TruckState truck;
@@ -532,14 +545,56 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
         return;
     }
     if (couplePhase_ == 0) {
+        const double now = engine.time().time;
+        // The reverse leg of a three-point turn: back a few metres with the wheels the other way
+        // round, then forward again.
+        if (now < turnBackUntil_) {
+            const bool room = !BowProbe::Look(truck, kTurnRoom, false).seen();
+            // The nose swinging round into what it met: straight back out instead.
+            const BowProbe::Sight front = BowProbe::Look(truck, kTurnRoom);
+            if (front.seen() && front.metres < kTurnRoom * 0.3f) turnSteer_ = 0;
+            if (room && glm::length(truck.position - turnFrom_) < kTurnBackMetres)
+                return Drive(engine, truck, -kTurnKmh, turnSteer_);
+            turnBackUntil_ = -1;
+            turnEnded_ = now;
+            pressedSince_ = -1;
+        }
         // Out along the trailer's line, facing away from it, until square in front of its nose.
+        // Facing back towards the trailer, it first turns round on full lock the way that brings
+        // its nose round soonest; from beside or behind the trailer it goes round the trailer's
+        // front corner on its own side, never across the trailer.
         const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
-        const Vec3 target = kingpin + nose * targetS;
-        const float far = std::abs(side) > 20                            ? 20.f
-                          : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f
-                                                                         : 7.f;
-        Drive(engine, truck, far,
-              PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
+        Vec3 target = kingpin + nose * targetS;
+        if (s < kClearOfNose)
+            target = kingpin + nose * 18.f + RightOf(nose) * (side >= 0 ? 8.f : -8.f);
+        float degrees = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
+        const bool turningRound = std::abs(heading) > 90 && s >= kClearOfNose;
+        if (turningRound) degrees = heading > 0 ? -90.f : 90.f;
+        float kmh = std::abs(side) > 20                            ? 20.f
+                    : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f
+                                                                   : 7.f;
+        if (turningRound || std::abs(degrees) > 20) kmh = kTurnKmh;
+        // The nose meets something (a lamp post, a wall, the trailer itself): a three-point turn.
+        const BowProbe::Sight bow = BowProbe::Look(truck, kTurnRoom + 4.f);
+        if (bow.seen()) kmh = std::min(kmh, std::max(kTurnKmh, bow.metres * 2.f));
+        const bool pressing = std::abs(truck.kmh) < 0.5f && truck.direction > 0;
+        if (!pressing)
+            pressedSince_ = -1;
+        else if (pressedSince_ < 0)
+            pressedSince_ = now;
+        const bool blocked = bow.seen() && bow.metres < kTurnRoom;
+        // Just back from a reverse leg with the nose still at it: it holds rather than press on.
+        if (blocked && now - turnEnded_ < kTurnPause) return Drive(engine, truck, 0, degrees);
+        if (blocked || (pressedSince_ >= 0 && now - pressedSince_ > 4)) {
+            turnBackUntil_ = now + 12;
+            turnFrom_ = truck.position;
+            turnSteer_ = degrees >= 0 ? -90.f : 90.f;
+            pressedSince_ = -1;
+            Say(engine, blocked ? fmt::format("the nose meets {}: backing up to turn", bow.what)
+                                : std::string("held at the nose: backing up to turn"));
+            return Drive(engine, truck, 0, turnSteer_);
+        }
+        Drive(engine, truck, kmh, degrees);
         const bool square = s >= 14 && std::abs(side) < 0.5f && std::abs(heading) < 10;
         if (square || (s > 58 && std::abs(side) < 3)) {
             couplePhase_ = 1;

@@ -126,6 +126,12 @@ class Autopilot final : public platform::EngineSystem {
     // Held back against something it cannot see (a car across its bow): since when, and backing
     // off a few metres until when (game seconds).
     double heldSince_ = -1, backUntil_ = -1;
+    // Turning in the yard: the reverse leg of a three-point turn runs until then (game s) or
+    // this far from where it began, on this steering (degrees); when the last one ended; pressing
+    // on at the nose since.
+    double turnBackUntil_ = -1, turnEnded_ = -1e9, pressedSince_ = -1;
+    platform::Vec3 turnFrom_{0, 0, 0};
+    float turnSteer_ = 0;
 
     platform::Vec3 markPosition_{0, 0, 0};
     double markTime_ = 0;

@@ -314,5 +314,51 @@ TEST_F(AutopilotTest, OutOfTownWithoutAJobItIsTowedToADepotAndTakesTheNextJobThe
     EXPECT_NE(Prefs::Job::JobID(), 0);
 }
 
+struct YardCase {
+    const char* name;
+    const char* start;  ///< where the truck stands when the job is taken
+};
+
+class AutopilotYardTest : public AutopilotTest, public ::testing::WithParamInterface<YardCase> {};
+
+// A job taken where the last one ended: the truck stands in the yard facing anywhere but away
+// from the waiting trailer, which stands in the lane with its nose to the gate.
+TEST_P(AutopilotYardTest, TurnsInTheYardAndCouplesTheTrailerWithoutTheRoadRescue) {
+    const YardCase& c = GetParam();
+    LoadWithJob("Milan", false);
+    Warp(c.start);
+    StartAutopilot();
+    RunFor(150, [] { return Prefs::IsTrailerContacted(); });
+    EXPECT_TRUE(Prefs::IsTrailerContacted()) << c.name << "\n" << Lines();
+    EXPECT_FALSE(Said("stuck")) << Lines();
+    EXPECT_FALSE(Said("road rescue")) << Lines();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AutopilotYardTest,
+    ::testing::Values(YardCase{"DeliveryBay", "Areas/DeliverAreas/Berlin/ParkPoint"},
+                      // Facing the trailer's nose down its own lane.
+                      YardCase{"JobStation", "Map/Cities/Berlin/BerlinRepair/Jobs"}),
+    [](const ::testing::TestParamInfo<YardCase>& info) { return info.param.name; });
+
+// The whole turn of the job loop in the yard: in through the gate with the last job's trailer,
+// parked at the bay, the next job taken there and its trailer reached from the bay.
+TEST_F(AutopilotTest, DeliveredInTheYardItTakesTheNextJobAndCouplesItsTrailerWithoutTheRescue) {
+    GiveJob("CurtainSide", "Leipzig", "Berlin", true);
+    Load();
+    if (Find(kTutorialClose) && Shown(kTutorialClose)) Tap(kTutorialClose);
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
+    Warp("Map/Cities/Berlin/BerlinRepair/Jobs");
+    StartAutopilot();
+    const float money = Prefs::Money();
+    RunFor(300,
+           [&] { return (Said("took the job") && Prefs::IsTrailerContacted()) || Said("stuck"); });
+    ASSERT_TRUE(Said("delivered to Berlin")) << Lines();
+    // Paid for the delivery and nothing spent on a rescue.
+    EXPECT_GT(Prefs::Money(), money);
+    EXPECT_TRUE(Prefs::IsTrailerContacted()) << Lines();
+    EXPECT_FALSE(Said("stuck")) << Lines();
+}
+
 }  // namespace
 }  // namespace fw::test

@@ -1,0 +1,33 @@
+#pragma once
+// The autopilot's eyes at the truck's bumpers: a fan of level rays a little above the ground,
+// ahead of the cab or behind it, that see anything solid in the way (a car across the bow, a
+// trailer, a wall, a lamp post), but not the ground, the kerbs or the truck itself.
+
+#include <string>
+
+#include "platform/base/math.h"
+
+namespace fw {
+
+struct TruckState;
+
+class BowProbe {
+  public:
+    /// What a look saw.
+    struct Sight {
+        float metres = -1;  ///< from the bumper to the nearest thing in the way; −1: nothing
+        std::string what;   ///< the scene path of what it hit, for the log
+        bool seen() const { return metres >= 0; }
+    };
+
+    /// Looks `range` metres out from the front bumper (or the back of the cab when `ahead` is
+    /// false), towards `towards` on the ground plane (the truck's own heading when it is zero).
+    static Sight Look(const TruckState& truck, float range, bool ahead = true,
+                      platform::Vec3 towards = platform::Vec3(0));
+
+    /// From the truck's origin to its front bumper, and to the back of the bare tractor, m.
+    static constexpr float kFront = 3.5f;
+    static constexpr float kBack = 3.4f;
+};
+
+}  // namespace fw
