@@ -63,6 +63,15 @@ constexpr float kTurnBackMetres = 7.f;
 constexpr float kClearOfNose = 6.f;
 /// After a reverse leg, how long it waits before it backs up again, game s.
 constexpr double kTurnPause = 2;
+/// The bow probe: the furthest it looks along the way (m), the braking it allows itself for what
+/// it sees (m/s²), the gap it stops short by (m), and how long it waits before it goes round (s).
+constexpr float kProbeRange = 30;
+constexpr float kProbeBraking = 2.5f;
+constexpr float kBowGap = 3;
+constexpr double kBowWaitSeconds = 10;
+/// Going round it, it first backs off until it has this much room before it (m), or this long (s).
+constexpr float kGoRoundRoom = 14;
+constexpr double kGoRoundBackSeconds = 15;
 /// Pressing on this long without moving, it backs off at this speed for this long (game s).
 constexpr double kHeldSeconds = 12;
 constexpr float kBackOffKmh = 4;
@@ -186,6 +195,7 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     standingSince_ = -1;
     heldSince_ = -1;
     backUntil_ = -1;
+    bowSince_ = -1;
     turnBackUntil_ = -1;
     turnEnded_ = -1e9;
     pressedSince_ = -1;
@@ -641,7 +651,7 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     const bool passing = passUntil_ > along_;
     const Vec3 tangent = track_.TangentAt(along_ + look);
     const Vec3 target =
-        track_.PointAt(along_ + look) - RightOf(tangent) * (passing ? kLaneWidth : 0.f);
+        track_.PointAt(along_ + look) + RightOf(tangent) * (passing ? passShift_ : 0.f);
     const float steer = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
 
     float limit = std::min(kCruiseKmh, RoadLimit(truck)) / 3.6f;
@@ -656,11 +666,39 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     float standingCar = -1;
     limit = std::min(limit, TrafficLimit(truck, &standingCar));
     if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
+    // Anything else in the way (a car standing across a junction, a dropped load) is seen along
+    // the way the truck is about to go, and it stops short of it.
+    const Vec3 bumper = truck.position + truck.forward * BowProbe::kFront;
+    const float chord = glm::length(Vec3(target.x - bumper.x, 0, target.z - bumper.z));
+    const float stopping = mps * mps / (2 * kProbeBraking) + kBowGap + 8.f;
+    const BowProbe::Sight bow = BowProbe::Look(
+        truck, std::min(std::max(chord + 4.f, stopping), kProbeRange), true, target - bumper);
+    if (bow.seen())
+        limit = std::min(limit, std::sqrt(2 * kProbeBraking * std::max(0.f, bow.metres - kBowGap)));
     const double now = engine.time().time;
+    // Standing before it a while, it backs off and goes round it, on the other side the next
+    // time.
+    if (bow.seen() && bow.metres < kBowGap + 3 && std::abs(truck.kmh) < 1 && now >= backUntil_) {
+        if (bowSince_ < 0) bowSince_ = now;
+        if (now - bowSince_ > kBowWaitSeconds && left > bow.metres + 30) {
+            bowSince_ = -1;
+            passShift_ = passing ? -passShift_ : -kLaneWidth;
+            passUntil_ = along_ + BowProbe::kFront + bow.metres + 25;
+            backUntil_ = now + kGoRoundBackSeconds;
+            backClear_ = kGoRoundRoom;
+            standingSince_ = -1;
+            Say(engine,
+                fmt::format("{} stands across the bow: backing off to go round it on the {}",
+                            bow.what, passShift_ < 0 ? "left" : "right"));
+        }
+    } else if (!bow.seen() || bow.metres > kBowGap + 3) {
+        bowSince_ = -1;
+    }
     if (standingCar >= 0 && std::abs(truck.kmh) < 1 && !passing) {
         if (standingSince_ < 0) standingSince_ = now;
         if (now - standingSince_ > kPassAfterSeconds && left > standingCar - along_ + 30) {
             passUntil_ = standingCar + 30;
+            passShift_ = -kLaneWidth;
             standingSince_ = -1;
             Say(engine, "passing a car that stands in the lane");
         }
@@ -672,12 +710,14 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     if (kmh < 1.f) kmh = 0;
     // Pressing on and not moving: something stands across the bow. Back off a few metres and
     // try again, as a driver would to let it by.
-    if (now < backUntil_) return Drive(engine, truck, -kBackOffKmh, 0);
+    if (now < backUntil_ && (!bow.seen() || bow.metres < backClear_))
+        return Drive(engine, truck, -kBackOffKmh, 0);
     if (kmh > 3 && std::abs(truck.kmh) < 0.5f) {
         if (heldSince_ < 0) heldSince_ = now;
         if (now - heldSince_ > kHeldSeconds) {
             heldSince_ = -1;
             backUntil_ = now + kBackOffSeconds;
+            backClear_ = 1e9f;
             Say(engine, "held back by something in the way: backing off a little");
         }
     } else {
@@ -708,7 +748,7 @@ float Autopilot::TrafficLimit(const TruckState& truck, float* blockedBy) const {
         const float ahead = at - along_;
         // Locate clamps a car behind the truck to the truck's own place: only one really in
         // front counts. While passing, the lane watched is the other one.
-        const float offset = track_.Offset(p, at) + (passing ? kLaneWidth : 0.f);
+        const float offset = track_.Offset(p, at) - (passing ? passShift_ : 0.f);
         if (ahead <= 1 || glm::dot(rel, truck.forward) < 2 || std::abs(offset) > 2.2f) continue;
         // Only cars going our way: one crossing the plaza ahead or passing on the other lane
         // waits for the truck itself, and waiting for it in turn would block both.

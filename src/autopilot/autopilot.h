@@ -120,12 +120,18 @@ class Autopilot final : public platform::EngineSystem {
     double stageSince_ = 0;
     float along_ = 0;  // metres along the route track
     bool routeSaid_ = false;
-    // Passing a car that stands in the lane: on the other lane until this far along the track.
+    // Passing a car that stands in the lane: on the other lane until this far along the track,
+    // that many metres to the right (negative: to the left).
     float passUntil_ = -1;
+    float passShift_ = -3.5f;
     double standingSince_ = -1;
     // Held back against something it cannot see (a car across its bow): since when, and backing
     // off a few metres until when (game seconds).
     double heldSince_ = -1, backUntil_ = -1;
+    /// Standing before something the bow probe sees, since when (game s).
+    double bowSince_ = -1;
+    /// Backing off stops early once the bow probe sees this much room ahead, m.
+    float backClear_ = 1e9f;
     // Turning in the yard: the reverse leg of a three-point turn runs until then (game s) or
     // this far from where it began, on this steering (degrees); when the last one ended; pressing
     // on at the nose since.

@@ -360,5 +360,69 @@ TEST_F(AutopilotTest, DeliveredInTheYardItTakesTheNextJobAndCouplesItsTrailerWit
     EXPECT_FALSE(Said("stuck")) << Lines();
 }
 
+struct BowCase {
+    const char* name;
+    int layer;  ///< what it is to the scene: a prop, or a traffic car's body
+};
+
+class AutopilotBowTest : public AutopilotTest, public ::testing::WithParamInterface<BowCase> {};
+
+// Something the traffic ahead does not count stands across the truck's lane on the yard road: it
+// stops short of it, waits, then backs off and goes round it on the other lane.
+TEST_P(AutopilotBowTest, StopsShortOfWhatStandsAcrossItsBowAndGoesRoundIt) {
+    LoadWithJob("Milan", true);
+    StartAutopilot();
+    platform::GameObject* truck = TheInit().truck();
+    const RouteTrack& track = pilot->track();
+    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 400); };
+    ASSERT_TRUE(RunFor(60, [&] {
+        return !track.empty() && Truck().speed() > 8 &&
+               std::abs(track.Offset(truck->transform().position(), along())) < 1;
+    }));
+    // A car's length across the lane, a little to its right, 30 m on.
+    const float at = along() + 30;
+    const platform::Vec3 tangent = track.TangentAt(at);
+    const platform::Vec3 right(tangent.z, 0, -tangent.x);
+    platform::GameObject& block = engine.scene().Create("Block");
+    block.SetLayer(GetParam().layer);
+    block.transform().SetPositionAndRotation(
+        track.PointAt(at) + right * 1.f +
+            platform::Vec3(0, truck->transform().position().y + 0.8f, 0),
+        platform::LookRotation(tangent));
+    block.AddComponent<platform::BoxCollider>().SetSize({4.5f, 1.4f, 1.8f});
+    // From the front bumper to the block's near face, along the track; what counts is the gap
+    // while the cab is not yet clear of the block's left end.
+    const auto corner = [&] {
+        const platform::Transform& t = truck->transform();
+        return t.position() + t.forward() * 3.5f + t.right() * 1.25f;
+    };
+    const auto gap = [&] { return at - 0.9f - track.Locate(corner(), 0, 400); };
+    const auto overlaps = [&] {
+        return track.Offset(corner(), track.Locate(corner(), 0, 400)) > -1.25f;
+    };
+    float nearest = 1e9f;
+    ASSERT_TRUE(RunFor(40, [&] {
+        nearest = std::min(nearest, gap());
+        return Truck().speed() < 0.3f && gap() < 15;
+    })) << Lines();
+    EXPECT_GT(gap(), 1.f);
+    RunFor(Autopilot::kBlockedSeconds, [&] {
+        if (overlaps()) nearest = std::min(nearest, gap());
+        return along() > at + 15;
+    });
+    EXPECT_TRUE(Said("stands across the bow: backing off to go round it on the left")) << Lines();
+    EXPECT_GT(along(), at + 15) << Lines();
+    EXPECT_GT(nearest, 0.5f) << "it touched what stood in its way";
+    EXPECT_FALSE(Said("stuck")) << Lines();
+    EXPECT_FALSE(Said("held back")) << Lines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, AutopilotBowTest,
+                         ::testing::Values(BowCase{"Crate", platform::layer::Props},
+                                           BowCase{"TrafficCarBody", platform::layer::Traffic}),
+                         [](const ::testing::TestParamInfo<BowCase>& info) {
+                             return info.param.name;
+                         });
+
 }  // namespace
 }  // namespace fw::test
