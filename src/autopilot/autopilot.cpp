@@ -667,12 +667,16 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     limit = std::min(limit, TrafficLimit(truck, &standingCar));
     if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
     // Anything else in the way (a car standing across a junction, a dropped load) is seen along
-    // the way the truck is about to go, and it stops short of it.
+    // the way the truck is about to go, and it stops short of it: the rays run to the point it
+    // steers for, then on along the track from there, not straight on past a bend.
     const Vec3 bumper = truck.position + truck.forward * BowProbe::kFront;
     const float chord = glm::length(Vec3(target.x - bumper.x, 0, target.z - bumper.z));
-    const float stopping = mps * mps / (2 * kProbeBraking) + kBowGap + 8.f;
-    const BowProbe::Sight bow = BowProbe::Look(
-        truck, std::min(std::max(chord + 4.f, stopping), kProbeRange), true, target - bumper);
+    const float range = std::min(mps * mps / (2 * kProbeBraking) + kBowGap + 8.f, kProbeRange);
+    BowProbe::Sight bow = BowProbe::Cast(truck, bumper, target - bumper, std::min(chord, range));
+    if (!bow.seen() && range > chord) {
+        bow = BowProbe::Cast(truck, Vec3(target.x, bumper.y, target.z), tangent, range - chord);
+        if (bow.seen()) bow.metres += chord;
+    }
     if (bow.seen())
         limit = std::min(limit, std::sqrt(2 * kProbeBraking * std::max(0.f, bow.metres - kBowGap)));
     const double now = engine.time().time;

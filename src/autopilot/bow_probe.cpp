@@ -37,21 +37,27 @@ std::string PathOf(const platform::GameObject& o) {
 }  // namespace
 
 BowProbe::Sight BowProbe::Look(const TruckState& truck, float range, bool ahead, Vec3 towards) {
+    const Vec3 heading = ahead ? truck.forward : -truck.forward;
+    towards.y = 0;
+    return Cast(truck, truck.position + heading * (ahead ? kFront : kBack),
+                glm::length(towards) > 1e-3f ? towards : heading, range);
+}
+
+BowProbe::Sight BowProbe::Cast(const TruckState& truck, const Vec3& from, Vec3 direction,
+                               float range) {
     Sight sight;
     platform::PhysicsSystem* physics = platform::Physics();
     if (!physics || range <= 0) return sight;
-    const Vec3 heading = ahead ? truck.forward : -truck.forward;
-    towards.y = 0;
-    const Vec3 dir = glm::length(towards) > 1e-3f ? Flat(towards) : heading;
-    const Vec3 side(heading.z, 0.f, -heading.x);
-    const Vec3 bumper = truck.position + heading * (ahead ? kFront : kBack) + Vec3(0, kHeight, 0);
+    const Vec3 dir = Flat(direction);
+    const Vec3 side(dir.z, 0.f, -dir.x);
+    const Vec3 base = from + Vec3(0, kHeight, 0);
     for (float across : {0.f, -kHalfWidth, kHalfWidth}) {
-        Vec3 from = bumper + side * across;
+        Vec3 at = base + side * across;
         float gone = 0;
         // The truck's own body and a surface that is only ground rising ahead are looked past.
         for (int tries = 0; tries < 4 && gone < range; ++tries) {
             platform::RaycastHit hit;
-            if (!physics->Raycast(from, dir, range - gone, hit, kSolid)) break;
+            if (!physics->Raycast(at, dir, range - gone, hit, kSolid)) break;
             const platform::GameObject& o = hit.collider->gameObject();
             const bool own = truck.object && (&o == truck.object ||
                                               o.transform().IsChildOf(truck.object->transform()));
@@ -64,7 +70,7 @@ BowProbe::Sight BowProbe::Look(const TruckState& truck, float range, bool ahead,
                 break;
             }
             gone += hit.distance + 0.05f;
-            from = hit.point + dir * 0.05f;
+            at = hit.point + dir * 0.05f;
         }
     }
     return sight;

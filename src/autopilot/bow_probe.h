@@ -24,6 +24,10 @@ class BowProbe {
     /// false), towards `towards` on the ground plane (the truck's own heading when it is zero).
     static Sight Look(const TruckState& truck, float range, bool ahead = true,
                       platform::Vec3 towards = platform::Vec3(0));
+    /// Looks `range` metres from `from` (on the ground under the rays) along `direction`, the
+    /// rays spread across the truck's width; the truck's own body is looked past.
+    static Sight Cast(const TruckState& truck, const platform::Vec3& from, platform::Vec3 direction,
+                      float range);
 
     /// From the truck's origin to its front bumper, and to the back of the bare tractor, m.
     static constexpr float kFront = 3.5f;
