@@ -66,6 +66,8 @@ constexpr double kTurnPause = 2;
 /// The bow probe: the furthest it looks along the way (m), the braking it allows itself for what
 /// it sees (m/s²), the gap it stops short by (m), and how long it waits before it goes round (s).
 constexpr float kProbeRange = 30;
+/// It follows the track in steps this long, m.
+constexpr float kProbeStep = 3;
 constexpr float kProbeBraking = 2.5f;
 constexpr float kBowGap = 3;
 constexpr double kBowWaitSeconds = 10;
@@ -667,15 +669,23 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     limit = std::min(limit, TrafficLimit(truck, &standingCar));
     if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
     // Anything else in the way (a car standing across a junction, a dropped load) is seen along
-    // the way the truck is about to go, and it stops short of it: the rays run to the point it
-    // steers for, then on along the track from there, not straight on past a bend.
+    // the way the truck is about to go, and it stops short of it: the rays follow the track (the
+    // lane it keeps) in short steps, so a car waiting beside a bend is not taken for one in it.
     const Vec3 bumper = truck.position + truck.forward * BowProbe::kFront;
-    const float chord = glm::length(Vec3(target.x - bumper.x, 0, target.z - bumper.z));
     const float range = std::min(mps * mps / (2 * kProbeBraking) + kBowGap + 8.f, kProbeRange);
-    BowProbe::Sight bow = BowProbe::Cast(truck, bumper, target - bumper, std::min(chord, range));
-    if (!bow.seen() && range > chord) {
-        bow = BowProbe::Cast(truck, Vec3(target.x, bumper.y, target.z), tangent, range - chord);
-        if (bow.seen()) bow.metres += chord;
+    BowProbe::Sight bow;
+    Vec3 from = bumper;
+    float gone = 0;
+    for (float d = kProbeStep; gone < range && !bow.seen(); d += kProbeStep) {
+        const float s = along_ + BowProbe::kFront + d;
+        Vec3 to = track_.PointAt(s) + RightOf(track_.TangentAt(s)) * (passing ? passShift_ : 0.f);
+        to.y = bumper.y;
+        const float step = std::min(glm::length(to - from), range - gone);
+        if (step < 0.1f) break;
+        bow = BowProbe::Cast(truck, from, to - from, step);
+        if (bow.seen()) bow.metres += gone;
+        gone += step;
+        from = to;
     }
     if (bow.seen())
         limit = std::min(limit, std::sqrt(2 * kProbeBraking * std::max(0.f, bow.metres - kBowGap)));

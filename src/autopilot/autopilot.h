@@ -2,9 +2,10 @@
 // The autopilot (`--autodrive`, or the settings page's switch in a window): plays the job loop
 // as a player would, only through the on-screen controls and the panels — takes a job its level
 // allows from the pause panel's job board, drives to the trailer and couples it, follows the
-// route's road pieces at a safe speed, stopping for traffic ahead, parks automatically at the
-// destination, continues and takes the next job. It reads the scene but never writes game state;
-// one log line per stage, with the game time.
+// route's road pieces at a safe speed, stopping for traffic ahead and short of anything across
+// its bow (going round it when it stays), parks automatically at the destination, continues and
+// takes the next job. It reads the scene but never writes game state; one log line per stage,
+// with the game time.
 
 #include <functional>
 #include <memory>
