@@ -36,11 +36,9 @@ std::string PathOf(const platform::GameObject& o) {
 
 }  // namespace
 
-BowProbe::Sight BowProbe::Look(const TruckState& truck, float range, bool ahead, Vec3 towards) {
+BowProbe::Sight BowProbe::Look(const TruckState& truck, float range, bool ahead) {
     const Vec3 heading = ahead ? truck.forward : -truck.forward;
-    towards.y = 0;
-    return Cast(truck, truck.position + heading * (ahead ? kFront : kBack),
-                glm::length(towards) > 1e-3f ? towards : heading, range);
+    return Cast(truck, truck.position + heading * (ahead ? kFront : kBack), heading, range);
 }
 
 BowProbe::Sight BowProbe::Cast(const TruckState& truck, const Vec3& from, Vec3 direction,

@@ -20,10 +20,9 @@ class BowProbe {
         bool seen() const { return metres >= 0; }
     };
 
-    /// Looks `range` metres out from the front bumper (or the back of the cab when `ahead` is
-    /// false), towards `towards` on the ground plane (the truck's own heading when it is zero).
-    static Sight Look(const TruckState& truck, float range, bool ahead = true,
-                      platform::Vec3 towards = platform::Vec3(0));
+    /// Looks `range` metres straight out from the front bumper (or from the back of the cab,
+    /// backwards, when `ahead` is false).
+    static Sight Look(const TruckState& truck, float range, bool ahead = true);
     /// Looks `range` metres from `from` (on the ground under the rays) along `direction`, the
     /// rays spread across the truck's width; the truck's own body is looked past.
     static Sight Cast(const TruckState& truck, const platform::Vec3& from, platform::Vec3 direction,
