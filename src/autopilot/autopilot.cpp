@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "autopilot/bow_probe.h"
 #include "catalogue/custom.h"
 #include "catalogue/market_catalogue.h"
 #include "catalogue/scene_paths.h"
@@ -53,6 +54,26 @@ constexpr float kPassingKmh = 20;
 /// fast it drives in the yard, km/h.
 constexpr float kFarFromTrailer = 100;
 constexpr float kYardKmh = 20;
+/// Turning in the yard: the speed on full lock (km/h), the room it keeps at the nose (m), how far
+/// a three-point turn's reverse leg goes (m), and how far in front of the trailer's kingpin its
+/// fifth wheel must be before it may turn onto the trailer's line (m).
+constexpr float kTurnKmh = 6;
+constexpr float kTurnRoom = 2.f;
+constexpr float kTurnBackMetres = 7.f;
+constexpr float kClearOfNose = 6.f;
+/// After a reverse leg, how long it waits before it backs up again, game s.
+constexpr double kTurnPause = 2;
+/// The bow probe: the furthest it looks along the way (m), the braking it allows itself for what
+/// it sees (m/s²), the gap it stops short by (m), and how long it waits before it goes round (s).
+constexpr float kProbeRange = 30;
+/// It follows the track in steps this long, m.
+constexpr float kProbeStep = 3;
+constexpr float kProbeBraking = 2.5f;
+constexpr float kBowGap = 3;
+constexpr double kBowWaitSeconds = 10;
+/// Going round it, it first backs off until it has this much room before it (m), or this long (s).
+constexpr float kGoRoundRoom = 14;
+constexpr double kGoRoundBackSeconds = 15;
 /// Pressing on this long without moving, it backs off at this speed for this long (game s).
 constexpr double kHeldSeconds = 12;
 constexpr float kBackOffKmh = 4;
@@ -176,6 +197,10 @@ void Autopilot::Enter(Engine& engine, Stage stage) {
     standingSince_ = -1;
     heldSince_ = -1;
     backUntil_ = -1;
+    bowSince_ = -1;
+    turnBackUntil_ = -1;
+    turnEnded_ = -1e9;
+    pressedSince_ = -1;
     markTime_ = engine.time().time;
     markAlong_ = -1;
     TruckState truck;
@@ -532,14 +557,56 @@ void Autopilot::ToTrailer(Engine& engine, const TruckState& truck) {
         return;
     }
     if (couplePhase_ == 0) {
+        const double now = engine.time().time;
+        // The reverse leg of a three-point turn: back a few metres with the wheels the other way
+        // round, then forward again.
+        if (now < turnBackUntil_) {
+            const bool room = !BowProbe::Look(truck, kTurnRoom, false).seen();
+            // The nose swinging round into what it met: straight back out instead.
+            const BowProbe::Sight front = BowProbe::Look(truck, kTurnRoom);
+            if (front.seen() && front.metres < kTurnRoom * 0.3f) turnSteer_ = 0;
+            if (room && glm::length(truck.position - turnFrom_) < kTurnBackMetres)
+                return Drive(engine, truck, -kTurnKmh, turnSteer_);
+            turnBackUntil_ = -1;
+            turnEnded_ = now;
+            pressedSince_ = -1;
+        }
         // Out along the trailer's line, facing away from it, until square in front of its nose.
+        // Facing back towards the trailer, it first turns round on full lock the way that brings
+        // its nose round soonest; from beside or behind the trailer it goes round the trailer's
+        // front corner on its own side, never across the trailer.
         const float targetS = std::clamp(s + 10.f, 16.f, 60.f);
-        const Vec3 target = kingpin + nose * targetS;
-        const float far = std::abs(side) > 20                            ? 20.f
-                          : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f
-                                                                         : 7.f;
-        Drive(engine, truck, far,
-              PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase));
+        Vec3 target = kingpin + nose * targetS;
+        if (s < kClearOfNose)
+            target = kingpin + nose * 18.f + RightOf(nose) * (side >= 0 ? 8.f : -8.f);
+        float degrees = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
+        const bool turningRound = std::abs(heading) > 90 && s >= kClearOfNose;
+        if (turningRound) degrees = heading > 0 ? -90.f : 90.f;
+        float kmh = std::abs(side) > 20                            ? 20.f
+                    : std::abs(side) > 6 || std::abs(heading) > 30 ? 12.f
+                                                                   : 7.f;
+        if (turningRound || std::abs(degrees) > 20) kmh = kTurnKmh;
+        // The nose meets something (a lamp post, a wall, the trailer itself): a three-point turn.
+        const BowProbe::Sight bow = BowProbe::Look(truck, kTurnRoom + 4.f);
+        if (bow.seen()) kmh = std::min(kmh, std::max(kTurnKmh, bow.metres * 2.f));
+        const bool pressing = std::abs(truck.kmh) < 0.5f && truck.direction > 0;
+        if (!pressing)
+            pressedSince_ = -1;
+        else if (pressedSince_ < 0)
+            pressedSince_ = now;
+        const bool blocked = bow.seen() && bow.metres < kTurnRoom;
+        // Just back from a reverse leg with the nose still at it: it holds rather than press on.
+        if (blocked && now - turnEnded_ < kTurnPause) return Drive(engine, truck, 0, degrees);
+        if (blocked || (pressedSince_ >= 0 && now - pressedSince_ > 4)) {
+            turnBackUntil_ = now + 12;
+            turnFrom_ = truck.position;
+            turnSteer_ = degrees >= 0 ? -90.f : 90.f;
+            pressedSince_ = -1;
+            Say(engine, blocked ? fmt::format("the nose meets {}: backing up to turn", bow.what)
+                                : std::string("held at the nose: backing up to turn"));
+            return Drive(engine, truck, 0, turnSteer_);
+        }
+        Drive(engine, truck, kmh, degrees);
         const bool square = s >= 14 && std::abs(side) < 0.5f && std::abs(heading) < 10;
         if (square || (s > 58 && std::abs(side) < 3)) {
             couplePhase_ = 1;
@@ -586,7 +653,7 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     const bool passing = passUntil_ > along_;
     const Vec3 tangent = track_.TangentAt(along_ + look);
     const Vec3 target =
-        track_.PointAt(along_ + look) - RightOf(tangent) * (passing ? kLaneWidth : 0.f);
+        track_.PointAt(along_ + look) + RightOf(tangent) * (passing ? passShift_ : 0.f);
     const float steer = PursuitDegrees(truck.fifthWheel, truck.forward, target, kWheelbase);
 
     float limit = std::min(kCruiseKmh, RoadLimit(truck)) / 3.6f;
@@ -601,11 +668,51 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     float standingCar = -1;
     limit = std::min(limit, TrafficLimit(truck, &standingCar));
     if (passing) limit = std::min(limit, kPassingKmh / 3.6f);
+    // Anything else in the way (a car standing across a junction, a dropped load) is seen along
+    // the way the truck is about to go, and it stops short of it: the rays follow the track (the
+    // lane it keeps) in short steps, so a car waiting beside a bend is not taken for one in it.
+    const Vec3 bumper = truck.position + truck.forward * BowProbe::kFront;
+    const float range = std::min(mps * mps / (2 * kProbeBraking) + kBowGap + 8.f, kProbeRange);
+    BowProbe::Sight bow;
+    Vec3 from = bumper;
+    float gone = 0;
+    for (float d = kProbeStep; gone < range && !bow.seen(); d += kProbeStep) {
+        const float s = along_ + BowProbe::kFront + d;
+        Vec3 to = track_.PointAt(s) + RightOf(track_.TangentAt(s)) * (passing ? passShift_ : 0.f);
+        to.y = bumper.y;
+        const float step = std::min(glm::length(to - from), range - gone);
+        if (step < 0.1f) break;
+        bow = BowProbe::Cast(truck, from, to - from, step);
+        if (bow.seen()) bow.metres += gone;
+        gone += step;
+        from = to;
+    }
+    if (bow.seen())
+        limit = std::min(limit, std::sqrt(2 * kProbeBraking * std::max(0.f, bow.metres - kBowGap)));
     const double now = engine.time().time;
+    // Standing before it a while, it backs off and goes round it, on the other side the next
+    // time.
+    if (bow.seen() && bow.metres < kBowGap + 3 && std::abs(truck.kmh) < 1 && now >= backUntil_) {
+        if (bowSince_ < 0) bowSince_ = now;
+        if (now - bowSince_ > kBowWaitSeconds && left > bow.metres + 30) {
+            bowSince_ = -1;
+            passShift_ = passing ? -passShift_ : -kLaneWidth;
+            passUntil_ = along_ + BowProbe::kFront + bow.metres + 25;
+            backUntil_ = now + kGoRoundBackSeconds;
+            backClear_ = kGoRoundRoom;
+            standingSince_ = -1;
+            Say(engine,
+                fmt::format("{} stands across the bow: backing off to go round it on the {}",
+                            bow.what, passShift_ < 0 ? "left" : "right"));
+        }
+    } else if (!bow.seen() || bow.metres > kBowGap + 3) {
+        bowSince_ = -1;
+    }
     if (standingCar >= 0 && std::abs(truck.kmh) < 1 && !passing) {
         if (standingSince_ < 0) standingSince_ = now;
         if (now - standingSince_ > kPassAfterSeconds && left > standingCar - along_ + 30) {
             passUntil_ = standingCar + 30;
+            passShift_ = -kLaneWidth;
             standingSince_ = -1;
             Say(engine, "passing a car that stands in the lane");
         }
@@ -617,12 +724,14 @@ void Autopilot::Route(Engine& engine, const TruckState& truck) {
     if (kmh < 1.f) kmh = 0;
     // Pressing on and not moving: something stands across the bow. Back off a few metres and
     // try again, as a driver would to let it by.
-    if (now < backUntil_) return Drive(engine, truck, -kBackOffKmh, 0);
+    if (now < backUntil_ && (!bow.seen() || bow.metres < backClear_))
+        return Drive(engine, truck, -kBackOffKmh, 0);
     if (kmh > 3 && std::abs(truck.kmh) < 0.5f) {
         if (heldSince_ < 0) heldSince_ = now;
         if (now - heldSince_ > kHeldSeconds) {
             heldSince_ = -1;
             backUntil_ = now + kBackOffSeconds;
+            backClear_ = 1e9f;
             Say(engine, "held back by something in the way: backing off a little");
         }
     } else {
@@ -653,7 +762,7 @@ float Autopilot::TrafficLimit(const TruckState& truck, float* blockedBy) const {
         const float ahead = at - along_;
         // Locate clamps a car behind the truck to the truck's own place: only one really in
         // front counts. While passing, the lane watched is the other one.
-        const float offset = track_.Offset(p, at) + (passing ? kLaneWidth : 0.f);
+        const float offset = track_.Offset(p, at) - (passing ? passShift_ : 0.f);
         if (ahead <= 1 || glm::dot(rel, truck.forward) < 2 || std::abs(offset) > 2.2f) continue;
         // Only cars going our way: one crossing the plaza ahead or passing on the other lane
         // waits for the truck itself, and waiting for it in turn would block both.

@@ -2,9 +2,10 @@
 // The autopilot (`--autodrive`, or the settings page's switch in a window): plays the job loop
 // as a player would, only through the on-screen controls and the panels — takes a job its level
 // allows from the pause panel's job board, drives to the trailer and couples it, follows the
-// route's road pieces at a safe speed, stopping for traffic ahead, parks automatically at the
-// destination, continues and takes the next job. It reads the scene but never writes game state;
-// one log line per stage, with the game time.
+// route's road pieces at a safe speed, stopping for traffic ahead and short of anything across
+// its bow (going round it when it stays), parks automatically at the destination, continues and
+// takes the next job. It reads the scene but never writes game state; one log line per stage,
+// with the game time.
 
 #include <functional>
 #include <memory>
@@ -120,12 +121,24 @@ class Autopilot final : public platform::EngineSystem {
     double stageSince_ = 0;
     float along_ = 0;  // metres along the route track
     bool routeSaid_ = false;
-    // Passing a car that stands in the lane: on the other lane until this far along the track.
+    // Passing a car that stands in the lane: on the other lane until this far along the track,
+    // that many metres to the right (negative: to the left).
     float passUntil_ = -1;
+    float passShift_ = -3.5f;
     double standingSince_ = -1;
     // Held back against something it cannot see (a car across its bow): since when, and backing
     // off a few metres until when (game seconds).
     double heldSince_ = -1, backUntil_ = -1;
+    /// Standing before something the bow probe sees, since when (game s).
+    double bowSince_ = -1;
+    /// Backing off stops early once the bow probe sees this much room ahead, m.
+    float backClear_ = 1e9f;
+    // Turning in the yard: the reverse leg of a three-point turn runs until then (game s) or
+    // this far from where it began, on this steering (degrees); when the last one ended; pressing
+    // on at the nose since.
+    double turnBackUntil_ = -1, turnEnded_ = -1e9, pressedSince_ = -1;
+    platform::Vec3 turnFrom_{0, 0, 0};
+    float turnSteer_ = 0;
 
     platform::Vec3 markPosition_{0, 0, 0};
     double markTime_ = 0;

@@ -39,6 +39,7 @@ bool Driver::Read(TruckState& out) {
         truck_ = vc;
     }
     if (!vc) return false;
+    out.object = &vc->gameObject();
     const platform::Transform& t = vc->gameObject().transform();
     out.position = t.position();
     out.forward = Flat(t.forward());

@@ -29,6 +29,7 @@ inline platform::Vec3 Flat(platform::Vec3 v) {
 
 /// What the autopilot reads of the truck each frame.
 struct TruckState {
+    const platform::GameObject* object = nullptr;  ///< the truck's root
     platform::Vec3 position{0, 0, 0};    ///< the truck's origin, world
     platform::Vec3 forward{0, 0, 1};     ///< unit heading on the ground plane
     platform::Vec3 fifthWheel{0, 0, 0};  ///< the coupling point behind the cab

@@ -314,5 +314,115 @@ TEST_F(AutopilotTest, OutOfTownWithoutAJobItIsTowedToADepotAndTakesTheNextJobThe
     EXPECT_NE(Prefs::Job::JobID(), 0);
 }
 
+struct YardCase {
+    const char* name;
+    const char* start;  ///< where the truck stands when the job is taken
+};
+
+class AutopilotYardTest : public AutopilotTest, public ::testing::WithParamInterface<YardCase> {};
+
+// A job taken where the last one ended: the truck stands in the yard facing anywhere but away
+// from the waiting trailer, which stands in the lane with its nose to the gate.
+TEST_P(AutopilotYardTest, TurnsInTheYardAndCouplesTheTrailerWithoutTheRoadRescue) {
+    const YardCase& c = GetParam();
+    LoadWithJob("Milan", false);
+    Warp(c.start);
+    StartAutopilot();
+    RunFor(150, [] { return Prefs::IsTrailerContacted(); });
+    EXPECT_TRUE(Prefs::IsTrailerContacted()) << c.name << "\n" << Lines();
+    EXPECT_FALSE(Said("stuck")) << Lines();
+    EXPECT_FALSE(Said("road rescue")) << Lines();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AutopilotYardTest,
+    ::testing::Values(YardCase{"DeliveryBay", "Areas/DeliverAreas/Berlin/ParkPoint"},
+                      // Facing the trailer's nose down its own lane.
+                      YardCase{"JobStation", "Map/Cities/Berlin/BerlinRepair/Jobs"}),
+    [](const ::testing::TestParamInfo<YardCase>& info) { return info.param.name; });
+
+// The whole turn of the job loop in the yard: in through the gate with the last job's trailer,
+// parked at the bay, the next job taken there and its trailer reached from the bay.
+TEST_F(AutopilotTest, DeliveredInTheYardItTakesTheNextJobAndCouplesItsTrailerWithoutTheRescue) {
+    GiveJob("CurtainSide", "Leipzig", "Berlin", true);
+    Load();
+    if (Find(kTutorialClose) && Shown(kTutorialClose)) Tap(kTutorialClose);
+    Board().catalogue = Catalogue({{"CurtainSide", 1, nullptr}});
+    Warp("Map/Cities/Berlin/BerlinRepair/Jobs");
+    StartAutopilot();
+    const float money = Prefs::Money();
+    RunFor(300,
+           [&] { return (Said("took the job") && Prefs::IsTrailerContacted()) || Said("stuck"); });
+    ASSERT_TRUE(Said("delivered to Berlin")) << Lines();
+    // Paid for the delivery and nothing spent on a rescue.
+    EXPECT_GT(Prefs::Money(), money);
+    EXPECT_TRUE(Prefs::IsTrailerContacted()) << Lines();
+    EXPECT_FALSE(Said("stuck")) << Lines();
+}
+
+struct BowCase {
+    const char* name;
+    int layer;  ///< what it is to the scene: a prop, or a traffic car's body
+};
+
+class AutopilotBowTest : public AutopilotTest, public ::testing::WithParamInterface<BowCase> {};
+
+// Something the traffic ahead does not count stands across the truck's lane on the yard road: it
+// stops short of it, waits, then backs off and goes round it on the other lane.
+TEST_P(AutopilotBowTest, StopsShortOfWhatStandsAcrossItsBowAndGoesRoundIt) {
+    LoadWithJob("Milan", true);
+    StartAutopilot();
+    platform::GameObject* truck = TheInit().truck();
+    const RouteTrack& track = pilot->track();
+    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 400); };
+    ASSERT_TRUE(RunFor(60, [&] {
+        return !track.empty() && Truck().speed() > 8 &&
+               std::abs(track.Offset(truck->transform().position(), along())) < 1;
+    }));
+    // A car's length across the lane, a little to its right, 30 m on.
+    const float at = along() + 30;
+    const platform::Vec3 tangent = track.TangentAt(at);
+    const platform::Vec3 right(tangent.z, 0, -tangent.x);
+    platform::GameObject& block = engine.scene().Create("Block");
+    block.SetLayer(GetParam().layer);
+    block.transform().SetPositionAndRotation(
+        track.PointAt(at) + right * 1.f +
+            platform::Vec3(0, truck->transform().position().y + 0.8f, 0),
+        platform::LookRotation(tangent));
+    block.AddComponent<platform::BoxCollider>().SetSize({4.5f, 1.4f, 1.8f});
+    // From the front bumper to the block's near face, along the track; what counts is the gap
+    // while the cab is not yet clear of the block's left end.
+    const auto corner = [&] {
+        const platform::Transform& t = truck->transform();
+        return t.position() + t.forward() * 3.5f + t.right() * 1.25f;
+    };
+    const auto gap = [&] { return at - 0.9f - track.Locate(corner(), 0, 400); };
+    const auto overlaps = [&] {
+        return track.Offset(corner(), track.Locate(corner(), 0, 400)) > -1.25f;
+    };
+    float nearest = 1e9f;
+    ASSERT_TRUE(RunFor(40, [&] {
+        nearest = std::min(nearest, gap());
+        return Truck().speed() < 0.3f && gap() < 15;
+    })) << Lines();
+    EXPECT_GT(gap(), 1.f);
+    RunFor(Autopilot::kBlockedSeconds, [&] {
+        if (overlaps()) nearest = std::min(nearest, gap());
+        return along() > at + 15;
+    });
+    EXPECT_TRUE(Said("stands across the bow: backing off to go round it on the left")) << Lines();
+    EXPECT_GT(along(), at + 15) << Lines();
+    EXPECT_GT(nearest, 0.5f) << "it touched what stood in its way";
+    EXPECT_FALSE(Said("stuck")) << Lines();
+    EXPECT_FALSE(Said("held back")) << Lines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, AutopilotBowTest,
+                         ::testing::Values(BowCase{"Crate", platform::layer::Props},
+                                           BowCase{"TrafficCarBody", platform::layer::Traffic}),
+                         [](const ::testing::TestParamInfo<BowCase>& info) {
+                             return info.param.name;
+                         });
+
 }  // namespace
 }  // namespace fw::test
