@@ -125,13 +125,13 @@ void FontCache::Clear() {
 }
 
 bool FontCache::Place(int w, int h, int& x, int& y) {
-    if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
-    if (shelfX_ + w + 1 > kAtlasSize) {
+    if (w + 2 > atlasSize_ || h + 2 > atlasSize_) return false;
+    if (shelfX_ + w + 1 > atlasSize_) {
         shelfY_ += shelfHeight_ + 1;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + 1 > kAtlasSize) return false;
+    if (shelfY_ + h + 1 > atlasSize_) return false;
     x = shelfX_ + 1;
     y = shelfY_ + 1;
     shelfX_ += w + 1;
@@ -162,7 +162,11 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
     if (g.width > 0 && g.height > 0) {
         int x = 0, y = 0;
         if (!Place(g.width, g.height, x, y)) {
-            if (!reportedFull_) {
+            if (atlasSize_ < kMaxAtlasSize) {
+                atlasSize_ *= 2;
+                resized_ = true;
+                LogInfo("glyph atlas full: growing it to {0}x{0}", atlasSize_);
+            } else if (!reportedFull_) {
                 LogInfo("glyph atlas full: starting it again");
                 reportedFull_ = true;
             }
@@ -178,7 +182,7 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
             std::memcpy(&p.rows[static_cast<std::size_t>(dy) * static_cast<std::size_t>(g.width)],
                         src, static_cast<std::size_t>(g.width));
         }
-        const float s = 1.f / kAtlasSize;
+        const float s = 1.f / static_cast<float>(atlasSize_);
         g.u0 = static_cast<float>(x) * s;
         g.u1 = static_cast<float>(x + g.width) * s;
         g.v0 = static_cast<float>(y) * s;
@@ -188,10 +192,15 @@ const Glyph* FontCache::Get(char32_t codepoint, int pixelSize, bool bold) {
 }
 
 GLuint FontCache::Texture() {
+    if (resized_ && texture_) {
+        glDeleteTextures(1, &texture_);
+        texture_ = 0;
+    }
+    resized_ = false;
     if (!texture_) {
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -205,9 +214,9 @@ GLuint FontCache::Texture() {
     if (blank_) {
         // A new texture's texels are undefined, and the gaps between glyphs must read as empty.
         constexpr int kStrip = 64;
-        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kStrip, 0);
-        for (int y = 0; y < kAtlasSize; y += kStrip)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, kStrip, GL_RED, GL_UNSIGNED_BYTE,
+        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(atlasSize_) * kStrip, 0);
+        for (int y = 0; y < atlasSize_; y += kStrip)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlasSize_, kStrip, GL_RED, GL_UNSIGNED_BYTE,
                             zeros.data());
         blank_ = false;
     }

@@ -52,7 +52,12 @@ class FontCache {
     bool Place(int w, int h, int& x, int& y);
     void Clear();
 
-    static constexpr int kAtlasSize = 2048;
+    // The atlas starts small and doubles once when it fills (Chinese text needs the room, English
+    // rarely does): a 2048 texel atlas is 4 MB of the driver's memory.
+    static constexpr int kFirstAtlasSize = 1024;
+    static constexpr int kMaxAtlasSize = 2048;
+    int atlasSize_ = kFirstAtlasSize;
+    bool resized_ = false;  // the texture must be made again at atlasSize_
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face
     std::string path_;

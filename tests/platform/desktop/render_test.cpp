@@ -198,6 +198,45 @@ TEST_F(RenderTest, TextPixelsAppearForBothLanguages) {
               0.005f);
 }
 
+TEST_F(RenderTest, TextLooksTheSameOnceItsGlyphsOutgrowTheFirstAtlas) {
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "Label", &ui.transform());
+    rt.sizeDelta = {1800, 600};
+    Text& t = rt.gameObject().AddComponent<Text>();
+    t.fontSize = 300;
+    t.alignment = TextAnchor::MiddleCenter;
+    const auto run = [](char32_t first) {
+        std::string text;
+        for (char32_t c = first; c < first + 5; ++c) {  // three UTF-8 bytes each
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return text;
+    };
+    t.text = "Fuel " + run(U'\u71C3');
+    const Frame before = Draw();
+    // Forty frames of five new big characters each: twice what the first atlas holds.
+    for (char32_t first = U'\u4E00'; first < U'\u4E00' + 200; first += 5) {
+        t.text = run(first);
+        Draw();
+    }
+    t.text = "Fuel " + run(U'\u71C3');
+    const Frame after = Draw();
+    const Rect r = rt.ScreenRect();
+    int differing = 0, lit = 0;
+    for (int y = RoundToInt(r.y); y < RoundToInt(r.y + r.height); ++y)
+        for (int x = RoundToInt(r.x); x < RoundToInt(r.x + r.width); ++x) {
+            const float a = Frame::Luminance(before.At(x, y)), b = Frame::Luminance(after.At(x, y));
+            lit += a > 0.5f;
+            differing += std::abs(a - b) > 0.1f;
+        }
+    EXPECT_GT(lit, 2000);
+    EXPECT_LT(differing, lit / 50);
+}
+
 TEST_F(RenderTest, RichTextColoursItsRuns) {
     MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
     FindComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
