@@ -52,6 +52,18 @@ class AutopilotTest : public DeliveryTest {
     platform::VehicleController& Truck() {
         return *TheInit().truck()->GetComponent<platform::VehicleController>();
     }
+    /// How far along its track the truck is, m.
+    float Along() {
+        return pilot->track().Locate(TheInit().truck()->transform().position(), 0, 400);
+    }
+    /// Runs until the autopilot drives along its track at speed, on the track's line.
+    bool RunUntilOnTheTrack() {
+        return RunFor(60, [&] {
+            const RouteTrack& track = pilot->track();
+            return !track.empty() && Truck().speed() > 8 &&
+                   std::abs(track.Offset(TheInit().truck()->transform().position(), Along())) < 1;
+        });
+    }
 
     Autopilot* pilot = nullptr;
 };
@@ -262,11 +274,8 @@ TEST_F(AutopilotTest, BlockedForAMinuteWithoutARoadRescueItCancelsTheJobFromTheB
     // On the yard road, then a wall across it a little way ahead.
     platform::GameObject* truck = TheInit().truck();
     const RouteTrack& track = pilot->track();
-    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 400); };
-    ASSERT_TRUE(RunFor(60, [&] {
-        return !track.empty() && Truck().speed() > 8 &&
-               std::abs(track.Offset(truck->transform().position(), along())) < 1;
-    }));
+    const auto along = [&] { return Along(); };
+    ASSERT_TRUE(RunUntilOnTheTrack());
     const float at = along() + 30;
     platform::GameObject& wall = engine.scene().Create("Wall");
     // The track lies on the ground plane; the wall stands on the road.
@@ -374,11 +383,8 @@ TEST_P(AutopilotBowTest, StopsShortOfWhatStandsAcrossItsBowAndGoesRoundIt) {
     StartAutopilot();
     platform::GameObject* truck = TheInit().truck();
     const RouteTrack& track = pilot->track();
-    const auto along = [&] { return track.Locate(truck->transform().position(), 0, 400); };
-    ASSERT_TRUE(RunFor(60, [&] {
-        return !track.empty() && Truck().speed() > 8 &&
-               std::abs(track.Offset(truck->transform().position(), along())) < 1;
-    }));
+    const auto along = [&] { return Along(); };
+    ASSERT_TRUE(RunUntilOnTheTrack());
     // A car's length across the lane, a little to its right, 30 m on.
     const float at = along() + 30;
     const platform::Vec3 tangent = track.TangentAt(at);
