@@ -1473,6 +1473,9 @@ struct SceneRenderer::Impl {
     float shadowTexel = 1;
     std::uint64_t passStamp = 1;
     GpuTarget sceneTarget, resolveTarget, bloomA, bloomB;
+    /// When each render texture asked for was last drawn (frame time); the pointers are only
+    /// compared, and a texture gone leaves its entry until the map is cleared.
+    std::unordered_map<const RenderTexture*, float> textureDrawnAt;
     RenderStats* stats = nullptr;
     Grade grade;  ///< this frame's, for the passes that draw it themselves
 };
@@ -1534,6 +1537,7 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         c->targetTexture->renderCount++;
     }
     std::vector<std::pair<CameraView, Vec4>> onScreen;  // renders asked for without a target
+    if (r.textureDrawnAt.size() > 64) r.textureDrawnAt.clear();  // textures gone: draw all anew
     for (Camera* c : r.cameras) {
         auto requests = std::move(c->pendingRequests());
         c->pendingRequests().clear();
@@ -1542,6 +1546,12 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
                 if (req.target) r.RenderCube(req.view, req.target, sun, settings, q, time);
                 ++stats_.cameras;
             } else if (req.target) {
+                // At the fastest levels a texture asked for again too soon keeps its picture.
+                auto [last, first] = r.textureDrawnAt.try_emplace(req.target.get(), time);
+                if (!first && q.textureRendersPerSecond > 0 && time >= last->second &&
+                    time - last->second < 1.f / q.textureRendersPerSecond)
+                    continue;
+                last->second = time;
                 drawInto(req.view, c->rect, req.target);
             } else {
                 onScreen.emplace_back(req.view, c->rect);
