@@ -2,7 +2,8 @@
 // offscreen (Mesa's llvmpipe where there is no GPU) in three places, at each of the game's three
 // quality settings, as a player's profile chooses them (Init applies the stored "Low", "Medium" or
 // "High" on load). Each case reports the frame time (simulation and picture) as median, p99 and
-// max, the draw calls of the last frame, and the peak resident memory while it ran.
+// max, the draw calls of the last frame (all, and the UI's), and the peak resident memory while it
+// ran.
 //
 //   yard        the first launch: the truck in Berlin's yard, the tutorial dialog over it
 //   motorway    midday on a long two-way road of the map, engine on, pulling away
@@ -166,6 +167,7 @@ void FrameFigures(benchmark::State& state) {
             state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
             state.counters["frame_ms_max"] = *std::max_element(frameMs.begin(), frameMs.end());
             state.counters["draw_calls"] = host->LastDrawStats().drawCalls;
+            state.counters["ui_draw_calls"] = host->LastDrawStats().uiDrawCalls;
             state.counters["quality_level"] = fp::QualitySettings::Current().level;
             state.counters["peak_mb"] = PeakMemoryMb();
             if (const char* dir = std::getenv("FW_SHOT_DIR"))

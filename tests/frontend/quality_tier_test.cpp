@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -57,6 +58,19 @@ TEST_F(QualityTierTest, AMeasuredSoftwareRasteriserGetsTheMediumTierAtMost) {
     // Whatever this machine measures, the limit leaves a tier: never none, never high.
     ASSERT_TRUE(tier.has_value());
     EXPECT_NE(*tier, QualityTier::High);
+}
+
+TEST_F(QualityTierTest, ASoftwareRasteriserOnTwoCoresGetsTheLowTier) {
+    // As the game is measured on two cores: llvmpipe on two threads.
+    const char* was = std::getenv("LP_NUM_THREADS");
+    const std::string saved = was ? was : "";
+    setenv("LP_NUM_THREADS", "2", 1);
+    DeviceScorer::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(MeasureQualityTier(), QualityTier::Low);
+    if (was)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST_F(QualityTierTest, EachTierNamesItsSettingsCommand) {

@@ -345,6 +345,7 @@ enum Feature : unsigned {
     kGrade = 1u << 11,
     kAdditive = 1u << 12,  ///< added onto the picture: graded as light
     kTexture = 1u << 13,   ///< the material has a main texture (most of the world has none)
+    kGouraud = 1u << 14,   ///< lit per vertex alone: nothing of the light varies per pixel
 };
 
 std::string Defines(unsigned key) {
@@ -381,6 +382,7 @@ std::string Defines(unsigned key) {
     if (key & kGrade) d += "#define GRADE\n";
     if (key & kAdditive) d += "#define ADDITIVE\n";
     if (key & kTexture) d += "#define TEXTURE\n";
+    if (key & kGouraud) d += "#define GOURAUD\n";
     return d;
 }
 
@@ -395,7 +397,10 @@ unsigned ProgramKey(int variant, unsigned features) {
     if (variant >= kStandard) keep |= kHighlights | kReflect | kEnvMap | kDetail;
     if (!(features & kShadows)) features &= ~kSoftShadows;
     if (!(features & kReflect)) features &= ~kEnvMap;
-    return static_cast<unsigned>(variant) | (features & keep);
+    features &= keep;
+    if ((variant == kMobile || variant == kLegacy) && !(features & (kShadows | kLights | kWet)))
+        features |= kGouraud;
+    return static_cast<unsigned>(variant) | features;
 }
 
 }  // namespace
@@ -1319,10 +1324,10 @@ struct SceneRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, output);
         glViewport(0, 0, width, height);
-        Program& composite = Composite(bloom, grade, sw == width && sh == height);
+        Program& composite = Composite(bloom, grade, sw == width && sh == height, cover.w > 0);
         composite.Use();
         composite.Set("uBloomIntensity", fx.bloomIntensity);
-        composite.Set("uCover", cover);
+        if (cover.w > 0) composite.Set("uCover", cover);
         Grade::Of(fx).SetOn(composite);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : gpu.white());
@@ -1331,15 +1336,17 @@ struct SceneRenderer::Impl {
         FullScreen();
     }
 
-    /// The composite for this frame's effects; `sameSize`: the scene is read pixel for pixel.
-    Program& Composite(bool bloom, bool grade, bool sameSize) {
-        const int key = (bloom ? 1 : 0) | (grade ? 2 : 0) | (sameSize ? 4 : 0);
+    /// The composite for this frame's effects; `sameSize`: the scene is read pixel for pixel;
+    /// `cover`: the UI's covering layer is laid on.
+    Program& Composite(bool bloom, bool grade, bool sameSize, bool cover) {
+        const int key = (bloom ? 1 : 0) | (grade ? 2 : 0) | (sameSize ? 4 : 0) | (cover ? 8 : 0);
         auto& p = composites[static_cast<std::size_t>(key)];
         if (!p) {
             std::string defines;
             if (bloom) defines += "#define BLOOM\n";
             if (grade) defines += "#define GRADE\n";
             if (sameSize) defines += "#define SAME_SIZE\n";
+            if (cover) defines += "#define COVER\n";
             p = std::make_unique<Program>(
                 fmt::format("composite {}", key), shaders::kFullScreenVertex,
                 std::string(shaders::kGradeFunctions) + shaders::kCompositeFragment, defines);
@@ -1433,7 +1440,7 @@ struct SceneRenderer::Impl {
     GpuResources& gpu;
     StaticBatcher batcher;
     Program depth, skyDome, gradedSkyDome, skyDisc, stars, rain, bright, blur;
-    std::array<std::unique_ptr<Program>, 8> composites;
+    std::array<std::unique_ptr<Program>, 16> composites;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, starVao = 0, starVbo = 0;
     GLsizei domeIndices = 0, starCount = 0;
     std::unordered_map<int, std::unique_ptr<Program>> programs;
@@ -1466,6 +1473,9 @@ struct SceneRenderer::Impl {
     float shadowTexel = 1;
     std::uint64_t passStamp = 1;
     GpuTarget sceneTarget, resolveTarget, bloomA, bloomB;
+    /// When each render texture asked for was last drawn (frame time); the pointers are only
+    /// compared, and a texture gone leaves its entry until the map is cleared.
+    std::unordered_map<const RenderTexture*, float> textureDrawnAt;
     RenderStats* stats = nullptr;
     Grade grade;  ///< this frame's, for the passes that draw it themselves
 };
@@ -1527,6 +1537,7 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
         c->targetTexture->renderCount++;
     }
     std::vector<std::pair<CameraView, Vec4>> onScreen;  // renders asked for without a target
+    if (r.textureDrawnAt.size() > 64) r.textureDrawnAt.clear();  // textures gone: draw all anew
     for (Camera* c : r.cameras) {
         auto requests = std::move(c->pendingRequests());
         c->pendingRequests().clear();
@@ -1535,6 +1546,12 @@ bool SceneRenderer::RenderFrame(Engine& engine, GLuint output, int width, int he
                 if (req.target) r.RenderCube(req.view, req.target, sun, settings, q, time);
                 ++stats_.cameras;
             } else if (req.target) {
+                // At the fastest levels a texture asked for again too soon keeps its picture.
+                auto [last, first] = r.textureDrawnAt.try_emplace(req.target.get(), time);
+                if (!first && q.textureRendersPerSecond > 0 && time >= last->second &&
+                    time - last->second < 1.f / q.textureRendersPerSecond)
+                    continue;
+                last->second = time;
                 drawInto(req.view, c->rect, req.target);
             } else {
                 onScreen.emplace_back(req.view, c->rect);

@@ -19,6 +19,9 @@
 //   LIGHTS          some point light or beam reaches this batch
 //   TEXTURE         the material has a main texture; without one no texel is read (a software
 //                   rasteriser pays for every read, even of a 1×1 white one)
+//   GOURAUD         with VERTEX_SUN, when no light, shadow or wetness varies across a surface:
+//                   the colour, light and fog are summed per vertex and each pixel only adds them
+//                   to its texel
 
 namespace fw::platform::desktop::shaders {
 
@@ -50,6 +53,14 @@ out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vSun;
 out vec4 vShadow;
+#ifdef GOURAUD
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uOcclusion;
+uniform vec3 uFogColor;
+out vec4 vLitScale;          // rgb colour × light × fog, a the colour's alpha
+out vec3 vLitAdd;            // emission and fog
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -74,6 +85,11 @@ void main() {
 #endif
     float dist = length(uCameraPos - world.xyz);
     vFog = uFog.z > 0.5 ? clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) : 1.0;
+#ifdef GOURAUD
+    vec4 tint = uColor * aColor;
+    vLitScale = vec4(tint.rgb * (vAmbient * uOcclusion + vSun) * vFog, tint.a);
+    vLitAdd = uEmission * vFog + uFogColor * (1.0 - vFog);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -87,6 +103,10 @@ in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in vec4 vShadow;
+#ifdef GOURAUD
+in vec4 vLitScale;
+in vec3 vLitAdd;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
@@ -162,6 +182,15 @@ vec3 SkyAt(vec3 r) {
 }
 
 void main() {
+#if defined(GOURAUD)
+#ifdef TEXTURE
+    vec4 texel = texture(uMainTex, vUv);
+    vec4 albedo = vec4(texel.rgb * vLitScale.rgb + vLitAdd, texel.a * vLitScale.a);
+#else
+    vec4 albedo = vec4(vLitScale.rgb + vLitAdd, vLitScale.a);
+#endif
+    vec3 shaded = albedo.rgb;
+#else
 #if defined(TEXTURE) && defined(MAP)
     vec4 albedo = uColor * textureLod(uMainTex, vUv, 16.0) * vColor;
 #elif defined(TEXTURE)
@@ -233,6 +262,7 @@ void main() {
 #endif
 #endif
     vec3 shaded = mix(uFogColor, color, vFog);
+#endif
     // Clamped before grading, as the eight-bit picture a full-screen grade reads would be.
 #if defined(GRADE) && defined(ADDITIVE)
     shaded = GradedLight(clamp(shaded, 0.0, 1.0));
@@ -439,7 +469,8 @@ void main() {
 }
 )";
 
-// BLOOM adds the glow, GRADE grades the colours; SAME_SIZE reads the scene pixel for pixel.
+// BLOOM adds the glow, GRADE grades the colours, COVER lays the UI's flat layer over it all;
+// SAME_SIZE reads the scene pixel for pixel.
 /// The colour grading, for the scene shaders to grade as they draw when no full-screen pass
 /// follows (prepended to their fragment source). Exposure, filter, saturation and contrast are
 /// affine, so alpha blending graded colours gives the grade of the blend; only the soft shoulder
@@ -482,7 +513,10 @@ void main() {
 #ifdef GRADE
     c = Graded(c);
 #endif
-    fragColor = vec4(mix(clamp(c, 0.0, 1.0), uCover.rgb, uCover.a), 1.0);
+#ifdef COVER
+    c = mix(clamp(c, 0.0, 1.0), uCover.rgb, uCover.a);
+#endif
+    fragColor = vec4(c, 1.0);
 }
 )";
 

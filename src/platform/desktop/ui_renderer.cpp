@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/base/mathf.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -45,7 +46,9 @@ void main() {
 //   BASIC   textured or plain rectangles and glyphs
 //   SHAPES  rounded rectangles, circles and rings as well
 //   (none)  everything: arrows and the horizontal, vertical and radial fills too
-// each also as PLAIN, for quads of the white texture: no texel is read for them.
+// each also as PLAIN, for quads of the white texture: no texel is read for them; as CLIPPED
+// where a mask clips some quad of the batch, and as SEEN_THROUGH under a covering layer drawn
+// with the scene. Most of the UI needs neither, and each costs every pixel.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -77,8 +80,10 @@ float Filled() {
 }
 
 void main() {
+#ifdef CLIPPED
     if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
         discard;
+#endif
     int shape = int(vShape.x + 0.5);
     vec4 c = vColor;
     // One texture read a pixel at most: glyphs are drawn from the atlas bound in the image's place.
@@ -121,10 +126,12 @@ void main() {
     c.a *= Filled();
 #endif
 #endif
-    if (c.a <= 0.0) discard;
+    // A transparent pixel blends to nothing: no discard, which would cost every pixel its test.
+#ifdef SEEN_THROUGH
     // Under a flat layer of colour k and opacity a, what shows of a colour x is mix(x, k, a);
     // that mapping commutes with blending, so each piece below can be drawn as seen through it.
     c.rgb = mix(c.rgb, uSeenThrough.rgb, uSeenThrough.a);
+#endif
     fragColor = c;
 }
 )";
@@ -171,17 +178,7 @@ bool IsCjk(char32_t c) {
 }  // namespace
 
 UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
-    : gpu_(gpu),
-      font_(fontPath),
-      programs_{std::make_unique<Program>("ui", kVertex, kFragment, "#define BASIC\n"),
-                std::make_unique<Program>("ui shapes", kVertex, kFragment, "#define SHAPES\n"),
-                std::make_unique<Program>("ui arrows and fills", kVertex, kFragment),
-                std::make_unique<Program>("ui plain", kVertex, kFragment,
-                                          "#define BASIC\n#define PLAIN\n"),
-                std::make_unique<Program>("ui plain shapes", kVertex, kFragment,
-                                          "#define SHAPES\n#define PLAIN\n"),
-                std::make_unique<Program>("ui plain arrows and fills", kVertex, kFragment,
-                                          "#define PLAIN\n")} {
+    : gpu_(gpu), font_(fontPath) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -205,10 +202,22 @@ UiRenderer::UiRenderer(GpuResources& gpu, const std::string& fontPath)
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, clip)));
     glBindVertexArray(0);
-    for (auto& p : programs_) {
+}
+
+Program& UiRenderer::ProgramFor(int variant) {
+    auto& p = programs_[static_cast<std::size_t>(variant)];
+    if (!p) {
+        static const char* const kKinds[] = {"#define BASIC\n", "#define SHAPES\n", ""};
+        std::string defines = kKinds[variant % kPlain];
+        if (variant % kClipped >= kPlain) defines += "#define PLAIN\n";
+        if (variant % kSeenThrough >= kClipped) defines += "#define CLIPPED\n";
+        if (variant >= kSeenThrough) defines += "#define SEEN_THROUGH\n";
+        p = std::make_unique<Program>(fmt::format("ui variant {}", variant), kVertex, kFragment,
+                                      defines);
         p->Use();
         p->Set("uTexture", 0);
     }
+    return *p;
 }
 
 UiRenderer::~UiRenderer() {
@@ -230,7 +239,9 @@ void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], 
     const bool filled = fill[0] != 0.f && fill[1] < 1.f;
     const int kind = filled || shape >= 5 ? kFull : shape >= 2 ? kShapes : kBasic;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
-        batches_.push_back({texture, kind, vertices_.size(), 0});
+        batches_.push_back({texture, kind, vertices_.size(), 0, false});
+    batches_.back().clipped |= clip_[0] > -1e8f || clip_[1] > -1e8f || clip_[2] < 1e8f ||
+                               clip_[3] < 1e8f;
     // The piece's corners in the quad's own 0..1 coordinates, in the order of `corners`.
     const Vec2 local[4] = {{part.x, part.y}, {part.x, part.w}, {part.z, part.w}, {part.z, part.y}};
     const auto across = [](const Vec2 q[4], Vec2 l) {
@@ -587,18 +598,24 @@ std::size_t UiRenderer::FindCover(int width, int height) const {
     return kNoCover;
 }
 
-int UiRenderer::DrawRange(std::size_t first, std::size_t count) {
+int UiRenderer::DrawRange(std::size_t first, std::size_t count, int width, int height,
+                          const Vec4& seenThrough) {
     assert(first + count <= vertices_.size());
     int draws = 0;
     int program = -1;
+    const bool seen = seenThrough.w > 0;
     for (const Batch& b : batches_) {
         const std::size_t from = std::max(b.first, first),
                           to = std::min(b.first + b.count, first + count);
         if (from >= to) continue;
-        const int wanted = b.kind + (b.texture == gpu_.white() ? kPlain : 0);
+        const int wanted = b.kind + (b.texture == gpu_.white() ? kPlain : 0) +
+                           (b.clipped ? kClipped : 0) + (seen ? kSeenThrough : 0);
         if (wanted != program) {
             program = wanted;
-            programs_[static_cast<std::size_t>(program)]->Use();
+            Program& p = ProgramFor(program);
+            p.Use();
+            p.Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
+            if (seen) p.Set("uSeenThrough", seenThrough);
         }
         glBindTexture(GL_TEXTURE_2D, b.texture == kGlyphAtlas ? atlas_ : b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
@@ -622,22 +639,13 @@ int UiRenderer::Render(int width, int height, bool coverInScene) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     atlas_ = font_.valid() ? font_.Texture() : gpu_.white();
-    const auto setUp = [&](const Vec4& seenThrough) {
-        for (auto& p : programs_) {
-            p->Use();
-            p->Set("uViewport", Vec2(static_cast<float>(width), static_cast<float>(height)));
-            p->Set("uSeenThrough", seenThrough);
-        }
-    };
     int draws = 0;
     std::size_t first = 0;  // the first vertex drawn as it is
     if (coverInScene && cover_ != kNoCover) {
-        setUp(coverColor_);
-        draws += DrawRange(0, cover_);
+        draws += DrawRange(0, cover_, width, height, coverColor_);
         first = cover_ + 6;
     }
-    setUp(Vec4(0.f));
-    draws += DrawRange(first, vertices_.size() - first);
+    draws += DrawRange(first, vertices_.size() - first, width, height, Vec4(0.f));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     return draws;

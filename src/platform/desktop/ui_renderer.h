@@ -53,10 +53,13 @@ class UiRenderer {
     enum Kind { kBasic, kShapes, kFull };
     /// Added to a kind: its program for quads of the white texture, which reads no texel.
     static constexpr int kPlain = 3;
+    /// Added to those: the program that clips to masks, then the one seen through a cover.
+    static constexpr int kClipped = 6, kSeenThrough = 12;
     struct Batch {
         GLuint texture;
         int kind;
         std::size_t first, count;
+        bool clipped;  ///< some quad of it lies in a mask
     };
     bool Build(Engine& engine, float scale);
     void AddImage(const UiDrawItem& item, float scale);
@@ -76,8 +79,13 @@ class UiRenderer {
     static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
     /// The first vertex of the topmost flat quad covering the whole picture, or kNoCover.
     std::size_t FindCover(int width, int height) const;
-    /// Draws the vertices [first, first + count) batch by batch; returns the draw calls made.
-    int DrawRange(std::size_t first, std::size_t count);
+    /// Draws the vertices [first, first + count) batch by batch, as seen through `seenThrough`
+    /// (colour, opacity; 0 opacity: nothing over them); returns the draw calls made.
+    int DrawRange(std::size_t first, std::size_t count, int width, int height,
+                  const Vec4& seenThrough);
+    /// The program of a kind with kPlain, kClipped and kSeenThrough added as wanted, made when
+    /// first asked for.
+    Program& ProgramFor(int variant);
 
     static constexpr float kSplitArea =
         256.f * 256.f;  ///< pixels from which a rounded rect is split
@@ -86,7 +94,7 @@ class UiRenderer {
 
     GpuResources& gpu_;
     FontCache font_;
-    std::array<std::unique_ptr<Program>, 6> programs_;  ///< by kind, then kind + kPlain
+    std::array<std::unique_ptr<Program>, 24> programs_;  ///< see ProgramFor
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

@@ -1,8 +1,15 @@
 #include "platform/render/device_scorer.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -138,13 +145,39 @@ std::optional<float> DeviceScorer::Score() {
         return std::nullopt;
     }
     const float score = ScoreFromRate(rate);
-    if (SoftwareGraphics() && score > kSoftwareScoreCap) {
-        LogInfo("device score {:.1f} ({:.0f} units/ms), {:.0f} as the frames are drawn in software",
-                score, rate, kSoftwareScoreCap);
-        return kSoftwareScoreCap;
+    if (SoftwareGraphics()) {
+        const int cores = RasteriserCores();
+        const float cap = SoftwareScoreCap(cores);
+        if (score > cap) {
+            LogInfo(
+                "device score {:.1f} ({:.0f} units/ms), {:.0f} as the frames are drawn in software "
+                "on {} cores",
+                score, rate, cap, cores);
+            return cap;
+        }
     }
     LogInfo("device score {:.1f} ({:.0f} units/ms)", score, rate);
     return score;
+}
+
+float DeviceScorer::SoftwareScoreCap(int cores) {
+    return cores <= kFewCores ? kFewCoresSoftwareScoreCap : kSoftwareScoreCap;
+}
+
+int DeviceScorer::RasteriserCores() {
+    int cores = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    if (cores <= 0) cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // llvmpipe draws on this many threads besides the caller's (0: on the caller's alone).
+    if (const char* threads = std::getenv("LP_NUM_THREADS")) {
+        int n = -1;
+        const char* end = threads + std::strlen(threads);
+        if (std::from_chars(threads, end, n).ptr == end && n >= 0)
+            cores = std::min(cores, std::max(1, n));
+    }
+    return cores;
 }
 
 void DeviceScorer::SetGraphicsDevice(std::string_view renderer) {

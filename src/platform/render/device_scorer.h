@@ -12,8 +12,9 @@
 //
 // When the frames are drawn on the CPU by a software rasteriser, every pixel costs the cores the
 // rest of the frame needs: the device then scores no more than kSoftwareScoreCap (a medium
-// device), the renderer draws no dearer quality level than "Good", whatever level is chosen, and
-// leaves out the bloom.
+// device), or kFewCoresSoftwareScoreCap (a low one) when it has no more than kFewCores cores to
+// draw on, where only the lowest level holds 60 frames a second; the renderer draws no dearer
+// quality level than "Good", whatever level is chosen, and leaves out the bloom.
 
 #include <chrono>
 #include <optional>
@@ -25,10 +26,18 @@ namespace fw::platform {
 class DeviceScorer {
   public:
     /// Measures the device; empty when no sensible measurement could be made. On a software
-    /// rasteriser no more than kSoftwareScoreCap.
+    /// rasteriser no more than SoftwareScoreCap(RasteriserCores()).
     static std::optional<float> Score();
     /// The best score of a device that draws on its CPU: the top of the medium tier.
     static constexpr float kSoftwareScoreCap = 15.f;
+    /// The best score of one that draws on kFewCores cores or fewer: the top of the low tier.
+    static constexpr float kFewCoresSoftwareScoreCap = 12.f;
+    static constexpr int kFewCores = 2;
+    /// The best score of a software rasteriser drawing on `cores` cores.
+    static float SoftwareScoreCap(int cores);
+    /// The cores a software rasteriser draws on: those this process may run on, and no more
+    /// threads than LP_NUM_THREADS asks llvmpipe for when it is set.
+    static int RasteriserCores();
 
     /// Makes Score() return `score` at once (empty: a failed measurement), for tests and
     /// scripted runs. Stays until ClearFake.

@@ -674,14 +674,14 @@ GraphicsState& State() {
 }
 
 const std::array<QualityLevel, QualitySettings::kLevelCount> kLevels = {{
-    // name       shadow  dist  soft  draw  lights perPixel rain  post  msaa  resolution
-    {"Fastest", 0, 0, false, 0.6f, 1, false, false, false, 0, 0.5f},
-    {"Fast", 0, 0, false, 0.7f, 2, false, true, false, 0, 0.75f},
-    {"Simple", 512, 40, false, 0.8f, 2, false, true, true, 0, 1.f},
-    {"Good", 1024, 60, false, 1.0f, 4, true, true, true, 0, 1.f},
-    {"Beautiful", 1024, 80, true, 1.0f, 6, true, true, true, 2, 1.f},
-    {"Fantastic", 2048, 100, true, 1.2f, 8, true, true, true, 4, 1.f},
-    {"Ultra", 2048, 140, true, 1.5f, 8, true, true, true, 4, 1.f},
+    // name       shadow  dist  soft  draw  lights perPixel rain  post  msaa  resolution textures/s
+    {"Fastest", 0, 0, false, 0.6f, 1, false, false, false, 0, 0.5f, 6},
+    {"Fast", 0, 0, false, 0.7f, 2, false, true, false, 0, 0.75f, 10},
+    {"Simple", 512, 40, false, 0.8f, 2, false, true, true, 0, 1.f, 0},
+    {"Good", 1024, 60, false, 1.0f, 4, true, true, true, 0, 1.f, 0},
+    {"Beautiful", 1024, 80, true, 1.0f, 6, true, true, true, 2, 1.f, 0},
+    {"Fantastic", 2048, 100, true, 1.2f, 8, true, true, true, 4, 1.f, 0},
+    {"Ultra", 2048, 140, true, 1.5f, 8, true, true, true, 4, 1.f, 0},
 }};
 }  // namespace
 

@@ -428,6 +428,9 @@ struct QualityLevel {
     int antiAliasing;  ///< MSAA samples (0 off)
     /// The 3D view is drawn at no more than this fraction of the screen and scaled up.
     float resolutionScale;
+    /// Renders into one texture (a mirror, the minimap) per second at most, 0 as often as asked;
+    /// in between the texture keeps its last picture.
+    float textureRendersPerSecond;
 };
 
 struct QualitySettings {

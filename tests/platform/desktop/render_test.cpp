@@ -371,6 +371,47 @@ TEST_F(RenderTest, RawImageShowsWhatItsCameraSees) {
               0.95f);
 }
 
+struct TextureRateCase {
+    int level;
+    bool staleAtOnce;  // a second render a frame after the first still shows the first picture
+};
+
+class TextureRateTest : public RenderTest, public ::testing::WithParamInterface<TextureRateCase> {};
+
+TEST_P(TextureRateTest, TheFastestLevelsRenderIntoATextureAtALowerRate) {
+    QualitySettings::Current().SetQualityLevel(GetParam().level);
+    auto target = std::make_shared<RenderTexture>("mirror", 64, 64);
+    GameObject& eye = NewObject("Eye");
+    Camera& offscreen = eye.AddComponent<Camera>();
+    offscreen.clearFlags = CameraClear::SolidColor;
+    offscreen.targetTexture = target;
+    offscreen.SetEnabled(false);
+    MakeCamera({0, 0, 0}, {0, 0, 1}).clearFlags = CameraClear::SolidColor;
+    GameObject& ui = Canvas();
+    RectTransform& rt = CreateUiObject(engine.scene(), "Mirror", &ui.transform());
+    rt.sizeDelta = {600, 600};
+    rt.gameObject().AddComponent<RawImage>().texture = target;
+    const auto shows = [&](float r, float g) {
+        const Frame f = Draw();
+        return f.Share(rt.ScreenRect(), [&](const Color& c) {
+            return std::abs(c.r - r) < 0.1f && std::abs(c.g - g) < 0.1f;
+        }) > 0.95f;
+    };
+    offscreen.backgroundColor = {0, 1, 0, 1};
+    offscreen.Render();
+    ASSERT_TRUE(shows(0, 1)) << "the first render is always drawn";
+    offscreen.backgroundColor = {1, 0, 0, 1};
+    offscreen.Render();
+    EXPECT_EQ(shows(0, 1), GetParam().staleAtOnce);
+    Draw(15);  // a quarter of a second
+    offscreen.Render();
+    EXPECT_TRUE(shows(1, 0)) << "a render asked for later is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TextureRateTest,
+                         ::testing::Values(TextureRateCase{0, true}, TextureRateCase{1, true},
+                                           TextureRateCase{3, false}, TextureRateCase{6, false}));
+
 // --- the 3D scene ---
 
 struct FogCase {

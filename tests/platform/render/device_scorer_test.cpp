@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/render/device_scorer.h"
 #include "platform/render/rendering.h"
@@ -82,6 +85,49 @@ TEST_F(DeviceScorerTest, ADeviceDrawingInSoftwareScoresNoMoreThanMedium) {
     EXPECT_FALSE(DeviceScorer::AffordsBloom());
     DeviceScorer::SetGraphicsDevice("Adreno (TM) 640");
     EXPECT_TRUE(DeviceScorer::AffordsBloom());
+}
+
+TEST_F(DeviceScorerTest, ASoftwareRasteriserOnTwoCoresScoresAsALowDevice) {
+    struct Case {
+        int cores;
+        float cap;
+    };
+    const Case cases[] = {
+        {1, DeviceScorer::kFewCoresSoftwareScoreCap}, {2, DeviceScorer::kFewCoresSoftwareScoreCap},
+        {3, DeviceScorer::kSoftwareScoreCap},         {4, DeviceScorer::kSoftwareScoreCap},
+        {16, DeviceScorer::kSoftwareScoreCap},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeviceScorer::SoftwareScoreCap(c.cores), c.cap) << c.cores;
+    EXPECT_LE(DeviceScorer::kFewCoresSoftwareScoreCap, 12.f) << "the top of the low tier";
+}
+
+TEST_F(DeviceScorerTest, TheRasteriserDrawsOnNoMoreCoresThanItsThreadsAskFor) {
+    const char* was = std::getenv("LP_NUM_THREADS");
+    const std::string saved = was ? was : "";
+    unsetenv("LP_NUM_THREADS");
+    const int all = DeviceScorer::RasteriserCores();
+    EXPECT_GE(all, 1);
+    struct Case {
+        const char* threads;
+        int cores;
+    };
+    const Case cases[] = {
+        {"2", std::min(all, 2)}, {"1", 1}, {"0", 1}, {"64", all}, {"two", all}, {"-3", all},
+    };
+    for (const Case& c : cases) {
+        setenv("LP_NUM_THREADS", c.threads, 1);
+        EXPECT_EQ(DeviceScorer::RasteriserCores(), c.cores) << c.threads;
+    }
+    // Drawing in software on one thread, a device scores as a low one however fast it is.
+    setenv("LP_NUM_THREADS", "1", 1);
+    DeviceScorer::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
+    const std::optional<float> score = DeviceScorer::Score();
+    ASSERT_TRUE(score.has_value());
+    EXPECT_LE(*score, DeviceScorer::kFewCoresSoftwareScoreCap);
+    if (was)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST_F(DeviceScorerTest, AFakeAnswersInsteadOfMeasuring) {
