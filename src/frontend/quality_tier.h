@@ -5,7 +5,7 @@
 //   ≥ 16     high   — two fifths of it or faster (recent phones, laptops, desktops)
 // Scores above 15 and below 16 match no tier: the settings are left alone. A software rasteriser
 // draws every pixel on the cores the game runs on, so its score stops at the top of the medium
-// tier.
+// tier, and on two cores or fewer at the top of the low one.
 
 #include <optional>
 #include <string_view>
