@@ -1,7 +1,7 @@
 // A city's streets as a player sees them, drawn headless at 1280x720: from above, Berlin's rings,
 // avenue and yard street are paved where the network says; from the cab at the first start the
-// junction signs ahead stand out in their blue against the town. With FW_SHOT_DIR set the frames
-// are kept there as PNG files.
+// junction signs ahead stand out in their blue against the town, their lines lettered on it. With
+// FW_SHOT_DIR set the frames are kept there as PNG files.
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,31 @@ TEST_F(CityStreetsViewTest, FromTheCabAtTheFirstStartTheSignsAheadAreBlueBoards)
     const Vec3 board = sign->position + Vec3(0, 5.65f, 0) - sign->facing * 0.2f;
     const Color c = Seen(board + RightOf(sign->facing) * 1.2f);
     EXPECT_GT(c.b, c.r + 0.15f) << c.r << " " << c.g << " " << c.b;
+}
+
+TEST_F(CityStreetsViewTest, FromTheCabTheSignsLinesShowWhiteOnTheirBlue) {
+    const NodeLayout& berlin = Berlin();
+    const StreetSign* sign = nullptr;
+    for (const StreetSign& s : StreetsOf(berlin).signs)
+        if (glm::dot(s.facing, -berlin.along) > 0.99f &&
+            glm::length(Vec2(s.position.x - berlin.hub.x, s.position.z - berlin.hub.z)) < 40.f)
+            sign = &s;
+    ASSERT_NE(sign, nullptr);
+    const Vec3 right = RightOf(sign->facing);
+    const Vec3 eye = sign->position - sign->facing * 25.f + Vec3(0, 2.6f, 0) + right * 1.75f;
+    HoldCamera(eye, sign->position + right * 3.f + Vec3(0, 6.f, 0), Vec3(0, 1, 0));
+    Draw(3);
+    // Inside the board's white rim only the letters are white: a light grey there, in the
+    // shade of the board's own side.
+    int ink = 0, board = 0;
+    for (float up = 5.9f; up < 7.3f; up += 0.05f)
+        for (float along = 0.6f; along < 3.f; along += 0.05f) {
+            const Color c = Seen(sign->position + right * along + Vec3(0, up, 0));
+            if (c.r > 0.4f && c.b < c.r + 0.15f) ++ink;
+            if (c.b > c.r + 0.15f) ++board;
+        }
+    EXPECT_GT(ink, 0) << "no letters on the board";
+    EXPECT_GT(board, ink) << "the board's blue round them";
 }
 
 }  // namespace

@@ -228,7 +228,13 @@ void BuildStreets(World& world, const WorldPalette& palette, const NodeLayout& n
     });
     GameObject& signs =
         AddDrawn(world, piece, "StreetSigns", StreetSigns(own), {palette.props}, layer::Props);
-    StreamMeshes(piece, {&signs}, [streets = &own] { return std::vector{StreetSigns(*streets)}; });
+    // The letters' shadow is the board's: the shadow map need not draw them.
+    GameObject& lettering = AddDrawn(world, signs, "Lettering", StreetSignLettering(own),
+                                     {palette.props}, layer::Props);
+    lettering.GetComponent<platform::MeshRenderer>()->castShadows = false;
+    StreamMeshes(piece, {&signs, &lettering}, [streets = &own] {
+        return std::vector{StreetSigns(*streets), StreetSignLettering(*streets)};
+    });
 }
 
 /// An object at a yard spot, turned by `yaw` degrees from the yard street's direction.

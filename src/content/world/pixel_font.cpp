@@ -1,7 +1,9 @@
 #include "content/world/pixel_font.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace fw {
 
@@ -75,6 +77,36 @@ const Glyph* GlyphOf(char c) {
     return nullptr;  // a blank
 }
 
+/// A glyph's lit pixels as few rectangles: each row's runs, a run grown down through the rows
+/// below that light the same columns (so an "H" is five quads, not thirteen).
+struct Block {
+    int col, end, row, rowEnd;
+};
+
+std::vector<Block> BlocksOf(const Glyph& glyph) {
+    std::vector<Block> blocks;
+    for (int row = 0; row < kRows; ++row) {
+        const char* bits = glyph[static_cast<std::size_t>(row)];
+        for (int col = 0; col < kColumns;) {
+            if (bits[col] != '#') {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < kColumns && bits[end] == '#') ++end;
+            const auto above = std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) {
+                return b.col == col && b.end == end && b.rowEnd == row;
+            });
+            if (above != blocks.end())
+                above->rowEnd = row + 1;
+            else
+                blocks.push_back({col, end, row, row + 1});
+            col = end;
+        }
+    }
+    return blocks;
+}
+
 }  // namespace
 
 float TextWidth(std::string_view text, float pixel) {
@@ -90,22 +122,13 @@ void AddText(MeshBuilder& builder, std::string_view text, const Vec3& centre, co
         const Glyph* glyph = GlyphOf(text[i]);
         if (!glyph) continue;
         const float x0 = left + pixel * static_cast<float>(kAdvance * static_cast<int>(i));
-        for (int row = 0; row < kRows; ++row) {
-            const char* bits = (*glyph)[static_cast<std::size_t>(row)];
-            const float y1 = top - pixel * static_cast<float>(row), y0 = y1 - pixel;
-            for (int col = 0; col < kColumns;) {
-                if (bits[col] != '#') {
-                    ++col;
-                    continue;
-                }
-                int end = col;
-                while (end < kColumns && bits[end] == '#') ++end;
-                const float a = x0 + pixel * static_cast<float>(col),
-                            b = x0 + pixel * static_cast<float>(end);
-                const auto P = [&](float x, float y) { return centre + right * x + up * y; };
-                builder.Quad(P(a, y1), P(b, y1), P(b, y0), P(a, y0), color);
-                col = end;
-            }
+        for (const Block& block : BlocksOf(*glyph)) {
+            const float a = x0 + pixel * static_cast<float>(block.col),
+                        b = x0 + pixel * static_cast<float>(block.end);
+            const float y1 = top - pixel * static_cast<float>(block.row),
+                        y0 = top - pixel * static_cast<float>(block.rowEnd);
+            const auto P = [&](float x, float y) { return centre + right * x + up * y; };
+            builder.Quad(P(a, y1), P(b, y1), P(b, y0), P(a, y0), color);
         }
     }
 }

@@ -133,12 +133,34 @@ SolidMesh Pavements(const NodeLayout& node, const CityStreets& streets) {
     lines.push_back(
         {{{hub + along * kPlazaRadius, hub + along * (kYardGate - 12.f)}}, kRoadHalfWidth});
     const float top = kPavementHeight;
+    // A stretch of pieces in one straight line, each side, goes in as one slab: a long straight
+    // street costs six triangles a side, not six per piece.
+    struct Run {
+        Vec2 from, to, dir;
+        bool open = false;
+    };
+    const auto slab = [&](const Run& run, float side, float halfWidth) {
+        const Vec2 right(run.dir.y, -run.dir.x);
+        const Vec2 n = right * side;
+        const float inner = halfWidth, outer = halfWidth + kPavementWidth;
+        const Vec2 a = run.from, c = run.to;
+        const Vec3 i0 = At(node, a + n * inner, 0), i1 = At(node, c + n * inner, 0);
+        const Vec3 o0 = At(node, a + n * outer, 0), o1 = At(node, c + n * outer, 0);
+        const Vec3 h(0, top, 0), low(0, -0.1f, 0);
+        b.FacingQuad(i0 + h, i1 + h, o1 + h, o0 + h, kUp, kPavement);
+        const Vec3 towardStreet(-n.x, 0, -n.y);
+        b.FacingQuad(i0 + low, i1 + low, i1 + h, i0 + h, towardStreet, kKerb);
+        b.FacingQuad(o0 + low, o1 + low, o1 + h, o0 + h, -towardStreet, kKerb);
+    };
     for (const auto& [street, halfWidth] : lines) {
         const std::vector<Vec2> dense = Dense(street, kPavementPiece);
+        Run runs[2];
         for (std::size_t i = 1; i < dense.size(); ++i) {
             const Vec2 a = dense[i - 1], c = dense[i];
             const Vec2 d = glm::normalize(c - a), right(d.y, -d.x);
-            for (float side : {-1.f, 1.f}) {
+            for (int s = 0; s < 2; ++s) {
+                const float side = s == 0 ? -1.f : 1.f;
+                Run& run = runs[s];
                 const Vec2 n = right * side;
                 const float inner = halfWidth, outer = halfWidth + kPavementWidth;
                 // A piece that would lie across another street or the motorway is left out.
@@ -150,57 +172,85 @@ SolidMesh Pavements(const NodeLayout& node, const CityStreets& streets) {
                     if (streets.DistanceToStreet(p) < kStreetHalfWidth + 0.3f ||
                         OnMotorway(p, 0.3f) || InYardOrPlaza(node, p))
                         clear = false;
+                if (run.open && (!clear || glm::dot(run.dir, d) < 0.99999f || run.to != a)) {
+                    slab(run, side, halfWidth);
+                    run.open = false;
+                }
                 if (!clear) continue;
-                const Vec3 i0 = At(node, a + n * inner, 0), i1 = At(node, c + n * inner, 0);
-                const Vec3 o0 = At(node, a + n * outer, 0), o1 = At(node, c + n * outer, 0);
-                const Vec3 h(0, top, 0), low(0, -0.1f, 0);
-                b.FacingQuad(i0 + h, i1 + h, o1 + h, o0 + h, kUp, kPavement);
-                const Vec3 towardStreet(-n.x, 0, -n.y);
-                b.FacingQuad(i0 + low, i1 + low, i1 + h, i0 + h, towardStreet, kKerb);
-                b.FacingQuad(o0 + low, o1 + low, o1 + h, o0 + h, -towardStreet, kKerb);
+                if (run.open)
+                    run.to = c;
+                else
+                    run = {a, c, d, true};
             }
         }
+        for (int s = 0; s < 2; ++s)
+            if (runs[s].open) slab(runs[s], s == 0 ? -1.f : 1.f, halfWidth);
     }
     auto m = b.Finish();
     return {m, {m->positions, m->indices}};
 }
 
+namespace {
+
+/// A sign's board as it hangs: its size and middle, the way it reads.
+struct Board {
+    Vec3 right, middle, post;
+    float w, h, textWidth;
+};
+
+Board BoardOf(const StreetSign& sign) {
+    Board board;
+    board.right = RightOf(sign.facing);
+    std::size_t longest = 0;
+    for (const std::string& line : sign.lines) longest = std::max(longest, line.size());
+    board.textWidth = TextWidth(std::string(longest, 'M'), kSignPixel);
+    // Hung from one post by the kerb over its own half of the street, so the sign for the
+    // other way never stands in front of it.
+    const float inner = 0.2f;
+    board.w = std::max(board.textWidth + 2 * kSignMargin, sign.halfSpan - inner + 0.4f);
+    board.h = kSignLine * static_cast<float>(sign.lines.size()) + 2 * kSignMargin - 2 * kSignPixel;
+    board.post = sign.position + board.right * sign.halfSpan;
+    board.middle = sign.position + board.right * (inner + board.w * 0.5f) +
+                   Vec3(0, kSignClearance + board.h * 0.5f, 0);
+    return board;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> StreetSigns(const CityStreets& streets) {
     MeshBuilder b("Street signs");
     for (const StreetSign& sign : streets.signs) {
-        const Vec3 right = RightOf(sign.facing);
-        std::size_t longest = 0;
-        for (const std::string& line : sign.lines) longest = std::max(longest, line.size());
-        const float textWidth = TextWidth(std::string(longest, 'M'), kSignPixel);
-        // Hung from one post by the kerb over its own half of the street, so the sign for the
-        // other way never stands in front of it.
-        const float inner = 0.2f;
-        const float w = std::max(textWidth + 2 * kSignMargin, sign.halfSpan - inner + 0.4f);
-        const float h =
-            kSignLine * static_cast<float>(sign.lines.size()) + 2 * kSignMargin - 2 * kSignPixel;
-        const float centreY = kSignClearance + h * 0.5f;
-        const Vec3 base = sign.position;
-        const Vec3 post = base + right * sign.halfSpan;
-        b.Cylinder(post - Vec3(0, 0.3f, 0), 0.16f, kSignClearance + h + 0.3f, 6, kMetal, -1.f,
-                   false);
+        const Board board = BoardOf(sign);
+        const float w = board.w, h = board.h;
         const platform::Quat turn = platform::LookRotation(sign.facing);
-        const Vec3 middle = base + right * (inner + w * 0.5f) + Vec3(0, centreY, 0);
-        // A bare metal back, a white rim and the blue face, each a little nearer the reader.
-        b.Box(middle + sign.facing * 0.04f, Vec3(w, h, 0.08f), kMetal, turn);
-        b.Box(middle, Vec3(w, h, 0.06f), kSignInk, turn);
-        b.Box(middle - sign.facing * 0.02f, Vec3(w - 0.16f, h - 0.16f, 0.06f), kSignBoard, turn);
+        // Nearest the reader first, so what each layer hides of the ones behind is never shaded:
+        // the blue face, a white rim round it, a bare metal back, the post.
+        b.Box(board.middle - sign.facing * 0.02f, Vec3(w - 0.16f, h - 0.16f, 0.06f), kSignBoard,
+              turn);
+        b.Box(board.middle, Vec3(w, h, 0.06f), kSignInk, turn);
+        b.Box(board.middle + sign.facing * 0.04f, Vec3(w, h, 0.08f), kMetal, turn);
+        b.Cylinder(board.post - Vec3(0, 0.3f, 0), 0.16f, kSignClearance + h + 0.3f, 6, kMetal, -1.f,
+                   false);
+    }
+    return b.Finish();
+}
+
+std::shared_ptr<Mesh> StreetSignLettering(const CityStreets& streets) {
+    MeshBuilder b("Street sign lettering");
+    for (const StreetSign& sign : streets.signs) {
+        const Board board = BoardOf(sign);
         // Lines left-aligned, so the arrows of left turns stand in one column; right turns end
         // in the right-hand column.
         for (std::size_t k = 0; k < sign.lines.size(); ++k) {
             const std::string& line = sign.lines[k];
             const float lineWidth = TextWidth(line, kSignPixel);
-            const float y =
-                h * 0.5f - kSignMargin - kSignPixel * 3.5f - kSignLine * static_cast<float>(k);
+            const float y = board.h * 0.5f - kSignMargin - kSignPixel * 3.5f -
+                            kSignLine * static_cast<float>(k);
             const bool rightTurn = !line.empty() && line.back() == '>';
-            const float x = rightTurn ? textWidth * 0.5f - lineWidth * 0.5f
-                                      : -textWidth * 0.5f + lineWidth * 0.5f;
-            AddText(b, line, middle + right * x + Vec3(0, y, 0) - sign.facing * 0.1f, right, kUp,
-                    kSignPixel, kSignInk);
+            const float x = rightTurn ? board.textWidth * 0.5f - lineWidth * 0.5f
+                                      : -board.textWidth * 0.5f + lineWidth * 0.5f;
+            AddText(b, line, board.middle + board.right * x + Vec3(0, y, 0) - sign.facing * 0.1f,
+                    board.right, kUp, kSignPixel, kSignInk);
         }
     }
     return b.Finish();

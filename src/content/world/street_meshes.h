@@ -15,7 +15,9 @@ std::shared_ptr<platform::Mesh> CityStreetMarkings(const NodeLayout& node,
                                                    const CityStreets& streets);
 /// Pavements both sides of the city streets and of the yard street, kept off every crossing.
 SolidMesh Pavements(const NodeLayout& node, const CityStreets& streets);
-/// Every junction sign of the city: a board over its half of the street, one line per way.
+/// Every junction sign of the city: a board over its half of the street on its post.
 std::shared_ptr<platform::Mesh> StreetSigns(const CityStreets& streets);
+/// The signs' lines, one per way, just proud of their boards: they cast no shadow of their own.
+std::shared_ptr<platform::Mesh> StreetSignLettering(const CityStreets& streets);
 
 }  // namespace fw

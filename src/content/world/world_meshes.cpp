@@ -488,7 +488,8 @@ BuildingShape BuildingMesh(int kind) {
     }};
     const Style& st = styles[static_cast<std::size_t>(kind) % styles.size()];
     MeshBuilder b("Building");
-    b.Box(Vec3(0, st.h * 0.5f - 0.5f, 0), Vec3(st.w, st.h + 1.f, st.d), st.wall);
+    // The walls go in last: drawn after the windows, doors and roof proud of them, the pixels
+    // those hide are never shaded.
     const float floorHeight = (st.h - 0.6f) / static_cast<float>(st.floors);
     // Each floor's windows as one band per wall, a little proud of it.
     for (int f = 0; f < st.floors; ++f) {
@@ -522,6 +523,7 @@ BuildingShape BuildingMesh(int kind) {
               platform::kIdentity, true);
         b.Box(Vec3(st.w * 0.15f, st.h + 1.0f, st.d * 0.1f), Vec3(3.f, 2.f, 3.f), kMetal);
     }
+    b.Box(Vec3(0, st.h * 0.5f - 0.5f, 0), Vec3(st.w, st.h + 1.f, st.d), st.wall);
     return {b.Finish(), Vec3(st.w, st.h, st.d)};
 }
 
