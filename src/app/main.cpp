@@ -277,6 +277,8 @@ int Run(Options o) {
         hostOptions.title = "Fifth Wheel";
         hostOptions.headless = o.headless;
         hostOptions.render = true;
+        // Only a screenshot reads a frame back.
+        hostOptions.keepFrames = !o.screenshot.empty();
         hostOptions.audio = !o.headless;
         if (const char* font = std::getenv("FIFTHWHEEL_FONT"); font && *font)
             hostOptions.fontPath = font;

@@ -20,6 +20,9 @@ struct FrameStats {
 struct HostOptions {
     bool headless = true;  ///< no window; with `render` an offscreen context
     bool render = false;   ///< draw frames (needed for screenshots)
+    /// Keep every drawn frame readable (screenshots, tests). Without it a window is drawn straight
+    /// into its own buffers, which spares a copy of every pixel a frame.
+    bool keepFrames = true;
     int width = 1280;
     int height = 720;
     bool fullScreen = false;

@@ -201,7 +201,11 @@ class Host final : public DesktopHost {
         if (!context_) return;
         const auto start = std::chrono::steady_clock::now();
         if (engine_ != &engine) Attach(engine);
-        EnsureTarget(final_, width_, height_, true);
+        // Straight into the window, or into a target of our own that stays readable and is then
+        // copied to the window.
+        const bool straight = window_ && !options_.keepFrames;
+        if (!straight) EnsureTarget(final_, width_, height_, true);
+        const GLuint output = straight ? 0 : final_.fbo;
         const Application& app = engine.app();
         // The game's resolution choice draws the 3D view smaller and scales it up; the UI is drawn
         // at the full window size with the layout the game's screen size gives.
@@ -212,13 +216,14 @@ class Host final : public DesktopHost {
             Clamp(QualitySettings::Current().renderScale / std::max(uiScale, 1e-3f), 0.1f, 1.f);
         // A scene loaded at the end of this frame has not had its first frame (its pieces of map
         // are all still shown, its fade not begun): the last picture stays up one frame longer.
-        if (!drawn_ || !engine.scenes().loadedAtFrameEnd()) {
+        const bool draw = !drawn_ || !engine.scenes().loadedAtFrameEnd();
+        if (draw) {
             // A dim the UI lays over everything goes on in the scene's last full-screen pass.
             const Vec4 cover = ui_->Prepare(engine, width_, height_, uiScale);
             const bool covered =
-                scene_->RenderFrame(engine, final_.fbo, width_, height_, renderScale,
+                scene_->RenderFrame(engine, output, width_, height_, renderScale,
                                     static_cast<float>(engine.time().time), cover);
-            glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, output);
             const int uiDraws = ui_->Render(width_, height_, covered);
             const RenderStats& rs = scene_->stats();
             stats_.drawCalls = rs.drawCalls + uiDraws;
@@ -226,7 +231,10 @@ class Host final : public DesktopHost {
             stats_.triangles = rs.triangles;
             stats_.instances = rs.instances;
         }
-        if (window_) {
+        if (straight) {
+            // Not swapping leaves the last picture up.
+            if (draw) context_->Swap();
+        } else if (window_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
@@ -259,6 +267,7 @@ class Host final : public DesktopHost {
     int height() const override { return height_; }
 
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+        // A window drawn straight into keeps no frame to read back.
         if (!context_ || !drawn_ || !final_.fbo) return false;
         w = width_;
         h = height_;
@@ -298,7 +307,8 @@ class Host final : public DesktopHost {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // Drawn straight into, the window needs the depth buffer our own target would have had.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options_.keepFrames ? 0 : 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -52,6 +52,21 @@ struct FakeMouse {
         button(display, 1, down ? 1 : 0, 0);
         flush(display);
     }
+    /// The screen's colour at (x, y) as 0xRRGGBB, from the root window (what is on show).
+    unsigned long ScreenPixel(int x, int y) {
+        auto root = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11, "XDefaultRootWindow"));
+        auto get = reinterpret_cast<void* (*)(void*, unsigned long, int, int, unsigned, unsigned,
+                                              unsigned long, int)>(dlsym(x11, "XGetImage"));
+        auto pixel = reinterpret_cast<unsigned long (*)(void*, int, int)>(dlsym(x11, "XGetPixel"));
+        auto destroy = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XDestroyImage"));
+        if (!root || !get || !pixel || !destroy) return ~0ul;
+        constexpr int kZPixmap = 2;
+        void* image = get(display, root(display), x, y, 1, 1, ~0ul, kZPixmap);
+        if (!image) return ~0ul;
+        const unsigned long p = pixel(image, 0, 0) & 0xffffff;
+        destroy(image);
+        return p;
+    }
 };
 
 TEST(Window, OpensAndTheMousePressesAButton) {
@@ -101,6 +116,40 @@ TEST(Window, OpensAndTheMousePressesAButton) {
     int w = 0, h = 0;
     EXPECT_TRUE(host->ReadFrame(rgba, w, h));
     EXPECT_EQ(w, host->width());
+}
+
+// A window that keeps no frame for reading back is drawn straight into its own buffers: what it
+// shows comes from the scene all the same, and asking for the frame says there is none.
+TEST(Window, DrawnStraightIntoShowsTheSceneAndKeepsNoFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    FakeMouse screen;
+    if (!screen.Open()) GTEST_SKIP() << "no X library to read the screen with";
+    Engine engine;
+    HostOptions options;
+    options.headless = false;
+    options.width = 640;
+    options.height = 360;
+    options.keepFrames = false;
+    auto host = desktop::CreateDesktopHost(options);
+    ASSERT_NE(host, nullptr) << "the window did not open";
+    GameObject& cam = NewObject("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    camera.backgroundColor = {1, 0, 0, 1};
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(host->BeginFrame(engine));
+        engine.Step(1.f / 60);
+        host->EndFrame(engine);
+    }
+    // The middle of xvfb-run's screen is on the window wherever its corner went.
+    const unsigned long shown = screen.ScreenPixel(640, 512);
+    ASSERT_NE(shown, ~0ul) << "the screen could not be read";
+    EXPECT_GT((shown >> 16) & 0xff, 200u) << std::hex << shown;
+    EXPECT_LT((shown >> 8) & 0xff, 60u) << std::hex << shown;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_FALSE(host->ReadFrame(rgba, w, h));
 }
 
 }  // namespace
