@@ -30,13 +30,13 @@ inline platform::Vec3 Flat(platform::Vec3 v) {
 /// What the autopilot reads of the truck each frame.
 struct TruckState {
     const platform::GameObject* object = nullptr;  ///< the truck's root
-    platform::Vec3 position{0, 0, 0};    ///< the truck's origin, world
-    platform::Vec3 forward{0, 0, 1};     ///< unit heading on the ground plane
-    platform::Vec3 fifthWheel{0, 0, 0};  ///< the coupling point behind the cab
-    float kmh = 0;                       ///< signed: negative while rolling backwards
-    int direction = 1;                   ///< the gearbox: 1 forward, −1 reverse
-    float steer = 0;                     ///< the truck's steering input now, −1 … 1
-    float lockDegrees = 36;              ///< the wheels' full lock at this speed
+    platform::Vec3 position{0, 0, 0};              ///< the truck's origin, world
+    platform::Vec3 forward{0, 0, 1};               ///< unit heading on the ground plane
+    platform::Vec3 fifthWheel{0, 0, 0};            ///< the coupling point behind the cab
+    float kmh = 0;                                 ///< signed: negative while rolling backwards
+    int direction = 1;                             ///< the gearbox: 1 forward, −1 reverse
+    float steer = 0;                               ///< the truck's steering input now, −1 … 1
+    float lockDegrees = 36;                        ///< the wheels' full lock at this speed
     bool changingGear = false;
     /// The fully automatic gearbox: the brake pedal held at a standstill selects reverse, and in
     /// reverse the pedals swap. Otherwise the gear lever changes direction.

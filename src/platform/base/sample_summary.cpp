@@ -45,8 +45,7 @@ double SampleSummary::Quantile(double q) const {
         while (exact < kExact && bins_[exact] == 0) ++exact;
         while (log < end && bins_[log] == 0) ++log;
         if (exact >= kExact && log >= end) break;
-        const bool takeExact =
-            log >= end || (exact < kExact && ValueOf(exact) <= ValueOf(log));
+        const bool takeExact = log >= end || (exact < kExact && ValueOf(exact) <= ValueOf(log));
         const int bin = takeExact ? exact++ : log++;
         seen += bins_[bin];
         if (seen > rank) return std::clamp(ValueOf(bin), min_, max_);

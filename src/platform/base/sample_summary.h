@@ -8,7 +8,7 @@
 namespace fw::platform {
 
 class SampleSummary {
-public:
+  public:
     void Add(double value);
 
     std::uint64_t count() const { return count_; }
@@ -17,7 +17,7 @@ public:
     /// Within half a percent of the exact order statistic (exact for whole numbers below 256).
     double Quantile(double q) const;
 
-private:
+  private:
     // Whole numbers below kExact have a bin each (draw calls); other values go to bins that
     // grow by a fixed ratio.
     static constexpr int kExact = 256;

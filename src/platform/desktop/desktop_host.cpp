@@ -220,9 +220,8 @@ class Host final : public DesktopHost {
         if (draw) {
             // A dim the UI lays over everything goes on in the scene's last full-screen pass.
             const Vec4 cover = ui_->Prepare(engine, width_, height_, uiScale);
-            const bool covered =
-                scene_->RenderFrame(engine, output, width_, height_, renderScale,
-                                    static_cast<float>(engine.time().time), cover);
+            const bool covered = scene_->RenderFrame(engine, output, width_, height_, renderScale,
+                                                     static_cast<float>(engine.time().time), cover);
             glBindFramebuffer(GL_FRAMEBUFFER, output);
             const int uiDraws = ui_->Render(width_, height_, covered);
             const RenderStats& rs = scene_->stats();

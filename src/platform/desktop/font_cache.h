@@ -57,7 +57,7 @@ class FontCache {
     static constexpr int kFirstAtlasSize = 1024;
     static constexpr int kMaxAtlasSize = 2048;
     int atlasSize_ = kFirstAtlasSize;
-    bool resized_ = false;  // the texture must be made again at atlasSize_
+    bool resized_ = false;     // the texture must be made again at atlasSize_
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face
     std::string path_;

@@ -240,8 +240,8 @@ void UiRenderer::Piece(GLuint texture, const Vec2 corners[4], const Vec2 uv[4], 
     const int kind = filled || shape >= 5 ? kFull : shape >= 2 ? kShapes : kBasic;
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
         batches_.push_back({texture, kind, vertices_.size(), 0, false});
-    batches_.back().clipped |= clip_[0] > -1e8f || clip_[1] > -1e8f || clip_[2] < 1e8f ||
-                               clip_[3] < 1e8f;
+    batches_.back().clipped |=
+        clip_[0] > -1e8f || clip_[1] > -1e8f || clip_[2] < 1e8f || clip_[3] < 1e8f;
     // The piece's corners in the quad's own 0..1 coordinates, in the order of `corners`.
     const Vec2 local[4] = {{part.x, part.y}, {part.x, part.w}, {part.z, part.w}, {part.z, part.y}};
     const auto across = [](const Vec2 q[4], Vec2 l) {

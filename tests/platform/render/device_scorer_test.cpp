@@ -97,7 +97,8 @@ TEST_F(DeviceScorerTest, ASoftwareRasteriserOnTwoCoresScoresAsALowDevice) {
         {3, DeviceScorer::kSoftwareScoreCap},         {4, DeviceScorer::kSoftwareScoreCap},
         {16, DeviceScorer::kSoftwareScoreCap},
     };
-    for (const Case& c : cases) EXPECT_EQ(DeviceScorer::SoftwareScoreCap(c.cores), c.cap) << c.cores;
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceScorer::SoftwareScoreCap(c.cores), c.cap) << c.cores;
     EXPECT_LE(DeviceScorer::kFewCoresSoftwareScoreCap, 12.f) << "the top of the low tier";
 }
 
