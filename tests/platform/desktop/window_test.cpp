@@ -69,10 +69,45 @@ struct FakeMouse {
     }
 };
 
+// A window that keeps no frame for reading back is drawn straight into its own buffers: what it
+// shows comes from the scene all the same, and asking for the frame says there is none.
+// (The tests share one X screen and their windows open in its middle, so this runs inside the
+// mouse test, one window after the other, rather than beside it.)
+void ExpectTheSceneDrawnStraightIntoTheWindow(FakeMouse& screen) {
+    Engine engine;
+    HostOptions options;
+    options.headless = false;
+    options.width = 640;
+    options.height = 360;
+    options.keepFrames = false;
+    auto host = desktop::CreateDesktopHost(options);
+    ASSERT_NE(host, nullptr) << "the window did not open";
+    GameObject& cam = NewObject("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    camera.backgroundColor = {1, 0, 0, 1};
+    // The middle of xvfb-run's screen is on the window wherever its corner went. Another test's
+    // window may pass over it for a moment: look again for a while.
+    unsigned long shown = ~0ul;
+    const auto red = [&] { return ((shown >> 16) & 0xff) > 200 && ((shown >> 8) & 0xff) < 60; };
+    for (int i = 0; i < 300 && !red(); ++i) {
+        ASSERT_TRUE(host->BeginFrame(engine));
+        engine.Step(1.f / 60);
+        host->EndFrame(engine);
+        if (i >= 10 && i % 10 == 0) shown = screen.ScreenPixel(640, 512);
+    }
+    EXPECT_TRUE(red()) << "the middle of the screen shows " << std::hex << shown;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_FALSE(host->ReadFrame(rgba, w, h));
+}
+
 TEST(Window, OpensAndTheMousePressesAButton) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
     FakeMouse mouse;
     if (!mouse.Open()) GTEST_SKIP() << "no X test extension to move the pointer with";
+    ExpectTheSceneDrawnStraightIntoTheWindow(mouse);
     Engine engine;
     HostOptions options;
     options.headless = false;
@@ -116,40 +151,6 @@ TEST(Window, OpensAndTheMousePressesAButton) {
     int w = 0, h = 0;
     EXPECT_TRUE(host->ReadFrame(rgba, w, h));
     EXPECT_EQ(w, host->width());
-}
-
-// A window that keeps no frame for reading back is drawn straight into its own buffers: what it
-// shows comes from the scene all the same, and asking for the frame says there is none.
-TEST(Window, DrawnStraightIntoShowsTheSceneAndKeepsNoFrame) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
-    FakeMouse screen;
-    if (!screen.Open()) GTEST_SKIP() << "no X library to read the screen with";
-    Engine engine;
-    HostOptions options;
-    options.headless = false;
-    options.width = 640;
-    options.height = 360;
-    options.keepFrames = false;
-    auto host = desktop::CreateDesktopHost(options);
-    ASSERT_NE(host, nullptr) << "the window did not open";
-    GameObject& cam = NewObject("Main Camera");
-    cam.SetTag("MainCamera");
-    Camera& camera = cam.AddComponent<Camera>();
-    camera.clearFlags = CameraClear::SolidColor;
-    camera.backgroundColor = {1, 0, 0, 1};
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(host->BeginFrame(engine));
-        engine.Step(1.f / 60);
-        host->EndFrame(engine);
-    }
-    // The middle of xvfb-run's screen is on the window wherever its corner went.
-    const unsigned long shown = screen.ScreenPixel(640, 512);
-    ASSERT_NE(shown, ~0ul) << "the screen could not be read";
-    EXPECT_GT((shown >> 16) & 0xff, 200u) << std::hex << shown;
-    EXPECT_LT((shown >> 8) & 0xff, 60u) << std::hex << shown;
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    EXPECT_FALSE(host->ReadFrame(rgba, w, h));
 }
 
 }  // namespace
