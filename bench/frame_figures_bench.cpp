@@ -86,33 +86,6 @@ std::optional<Spot> MotorwaySpot(fp::Engine& engine) {
     return std::nullopt;
 }
 
-// The peak resident memory starts again from what is resident now (Linux: clear_refs 5), after
-// the memory the cases before freed is handed back, so each case's peak is its own.
-void ResetPeakMemory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMemoryMb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[i];
-}
-
 void FrameFigures(benchmark::State& state) {
     const auto place = static_cast<Place>(state.range(0));
     const char* tier = kTiers[state.range(1)];
@@ -121,7 +94,7 @@ void FrameFigures(benchmark::State& state) {
                                                               : "night_rain") +
                              "_" + tier;
     state.SetLabel(name);
-    ResetPeakMemory();
+    fw::bench::ResetPeakMemory();
     auto profile = fp::ProfileDatabase::OpenInMemory();
     fp::ProfileDatabase::SetCurrent(profile.get());
     {
@@ -163,13 +136,13 @@ void FrameFigures(benchmark::State& state) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count());
             }
-            state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
-            state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+            state.counters["frame_ms_median"] = fw::bench::Percentile(frameMs, 0.5);
+            state.counters["frame_ms_p99"] = fw::bench::Percentile(frameMs, 0.99);
             state.counters["frame_ms_max"] = *std::max_element(frameMs.begin(), frameMs.end());
             state.counters["draw_calls"] = host->LastDrawStats().drawCalls;
             state.counters["ui_draw_calls"] = host->LastDrawStats().uiDrawCalls;
             state.counters["quality_level"] = fp::QualitySettings::Current().level;
-            state.counters["peak_mb"] = PeakMemoryMb();
+            state.counters["peak_mb"] = fw::bench::PeakMemoryMb();
             if (const char* dir = std::getenv("FW_SHOT_DIR"))
                 host->SaveScreenshot(std::string(dir) + "/frame_figures_" + name + ".png");
         }

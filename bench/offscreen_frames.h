@@ -4,7 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/desktop/desktop_host.h"
@@ -39,6 +46,33 @@ inline void ReportDrawFigures(benchmark::State& state, const platform::desktop::
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["ui_draw_calls"] = s.uiDrawCalls;
     state.counters["triangles"] = s.triangles;
+}
+
+// The peak resident memory starts again from what is resident now (Linux: clear_refs 5), after
+// the memory the cases before freed is handed back, so each case's peak is its own.
+inline void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+inline double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+inline double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[i];
 }
 
 }  // namespace fw::bench
